@@ -1,0 +1,22 @@
+// Date-times as days since 30 December 1899, the time of day as the fraction (0 = none).
+#pragma once
+
+#include <string>
+
+namespace kelvano {
+
+using TDateTime = double;
+
+TDateTime EncodeDate(int year, int month, int day);  // throws std::invalid_argument
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond = 0);
+bool TryEncodeDate(int year, int month, int day, TDateTime& result);
+void DecodeDate(TDateTime t, int& year, int& month, int& day);
+void DecodeTime(TDateTime t, int& hour, int& minute, int& second, int& millisecond);
+
+// Formats with the tokens yyyy, yy, mm, m, dd, d, hh, h, nn, n, ss, s, zzz
+// (as the field software writes them; "mm" after "h"/"hh" means minutes).
+std::string FormatDateTime(const std::string& format, TDateTime t);
+
+TDateTime Now();  // local time
+
+}  // namespace kelvano

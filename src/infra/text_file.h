@@ -1,0 +1,42 @@
+// Reading and writing text files at the program's edges. Inside, text is UTF-8.
+// A byte-order mark selects UTF-8 or UTF-16 (LE/BE); otherwise the ANSI code page
+// (windows-1250 unless the settings name another) is assumed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvano {
+
+enum class TextEncoding { Ansi, Utf8, Utf8Bom, Utf16LE, Utf16BE };
+
+struct DecodedText {
+  std::string text;  // UTF-8
+  TextEncoding encoding = TextEncoding::Ansi;
+};
+
+// Code page used for "ANSI" text (default "windows-1250").
+std::string AnsiCodePage();
+void SetAnsiCodePage(const std::string& name);
+
+DecodedText DecodeText(std::string_view bytes);
+// Converts UTF-8 to the given encoding; characters the code page lacks become '?'.
+std::string EncodeText(std::string_view utf8, TextEncoding encoding);
+std::string AnsiToUtf8(std::string_view bytes, const std::string& codePage = AnsiCodePage());
+std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage = AnsiCodePage());
+
+// Splits at CR, LF or CR LF. A final line break does not add an empty line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Loads a text file as UTF-8 lines. Throws std::runtime_error naming the file
+// when it is missing or cannot be read.
+std::vector<std::string> LoadTextLines(const std::string& path,
+                                       TextEncoding* detected = nullptr);
+
+// Writes lines with CR LF ends in the given encoding, replacing the file through a
+// temporary file and a rename. Throws std::runtime_error naming the file on failure.
+void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
+                   TextEncoding encoding);
+
+}  // namespace kelvano

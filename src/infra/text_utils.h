@@ -1,0 +1,65 @@
+// Field splitting, key look-ups, tolerant number reading and fixed-decimal writing
+// shared by every reader and writer of survey files, settings and reports.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvano {
+
+using StringList = std::vector<std::string>;
+
+// Flags of the field splitter (a bit set).
+enum FieldFlags : int {
+  kFieldBlanksInField = 1,      // blanks belong to the field
+  kFieldHighCharsSeparate = 2,  // every character above '|' separates fields
+  kFieldEmptyCount = 4,         // empty fields count
+  kFieldQuotesOff = 8,          // double quotes do not protect separators
+};
+
+StringList SplitFields(std::string_view text, int flags, int maxFields = 1000);
+// Field n (from 1) or empty text when there are fewer fields.
+std::string GetField(std::string_view text, int flags, int n);
+int FieldCount(std::string_view text, int flags);
+
+// Value of ",KEY..." in an RW5-style line, up to the next comma.
+std::string GetRw5Value(std::string_view line, std::string_view key);
+
+struct KeyValueResult {
+  std::string value;
+  std::string group;  // text of a key group "KEY(...)"
+  bool found = false;
+};
+KeyValueResult GetKeyValue(std::string_view list, std::string_view key, std::string_view sep,
+                           bool allowGroupStart);
+
+struct SplitResult {
+  std::string before;
+  std::string after;
+  bool found = false;
+};
+SplitResult SplitAt(std::string_view text, std::string_view sub);
+SplitResult SplitAtTopLevel(std::string_view text, std::string_view sub);
+StringList SplitToList(std::string_view text, std::string_view sep, bool topLevelOnly);
+
+std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
+std::string PadText(std::string_view text, int n);
+
+double StrToFloatDot(std::string_view text);
+double StrToFloatLenient(std::string_view text);
+bool IsNumber(std::string_view text);
+
+// Exactly `digits` decimals, '.' as the point, ties to even, never "-0.000".
+std::string FormatFixed(int digits, double x);
+std::string FormatFixedExt(int digits, long double x);
+std::string FormatG(double x);
+
+// Saves text (lines separated by '\n') as the whole file in the ANSI code page, CR LF.
+void WriteTextFile(const std::string& path, std::string_view text);
+
+// An ISO 8601 date-time as days since 30 December 1899 (UTC); throws std::invalid_argument.
+double ParseIso8601(std::string_view text);
+double DaysToSeconds(double days);
+
+}  // namespace kelvano
