@@ -1,0 +1,58 @@
+// The table that sends each RW5 record to its handler. Order matters: the first row whose
+// code matches takes the line. Codes are compared exactly (case matters).
+#include "engine/gps_raw_report.h"
+
+namespace kelvano {
+
+const std::vector<TRecordRoute>& RecordRoutes() {
+  using R = TGpsRawReport;
+  static const std::vector<TRecordRoute> routes = {
+      {"JB", &R::HandleJB, false},
+      {"JOB", &R::HandleJB, false},
+      {"ES", &R::HandleES, false},
+      {"PJ", &R::HandlePJ, false},
+      {"DT", &R::HandleDT, false},
+      {"HA", &R::HandleHA, false},
+      {"VA", &R::HandleVA, false},
+      {"CS", &R::HandleCS, false},
+      {"EE", nullptr, false},
+      {"EP", &R::HandleEP, false},
+      {"RX", &R::HandleRX, false},
+      {"EQ", &R::HandleEQ, false},
+      {"AH", &R::HandleAH, false},
+      {"LS", &R::HandleLS, false},
+      {"OC", &R::HandleOC, false},
+      {"BK", &R::HandleBK, false},
+      {"SS", &R::HandleSS, false},
+      {"BL", &R::HandleBL, false},
+      {"OF", &R::HandleOF, false},
+      {"GP", nullptr, false},
+      {"SP", &R::HandleSP, false},
+      {"DE", &R::HandleDE, false},
+      {"GS", &R::HandleGS, false},
+      // .Survey to .Raw files use GK for something else.
+      {"GK", &R::HandleGS, true},
+      {"CT", &R::HandleCT, false},
+      {"RP", &R::HandleRP, false},
+      {"GR", &R::HandleGR, false},
+      {"AP", &R::HandleGR, false},
+      {"GQ", &R::HandleGQ, false},
+      {"CV", &R::HandleCV, false},
+      {"BP", &R::HandleBP, false},
+      {"RG", &R::HandleRG, false},
+      {"HCRV", &R::HandleHCRV, false},
+      {"--", &R::HandleComment, false},
+  };
+  return routes;
+}
+
+const TRecordRoute* FindRecordRoute(const std::string& code, bool surveyToRaw) {
+  for (const TRecordRoute& route : RecordRoutes()) {
+    if (code != route.code) continue;
+    if (route.skipForSurveyToRaw && surveyToRaw) continue;
+    return &route;
+  }
+  return nullptr;
+}
+
+}  // namespace kelvano

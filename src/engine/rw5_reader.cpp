@@ -1,0 +1,176 @@
+#include "engine/rw5_reader.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kelvano {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// Decimal degrees as a packed D.MMSSsssssssss angle (nine decimals of the second). Rounding
+// happens on the whole value first so a carry never shows "60".
+// TODO(geodesy): use the shared FormatDms once the geodesy module provides it.
+std::string PackDegrees(double degrees) {
+  const bool negative = degrees < 0;
+  const double nanoArcSec = std::round(std::fabs(degrees) * 3600.0 * 1e9);
+  const long long totalNano = static_cast<long long>(nanoArcSec);
+  const long long nanoPerSec = 1000000000LL;
+  const long long wholeSec = totalNano / nanoPerSec;
+  const long long fraction = totalNano % nanoPerSec;
+  const long long deg = wholeSec / 3600;
+  const long long min = (wholeSec % 3600) / 60;
+  const long long sec = wholeSec % 60;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld%02lld%09lld", negative ? "-" : "", deg, min, sec,
+                fraction);
+  return buf;
+}
+
+}  // namespace
+
+TCollectorKind DetectCollector(std::string_view line) {
+  if (Contains(line, "FieldGenius")) return TCollectorKind::FieldGenius;
+  if (StartsWith(line, "--SurvX") || StartsWith(line, "--SurPad")) return TCollectorKind::SurvX;
+  if (Contains(line, "wersja programu: 4.")) return TCollectorKind::SurveyPro;
+  if (Contains(line, ".Survey to .Raw ")) return TCollectorKind::SurveyToRaw;
+  if (Contains(line, "QuickGNSS")) return TCollectorKind::QuickGnss;
+  return TCollectorKind::None;
+}
+
+std::string Rw5RecordCode(std::string_view line) {
+  const std::size_t comma = line.find(',');
+  if (comma != std::string_view::npos && comma < 5) return std::string(line.substr(0, comma));
+  return std::string(line.substr(0, 2));
+}
+
+std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw) {
+  if (line.size() <= 5 || surveyToRaw) return line;
+  // Collectors comment out records they keep for reference ("--GS,PN7,..."): read them.
+  if (StartsWith(line, "--") && line[4] == ',') line.erase(0, 2);
+  // A date comment stands for the job date of what follows.
+  if (StartsWith(line, "--DT")) line.replace(0, 4, "JB,DT");
+  return line;
+}
+
+std::string ApplyRw5GpsRewrite(std::string line) {
+  if (line.size() <= 5 || !StartsWith(line, "GPS,")) return line;
+  line.replace(0, 3, "EP");
+  return line;
+}
+
+void TRw5Reader::ResetReaderState() {
+  CollectorFieldGenius = false;
+  CollectorSurveyPro = false;
+  CollectorSurveyToRaw = false;
+  CollectorSurvX = false;
+  CollectorQuickGnss = false;
+  DeletedPoints.clear();
+  FLines = nullptr;
+  FIndex = -1;
+  FNextIndex = -1;
+  FPrevious.clear();
+}
+
+void TRw5Reader::BuildDeletedPointList(const StringList& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (StartsWith(lines[i], "DP,PN"))
+      DeletedPoints.push_back({lines[i].substr(5), static_cast<int>(i)});
+  }
+}
+
+bool TRw5Reader::IsDeletedLater(const std::string& nr, int line) const {
+  for (const dppt& d : DeletedPoints)
+    if (d.nr == nr && line < d.line) return true;
+  return false;
+}
+
+const std::string& TRw5Reader::NextLine() const {
+  static const std::string kNone;
+  if (!FLines || FNextIndex < 0 || FNextIndex >= static_cast<int>(FLines->size())) return kNone;
+  return (*FLines)[static_cast<std::size_t>(FNextIndex)];
+}
+
+void TRw5Reader::NoteCollector(std::string_view line) {
+  switch (DetectCollector(line)) {
+    case TCollectorKind::FieldGenius: CollectorFieldGenius = true; break;
+    case TCollectorKind::SurvX: CollectorSurvX = true; break;
+    case TCollectorKind::SurveyPro: CollectorSurveyPro = true; break;
+    case TCollectorKind::SurveyToRaw: CollectorSurveyToRaw = true; break;
+    case TCollectorKind::QuickGnss: CollectorQuickGnss = true; break;
+    case TCollectorKind::None: break;
+  }
+}
+
+void TRw5Reader::ProcessLine(std::string line) {
+  NoteCollector(line);
+  if (CollectorFieldGenius || CollectorSurvX || CollectorQuickGnss) ReadCollectorStatistics(line);
+  if (line.size() >= 4) DispatchRecord(Rw5RecordCode(line), line);
+  FPrevious = std::move(line);
+}
+
+void TRw5Reader::RunMainPass(const StringList& lines) {
+  FLines = &lines;
+  FPrevious.clear();
+  const std::size_t count = lines.size();
+  // The GPS line whose base record was just handled: read it again, without a new base.
+  std::size_t baseBuiltFor = count;
+  std::size_t i = 0;
+  while (i < count) {
+    FIndex = static_cast<int>(i);
+    std::string line = lines[i];
+    std::size_t next = i + 1;
+    // One continuation line at most; a second one is read as a line of its own.
+    if (next < count && StartsWith(lines[next], ",")) {
+      line += lines[next];
+      ++next;
+    }
+    FNextIndex = static_cast<int>(next);
+
+    if (line.size() > 5) {
+      line = ApplyRw5CommentRewrites(std::move(line), CollectorSurveyToRaw);
+      if (StartsWith(line, "GPS,")) {
+        if (baseBuiltFor != i) {
+          if (std::optional<std::string> base = SynthesizeBaseRecord(line)) {
+            baseBuiltFor = i;
+            ProcessLine(std::move(*base));
+            continue;  // same i: the GPS line follows its base
+          }
+        }
+        line = ApplyRw5GpsRewrite(std::move(line));
+      } else if (StartsWith(line, "#")) {
+        line = RewriteHashLine(line);
+      }
+    }
+    ProcessLine(std::move(line));
+    i = next;
+  }
+  FIndex = -1;
+  FNextIndex = -1;
+}
+
+std::string TRw5Reader::Rw5Field(std::string_view line, std::string_view prefix) const {
+  std::string value = GetRw5Value(line, prefix);
+  if (prefix == "EL") {
+    // Collectors write -9999 and the like for "no elevation".
+    if (!value.empty() && StrToFloatLenient(value) < -999.0) value = "0.00";
+  } else if ((CollectorFieldGenius || CollectorSurvX) && !value.empty()) {
+    // These collectors write decimal degrees where RW5 has packed angles.
+    if (prefix == "LN") {
+      value = PackDegrees(StrToFloatLenient(value));
+    } else if (prefix == "LA") {
+      const double lat = StrToFloatLenient(value);
+      if (lat > 0) value = PackDegrees(lat);
+    }
+  }
+  return value;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,91 @@
+// The RW5 reader: walks RW5 lines once, joins continuation lines, applies the line
+// rewrites, recognises the field software that wrote the file and hands each record,
+// cut into its code, to DispatchRecord. Subclasses add handlers and engine-level rewrites.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "infra/text_utils.h"
+
+namespace kelvano {
+
+// A point deleted by a "DP" record: name and index of that record's line.
+struct dppt {
+  std::string nr;
+  int line = 0;
+};
+
+// The field software a line reveals (first match only).
+enum class TCollectorKind { None, FieldGenius, SurvX, SurveyPro, SurveyToRaw, QuickGnss };
+TCollectorKind DetectCollector(std::string_view line);
+
+// Record code: the text before the first comma when it stands within the first five
+// characters, otherwise the first two characters ("--" for comments).
+std::string Rw5RecordCode(std::string_view line);
+
+// The comment and "--DT" rewrites (skipped for .Survey to .Raw files) and "GPS," -> "EP,",
+// for lines longer than five characters. The base synthesis and "#" lines are not here.
+std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw);
+std::string ApplyRw5GpsRewrite(std::string line);
+
+class TRw5Reader {
+ public:
+  virtual ~TRw5Reader() = default;
+
+  // Collector flags: false at the start of every run, set for the rest of it once seen.
+  bool CollectorFieldGenius = false;
+  bool CollectorSurveyPro = false;
+  bool CollectorSurveyToRaw = false;
+  bool CollectorSurvX = false;
+  bool CollectorQuickGnss = false;
+
+  std::vector<dppt> DeletedPoints;
+
+  // Clears the collector flags, the deleted-point list and the reader position.
+  void ResetReaderState();
+
+  // Adds a dppt for every line beginning "DP,PN" (callers skip this for converted data).
+  void BuildDeletedPointList(const StringList& lines);
+  // True when a "DP" record after line `line` deletes the point `nr`.
+  bool IsDeletedLater(const std::string& nr, int line) const;
+
+  // The main pass over `lines`, first to last. The list must outlive the call.
+  void RunMainPass(const StringList& lines);
+
+  // Value of the field `prefix` in `line` (empty when missing), with the elevation and
+  // decimal-degree adjustments of the collectors.
+  std::string Rw5Field(std::string_view line, std::string_view prefix) const;
+
+  // Reader position, valid during the main pass (handlers read these).
+  int LineIndex() const { return FIndex; }
+  const std::string& PreviousLine() const { return FPrevious; }
+  const std::string& NextLine() const;  // as stored; empty at the end
+  const StringList* Lines() const { return FLines; }
+
+ protected:
+  // A line that begins "GPS," may first produce a base record; when this returns one,
+  // it is handled in place of the GPS line, and the GPS line is read again next.
+  virtual std::optional<std::string> SynthesizeBaseRecord(const std::string& gpsLine) {
+    return std::nullopt;
+  }
+  // A line that begins "#" may be rewritten (into a stored point); returns the new line.
+  virtual std::string RewriteHashLine(const std::string& line) { return line; }
+  // Statistics comments of FieldGenius, SurvX and QuickGNSS files, read from every line.
+  virtual void ReadCollectorStatistics(const std::string& line) {}
+  // One line of at least four characters, after rewrites and joining.
+  virtual void DispatchRecord(const std::string& code, const std::string& line) = 0;
+
+ private:
+  void ProcessLine(std::string line);
+  void NoteCollector(std::string_view line);
+
+  const StringList* FLines = nullptr;
+  int FIndex = -1;      // index of the line being processed
+  int FNextIndex = -1;  // index of the line after it (past a continuation line)
+  std::string FPrevious;
+};
+
+}  // namespace kelvano

@@ -1,0 +1,29 @@
+#include "engine/rw5_record_list.h"
+
+#include "engine/rw5_reader.h"
+
+namespace kelvano {
+
+namespace {
+
+class TRecordLister : public TRw5Reader {
+ public:
+  explicit TRecordLister(const TRecordSink& sink) : FSink(sink) {}
+
+ protected:
+  void DispatchRecord(const std::string& code, const std::string& line) override {
+    FSink(LineIndex(), code, line);
+  }
+
+ private:
+  const TRecordSink& FSink;
+};
+
+}  // namespace
+
+void ListRw5Records(const StringList& lines, const TRecordSink& sink) {
+  TRecordLister lister(sink);
+  lister.RunMainPass(lines);
+}
+
+}  // namespace kelvano
