@@ -76,7 +76,8 @@ void TRw5Reader::ResetReaderState() {
   FLines = nullptr;
   FIndex = -1;
   FNextIndex = -1;
-  FPrevious.clear();
+  FPrevious = {};
+  FPreviousOwned.clear();
 }
 
 void TRw5Reader::BuildDeletedPointList(const StringList& lines) {
@@ -109,47 +110,66 @@ void TRw5Reader::NoteCollector(std::string_view line) {
   }
 }
 
-void TRw5Reader::ProcessLine(std::string line) {
+void TRw5Reader::ProcessLine(const std::string& line) {
   NoteCollector(line);
   if (CollectorFieldGenius || CollectorSurvX || CollectorQuickGnss) ReadCollectorStatistics(line);
   if (line.size() >= 4) DispatchRecord(Rw5RecordCode(line), line);
-  FPrevious = std::move(line);
+}
+
+void TRw5Reader::KeepAsPrevious(const std::string& stored, std::string* owned) {
+  if (owned) {
+    FPreviousOwned.swap(*owned);
+    FPrevious = FPreviousOwned;
+  } else {
+    FPrevious = stored;
+  }
 }
 
 void TRw5Reader::RunMainPass(const StringList& lines) {
   FLines = &lines;
-  FPrevious.clear();
+  FPrevious = {};
+  FPreviousOwned.clear();
   const std::size_t count = lines.size();
   // The GPS line whose base record was just handled: read it again, without a new base.
   std::size_t baseBuiltFor = count;
   std::size_t i = 0;
   while (i < count) {
     FIndex = static_cast<int>(i);
-    std::string line = lines[i];
+    // Lines are used where they are stored; a copy is made only for a line that changes,
+    // so a file of a few huge lines costs little more than the lines themselves.
+    const std::string* current = &lines[i];
+    std::string work;
     std::size_t next = i + 1;
     // One continuation line at most; a second one is read as a line of its own.
     if (next < count && StartsWith(lines[next], ",")) {
-      line += lines[next];
+      work.reserve(lines[i].size() + lines[next].size());
+      work.append(lines[i]).append(lines[next]);
+      current = &work;
       ++next;
     }
     FNextIndex = static_cast<int>(next);
 
-    if (line.size() > 5) {
-      line = ApplyRw5CommentRewrites(std::move(line), CollectorSurveyToRaw);
-      if (StartsWith(line, "GPS,")) {
+    if (current->size() > 5 &&
+        (StartsWith(*current, "--") || StartsWith(*current, "GPS,") || StartsWith(*current, "#"))) {
+      if (current != &work) work = *current;
+      current = &work;
+      work = ApplyRw5CommentRewrites(std::move(work), CollectorSurveyToRaw);
+      if (StartsWith(work, "GPS,")) {
         if (baseBuiltFor != i) {
-          if (std::optional<std::string> base = SynthesizeBaseRecord(line)) {
+          if (std::optional<std::string> base = SynthesizeBaseRecord(work)) {
             baseBuiltFor = i;
-            ProcessLine(std::move(*base));
+            ProcessLine(*base);
+            KeepAsPrevious(*base, &*base);
             continue;  // same i: the GPS line follows its base
           }
         }
-        line = ApplyRw5GpsRewrite(std::move(line));
-      } else if (StartsWith(line, "#")) {
-        line = RewriteHashLine(line);
+        work = ApplyRw5GpsRewrite(std::move(work));
+      } else if (StartsWith(work, "#")) {
+        work = RewriteHashLine(work);
       }
     }
-    ProcessLine(std::move(line));
+    ProcessLine(*current);
+    KeepAsPrevious(*current, current == &work ? &work : nullptr);
     i = next;
   }
   FIndex = -1;

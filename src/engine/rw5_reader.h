@@ -61,7 +61,7 @@ class TRw5Reader {
 
   // Reader position, valid during the main pass (handlers read these).
   int LineIndex() const { return FIndex; }
-  const std::string& PreviousLine() const { return FPrevious; }
+  std::string_view PreviousLine() const { return FPrevious; }  // after its rewrites
   const std::string& NextLine() const;  // as stored; empty at the end
   const StringList* Lines() const { return FLines; }
 
@@ -79,13 +79,15 @@ class TRw5Reader {
   virtual void DispatchRecord(const std::string& code, const std::string& line) = 0;
 
  private:
-  void ProcessLine(std::string line);
+  void ProcessLine(const std::string& line);
+  void KeepAsPrevious(const std::string& stored, std::string* owned);
   void NoteCollector(std::string_view line);
 
   const StringList* FLines = nullptr;
   int FIndex = -1;      // index of the line being processed
   int FNextIndex = -1;  // index of the line after it (past a continuation line)
-  std::string FPrevious;
+  std::string_view FPrevious;     // the previous line: stored, or in FPreviousOwned
+  std::string FPreviousOwned;
 };
 
 }  // namespace kelvano
