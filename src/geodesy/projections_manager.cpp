@@ -32,13 +32,6 @@ std::string Below(const std::string& base, const std::string& rest) {
   return (fs::path(base) / rest).string();
 }
 
-std::string Trim(std::string_view s) {
-  size_t b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(" \t");
-  return std::string(s.substr(b, e - b + 1));
-}
-
 }  // namespace
 
 ProjectionFolders DefaultProjectionFolders() {

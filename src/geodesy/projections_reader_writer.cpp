@@ -1,6 +1,5 @@
 #include "geodesy/projections_reader_writer.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -12,13 +11,6 @@
 namespace kelvano {
 
 namespace {
-
-std::string Trim(std::string_view s) {
-  size_t b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(" \t");
-  return std::string(s.substr(b, e - b + 1));
-}
 
 bool ReadLimit(const std::string& text, double& out) {
   std::string t = Trim(text);
@@ -61,11 +53,7 @@ bool IsCsvHeader(std::string_view line) {
   if (fields.empty()) return false;
   std::string first = Trim(fields[0]);
   if (first.size() >= 3 && first.compare(0, 3, "\xEF\xBB\xBF") == 0) first.erase(0, 3);
-  if (first.size() != 4) return false;
-  for (size_t i = 0; i < 4; ++i) {
-    if (std::toupper(static_cast<unsigned char>(first[i])) != "NAME"[i]) return false;
-  }
-  return true;
+  return SameTextAscii(first, "NAME");
 }
 
 std::optional<TProjectionData> ParseVersion2(std::string_view line) {
