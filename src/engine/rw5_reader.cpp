@@ -2,7 +2,6 @@
 
 #include "infra/dms.h"
 
-
 namespace kelvano {
 
 namespace {
