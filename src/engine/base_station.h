@@ -1,0 +1,60 @@
+// Base stations: the current base of a report run, the pending base table, and the pieces
+// that make base records from rover vectors and from collector statistics.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "infra/text_utils.h"
+
+namespace kelvano {
+
+struct TBaseStation {
+  std::string BaseName;
+  std::string BaseLat, BaseLon;        // packed angles as in the record
+  double BaseLatDeg = 0, BaseLonDeg = 0;
+  std::string BaseHeight;              // ellipsoidal height text
+  std::string BaseN, BaseE;            // plane coordinates, may be empty
+  std::string BaseTableH;              // height of the base table, or a placeholder
+  double BaseX = 0, BaseY = 0, BaseZ = 0;
+  std::string BaseTime;
+  bool BaseLineWritten = false;
+};
+
+// Packed angles closer than this (read as plain numbers) are the same base under one name.
+inline constexpr double kSameBaseTolerance = 0.00005;
+// ... and under another name, for files of collectors that repeat one base under new names.
+inline constexpr double kSameBaseOtherNameTolerance = 0.0000005;
+
+// Whether a base record (name, packed LA, LN) repeats the current base.
+bool IsSameBase(const TBaseStation& base, const std::string& name, std::string_view la,
+                std::string_view ln, bool namedCollector);
+
+// The height cell of a base whose geoid separation is not known yet: ";[[=" + height + ";".
+std::string BaseHeightPlaceholder(double ellipsoidalHeight);
+// Replaces every placeholder in `line` by its height minus `geoidSep` (`decimals`); with
+// geoidSep of 1e19 or more by `unknownText`.
+std::string ResolveBaseHeightPlaceholders(const std::string& line, double geoidSep, int decimals,
+                                          const std::string& unknownText);
+
+// Whether the GPS record at `index` is an offset point: scanning upwards through the comment
+// lines above it and the first other line (not above the second line of the file).
+bool HasOffsetMarkerAbove(const StringList& lines, std::size_t index);
+// The base record made from the GPS record at `index` and the "G1" vector three lines below,
+// or nothing when the file does not hold one. `gpsLine` is the GPS line as read; `field`
+// reads a field of a line as the reader does (collector conversions included).
+using TFieldReader = std::string (*)(const void* context, std::string_view line,
+                                     std::string_view prefix);
+std::optional<std::string> BaseRecordFromRoverVector(const StringList& lines, std::size_t index,
+                                                     const std::string& gpsLine,
+                                                     const std::string& firmwareName,
+                                                     const TFieldReader field,
+                                                     const void* context);
+
+// The base record of a statistics comment with "RefLat=" naming another base than
+// `currentBaseName`; nothing when the comment holds none (or a latitude that reads 0).
+std::optional<std::string> BaseRecordFromStatistics(std::string_view line,
+                                                    const std::string& currentBaseName);
+
+}  // namespace kelvano

@@ -1,0 +1,74 @@
+// The observation values gathered from the records before a stored GNSS point (EP, GQ, CV,
+// BL, RG, statistics comments), which the stored point then consumes. All values are texts
+// as the file writes them; empty means "not given".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "infra/date_time.h"
+#include "infra/text_utils.h"
+
+namespace kelvano {
+
+struct TPendingObservation {
+  std::string ObsTime;      // local time "hh:mm:ss"
+  std::string ObsLat;       // packed angles
+  std::string ObsLon;
+  std::string ObsHeight;    // ellipsoidal height
+  std::string ObsSolution;
+  std::string ObsPDOP;
+  std::string ObsHDOP, ObsVDOP;
+  std::string ObsRMS2D, ObsRMS1D;
+  std::string ObsRMSN, ObsRMSE;
+  std::string ObsHP, ObsVP;
+  // These persist from point to point.
+  std::string ObsEpochs;
+  std::string ObsSats;
+  std::string StatEpochs, StatSats;  // " Tolerance: " comments
+  std::string ElevMask;
+  std::string ExtraCode;             // "DZ," comments after the point
+
+  // Start of a body run: everything empty, the elevation mask from the options.
+  void Reset(const std::string& defaultElevMask);
+  // After a stored point: the values that belong to one point only.
+  void ClearAfterPoint();
+};
+
+// Solution name of an EP "GM" code.
+std::string SolutionFromGM(std::string_view gm);
+// EP "GM": "ARTK" is never replaced, a solution already set only by a fixed one (4, 10).
+void ApplyGMSolution(TPendingObservation& obs, std::string_view gm);
+// The collectors' solution names in the report's short forms.
+std::string NormaliseSolution(std::string solution);
+// √(a² + b²) of two number texts with `decimals` decimals.
+std::string RootSumSquares(std::string_view a, std::string_view b, int decimals);
+// Gaps a stored point fills before anything else: PDOP from HDOP and VDOP, the RMS values
+// from BL's HP and VP.
+void FillObservationGaps(TPendingObservation& obs);
+
+// GPS week and seconds of week (UTC) as a local date-time.
+TDateTime GpsTimeToLocal(double week, double secondsOfWeek);
+// The computer's current offset of local time from UTC, in days.
+double LocalUtcOffsetDays();
+// "hh:mm:ss" of a date-time, and its "dd-mm-yyyy" date.
+std::string TimeText(TDateTime t);
+std::string DateText(TDateTime t);
+// A local "hh:mm:ss" time in UTC; empty when the text is not a time.
+std::string LocalTimeTextToUtc(std::string_view localTime);
+// An "hh:mm:ss[.fff]" UTC time of day in local time; empty when not a time.
+std::string UtcTimeTextToLocal(std::string_view utcTime);
+
+// The statistics that follow a stored point (lines after `pointLine` up to the next record).
+// `onDate` receives the local date of a ",GT," GPS time.
+void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+                         const std::function<void(const std::string& date)>& onDate);
+
+// Statistics and tolerance comments of FieldGenius, SurvX and QuickGNSS files.
+void ReadStatisticsComment(std::string_view line, TPendingObservation& obs);
+
+// "N 52°12'34.5\"" and similar texts in decimal degrees; 0 for any other shape.
+double ParseDmsText(std::string_view text);
+
+}  // namespace kelvano
