@@ -67,7 +67,7 @@ void TLanguage::Translate() {
       if (key.empty()) continue;
       try {
         std::string value = ReplaceAll(ini.ReadString(kTranslations, key, ""), "#13", "\r");
-        if (ApplyProperty) ApplyProperty(key, value);
+        if (!value.empty() && ApplyProperty) ApplyProperty(key, value);
       } catch (...) {
         // One key that cannot be applied does not stop the others.
       }

@@ -49,8 +49,9 @@ class TLanguage {
   TLanguageNotifyEvent OnTranslate;
   TApplyPropertyFn ApplyProperty;
 
-  // Reads the keys of "Translations" (unless UseProperties) and hands each non-empty one to
-  // ApplyProperty; an error while applying one key is swallowed and the next one follows.
+  // Reads the keys of "Translations" (unless UseProperties) and hands each non-empty key with
+  // a non-empty value to ApplyProperty; an error while applying one key is swallowed and the
+  // next one follows.
   void Translate();
   // The text of the key in "Messages", or the key itself. No line-break codes are replaced.
   std::string TranslateUserMessage(const std::string& sMessage);

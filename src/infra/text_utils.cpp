@@ -144,8 +144,9 @@ StringList SplitFields(std::string_view text, int flags, int maxFields) {
 }
 
 std::string GetField(std::string_view text, int flags, int n) {
-  if (n < 1) return {};
-  StringList fields = SplitFields(text, flags, 1000);
+  if (n < 1 || n > 1000) return {};
+  // The first n fields are the same whatever the limit beyond them.
+  StringList fields = SplitFields(text, flags, n);
   if (n > static_cast<int>(fields.size())) return {};
   return fields[n - 1];
 }

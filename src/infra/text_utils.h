@@ -19,6 +19,11 @@ enum FieldFlags : int {
   kFieldQuotesOff = 8,          // double quotes do not protect separators
 };
 
+// Separators are the codes 0..30, "|", the blank (unless kFieldBlanksInField) and, with
+// kFieldHighCharsSeparate, every character above "|" (a whole UTF-8 sequence is one
+// character). Double quotes are dropped and protect separators unless kFieldQuotesOff.
+// Runs of separators count as one unless kFieldEmptyCount; an empty last field never counts.
+// Commas are ordinary characters. Stops after maxFields fields.
 StringList SplitFields(std::string_view text, int flags, int maxFields = 1000);
 // Field n (from 1) or empty text when there are fewer fields.
 std::string GetField(std::string_view text, int flags, int n);
@@ -32,6 +37,9 @@ struct KeyValueResult {
   std::string group;  // text of a key group "KEY(...)"
   bool found = false;
 };
+// Value of KEY in "k1=v1;KEY=(a;b);k3" style lists (sep ";" or "|"): up to the next separator
+// outside parentheses. allowGroupStart also finds "(KEY="; without it an occurrence inside
+// parentheses is skipped. "KEY(group)=value" fills group as well.
 KeyValueResult GetKeyValue(std::string_view list, std::string_view key, std::string_view sep,
                            bool allowGroupStart);
 

@@ -109,6 +109,7 @@ TEST_F(LanguageTest, TranslateHandsEachEntryToTheWindows) {
                                             "MainForm.Caption=Report;with semicolon\r\n"
                                             "MainForm.Memo.Lines=one#13two\r\n"
                                             " =skipped\r\n"
+                                            "MainForm.Hint=\r\n"
                                             "NoSuchForm.Button.Caption=x\r\n"
                                             "Last.Caption=end\r\n"));
   std::vector<std::pair<std::string, std::string>> applied;
@@ -127,7 +128,7 @@ TEST_F(LanguageTest, TranslateHandsEachEntryToTheWindows) {
   EXPECT_EQ(applied[0], (std::pair<std::string, std::string>{"MainForm.Caption", "Report;with semicolon"}));
   EXPECT_EQ(applied[1].second, "one\rtwo");
   EXPECT_EQ(applied[2].first, "Last.Caption");
-  EXPECT_EQ(l.Properties().size(), 4u);
+  EXPECT_EQ(l.Properties().size(), 5u);  // the empty value is read but changes nothing
 }
 
 TEST_F(LanguageTest, SplitListValue) {

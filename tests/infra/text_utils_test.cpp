@@ -3,6 +3,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,46 @@ TEST(FormatG, Table) {
 }
 
 TEST(DaysToSeconds, Scales) { EXPECT_DOUBLE_EQ(DaysToSeconds(1.5), 129600.0); }
+
+}  // namespace
+}  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+// Arbitrary text must never crash or hang the splitters and look-ups.
+TEST(TextUtilsRobustness, ArbitraryTextIsHandled) {
+  const std::string alphabet = std::string("ab=;|()\" ,.-eE0123456789^}~\t\r\n\xC5\x82\xE2\x82\xAC\xF0\xFF") + '\0';
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    int len = static_cast<int>(rng() % 40);
+    for (int i = 0; i < len; ++i) text.push_back(alphabet[rng() % alphabet.size()]);
+    for (int flags = 0; flags < 16; ++flags) {
+      StringList fields = SplitFields(text, flags, 1000);
+      EXPECT_EQ(static_cast<int>(fields.size()), FieldCount(text, flags));
+      if (!fields.empty()) {
+        EXPECT_EQ(GetField(text, flags, 1), fields[0]);
+        EXPECT_EQ(GetField(text, flags, static_cast<int>(fields.size())), fields.back());
+      }
+    }
+    for (const char* key : {"a", "b", ""}) {
+      for (const char* sep : {";", "|", ""}) {
+        GetKeyValue(text, key, sep, true);
+        GetKeyValue(text, key, sep, false);
+      }
+    }
+    SplitToList(text, ";", true);
+    SplitAtTopLevel(text, "|");
+    ReplaceAll(text, "a", "b");
+    ReplaceAll(text, "ab", "ba");
+    StrToFloatLenient(text);
+    StrToFloatDot(text);
+    IsNumber(text);
+    GetRw5Value(text, "a");
+    PadText(text, -30);
+  }
+}
 
 }  // namespace
 }  // namespace kelvano
