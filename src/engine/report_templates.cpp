@@ -5,6 +5,7 @@
 
 #include "infra/app_settings.h"
 #include "infra/ini_file.h"
+#include "infra/language.h"
 
 namespace kelvano {
 
@@ -188,5 +189,7 @@ void LoadConfig(TReportOptions& options, const std::string& languageName) {
   if (options.EditReportTemplate < 1) options.EditReportTemplate = 1;
   LoadTemplate(options, options.EditReportTemplate);
 }
+
+void LoadConfig(TReportOptions& options) { LoadConfig(options, LanguageName()); }
 
 }  // namespace kelvano

@@ -57,5 +57,7 @@ StringList ReadOldTemplateStore();
 // the current template into MemoReportTemplate. The template number ends within 1..100.
 // Throws std::runtime_error naming the settings file when a first start cannot write it.
 void LoadConfig(TReportOptions& options, const std::string& languageName);
+// The same under the interface language in force (LanguageName(), "Polski" until set up).
+void LoadConfig(TReportOptions& options);
 
 }  // namespace kelvano

@@ -92,7 +92,7 @@ TEST(ReportTemplateText, BuiltInTemplates) {
 
 TEST_F(ReportTemplatesTest, FirstStartUnderPolskiWritesTheBuiltInTemplates) {
   TReportOptions o;
-  LoadConfig(o, "Polski");
+  LoadConfig(o);  // the interface language is "Polski" until another is set up
   EXPECT_EQ(o.EditReportTemplate, 1);
   EXPECT_EQ(ReadAppInteger("TSpinEdit", "EditReportTemplate", 0), 1);
   EXPECT_EQ(StoredKeys(), (StringList{"1", "2", "3"}));
@@ -209,6 +209,29 @@ TEST_F(ReportTemplatesTest, OlderStoreReading) {
   test::WriteBytes(ini_,
                    "[MemoReportTemplate]\r\n0=\"one\"\r\n1=\"\"\r\n2=plain\r\n4=\"skipped\"\r\n");
   EXPECT_EQ(ReadOldTemplateStore(), (StringList{"one", "", "plain"}));
+}
+
+
+TEST_F(ReportTemplatesTest, WriteFailuresAreReportedAndReleaseTheSettings) {
+  const std::string blocked = temp_.File("no-such-folder/kelvano.ini");
+  SetAppIniFileName(blocked);
+  TReportOptions o;
+  o.EditReportTemplate = 1;
+  o.MemoReportTemplate = {"x"};
+  for (int step = 0; step < 3; ++step) {
+    try {
+      if (step == 0) SaveConfig(o);
+      if (step == 1) SaveTemplate(o);
+      if (step == 2) {
+        o.EditReportTemplate = 0;  // a first start must store the number
+        LoadConfig(o, "Polski");
+      }
+      ADD_FAILURE() << "no error at step " << step;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(blocked), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(AppIni(), nullptr) << "settings left open at step " << step;
+  }
 }
 
 }  // namespace
