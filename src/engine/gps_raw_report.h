@@ -9,6 +9,7 @@
 
 #include "engine/antenna_height_table.h"
 #include "engine/engine_option_fields.h"
+#include "engine/gnss_point_state.h"
 #include "engine/report_view.h"
 #include "engine/rw5_reader.h"
 #include "infra/text_utils.h"
@@ -27,7 +28,7 @@ struct tsppoint {
   std::string date;      // "dd-mm-yyyy" or empty
 };
 
-class TGpsRawReport : public TRw5Reader, public TEngineOptionFields {
+class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGnssPointState {
  public:
   TGpsRawReport() = default;
   TGpsRawReport(const TGpsRawReport&) = delete;
@@ -163,8 +164,19 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields {
   // The coordinate list of "$WYKAZ_WSP" / "$COORD_LIST", as report lines.
   StringList CoordinateListLines() const;
 
+  // --- Measured GNSS points and base stations (gnss_points.cpp, base_stations.cpp).
+  // Start of a body run: reads the SurvCE ".crd" file next to the raw file (unless the data
+  // were converted or the option is off), and resets the points' and bases' state.
+  void LoadCompanionCoordinates();
+  void ResetGnssPointState();
+  // Writes the waiting base tables (before a reported point, and at offset comments).
+  void WritePendingBaseTable();
+
  protected:
   void DispatchRecord(const std::string& code, const std::string& line) override;
+  std::optional<std::string> SynthesizeBaseRecord(const std::string& gpsLine) override;
+  std::string RewriteHashLine(const std::string& line) override;
+  std::optional<std::string> ReadCollectorStatistics(const std::string& line) override;
 
  public:
   // --- Record handlers, one per row of the dispatch table (record_dispatch.cpp).
@@ -214,6 +226,12 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields {
   void CommentUserSystem(const std::string& line);
   void CommentEquipment(const std::string& line);
   void CommentAntenna(const std::string& line);
+  // Measured points and bases.
+  bool UsesIncrements() const;
+  bool NamedBaseCollector() const;
+  std::string PointTableHeader() const;
+  void RecordVector(const std::string& pointName, double x, double y);
+  void PrepareBaseTable();
 };
 
 // One row of the dispatch table. A row without a handler takes the record and ignores it.

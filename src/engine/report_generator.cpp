@@ -160,10 +160,14 @@ void TGpsRawReport::RunReportBody() {
   SetOutputSystem("1992", false);
   ResetReaderState();
   if (!SourceConverted) BuildDeletedPointList(RawFileSL);
-  // The SurvCE companion coordinates and the localisation report join here.
+  LoadCompanionCoordinates();
+  // The localisation report joins here.
   ResetBodyState();
+  ResetGnssPointState();
   RunMainPass(RawFileSL);
   DeletedPoints.clear();
+  CrdPoints.clear();
+  CrdPointsRead = false;
   // The averaging and control-comparison lists join here.
   if (HtmlMode && mode != 0 && mode != 5) AddLine("</table>");
   // The stream the comments named is the report's correction stream.

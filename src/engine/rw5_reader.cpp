@@ -90,10 +90,23 @@ void TRw5Reader::NoteCollector(std::string_view line) {
   }
 }
 
-void TRw5Reader::ProcessLine(const std::string& line) {
+std::optional<std::string> TRw5Reader::ProcessLine(const std::string& line) {
   NoteCollector(line);
-  if (CollectorFieldGenius || CollectorSurvX || CollectorQuickGnss) ReadCollectorStatistics(line);
-  if (line.size() >= 4) DispatchRecord(Rw5RecordCode(line), line);
+  std::optional<std::string> replaced;
+  if (CollectorFieldGenius || CollectorSurvX || CollectorQuickGnss)
+    replaced = ReadCollectorStatistics(line);
+  const std::string& text = replaced ? *replaced : line;
+  if (text.size() >= 4) DispatchRecord(Rw5RecordCode(text), text);
+  return replaced;
+}
+
+void TRw5Reader::SkipNextLine() {
+  if (!FLines || FNextIndex < 0) return;
+  const int count = static_cast<int>(FLines->size());
+  if (FNextIndex >= count) return;
+  ++FNextIndex;
+  if (FNextIndex < count && StartsWith((*FLines)[static_cast<std::size_t>(FNextIndex)], ","))
+    ++FNextIndex;
 }
 
 void TRw5Reader::KeepAsPrevious(const std::string& stored, std::string* owned) {
@@ -138,7 +151,7 @@ void TRw5Reader::RunMainPass(const StringList& lines) {
         if (baseBuiltFor != i) {
           if (std::optional<std::string> base = SynthesizeBaseRecord(work)) {
             baseBuiltFor = i;
-            ProcessLine(*base);
+            if (std::optional<std::string> replaced = ProcessLine(*base)) base = replaced;
             KeepAsPrevious(*base, &*base);
             continue;  // same i: the GPS line follows its base
           }
@@ -148,9 +161,13 @@ void TRw5Reader::RunMainPass(const StringList& lines) {
         work = RewriteHashLine(work);
       }
     }
-    ProcessLine(*current);
+    if (std::optional<std::string> replaced = ProcessLine(*current)) {
+      work = std::move(*replaced);
+      current = &work;
+    }
     KeepAsPrevious(*current, current == &work ? &work : nullptr);
-    i = next;
+    // A handler may have consumed the next line as well.
+    i = static_cast<std::size_t>(FNextIndex);
   }
   FIndex = -1;
   FNextIndex = -1;

@@ -65,6 +65,11 @@ class TRw5Reader {
   std::string_view PreviousLine() const { return FPrevious; }  // after its rewrites
   const std::string& NextLine() const;  // as stored; empty at the end
   const StringList* Lines() const { return FLines; }
+  // Index of the line after the one being processed (past its continuation line).
+  int NextLineIndex() const { return FNextIndex; }
+  // Makes the pass step over the next line (and its continuation line), as a handler does
+  // with a line it has consumed itself.
+  void SkipNextLine();
 
  protected:
   // A line that begins "GPS," may first produce a base record; when this returns one,
@@ -75,12 +80,16 @@ class TRw5Reader {
   // A line that begins "#" may be rewritten (into a stored point); returns the new line.
   virtual std::string RewriteHashLine(const std::string& line) { return line; }
   // Statistics comments of FieldGenius, SurvX and QuickGNSS files, read from every line.
-  virtual void ReadCollectorStatistics(const std::string& line) {}
+  // A returned line is dispatched (and kept as the previous line) in place of this one.
+  virtual std::optional<std::string> ReadCollectorStatistics(const std::string& line) {
+    return std::nullopt;
+  }
   // One line of at least four characters, after rewrites and joining.
   virtual void DispatchRecord(const std::string& code, const std::string& line) = 0;
 
  private:
-  void ProcessLine(const std::string& line);
+  // Returns the line that replaced `line`, if any.
+  std::optional<std::string> ProcessLine(const std::string& line);
   void KeepAsPrevious(const std::string& stored, std::string* owned);
   void NoteCollector(std::string_view line);
 

@@ -164,7 +164,10 @@ class ProbeReader : public TRw5Reader {
     hashLines.push_back(line);
     return "GS,PN" + line.substr(1, line.find(' ') - 1);
   }
-  void ReadCollectorStatistics(const std::string& line) override { statistics.push_back(line); }
+  std::optional<std::string> ReadCollectorStatistics(const std::string& line) override {
+    statistics.push_back(line);
+    return std::nullopt;
+  }
   void DispatchRecord(const std::string& code, const std::string& line) override {
     seen.push_back({code, line, std::string(PreviousLine()), NextLine(), LineIndex()});
   }

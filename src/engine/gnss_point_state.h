@@ -1,0 +1,25 @@
+// State of the measured GNSS points and base stations for one report body run: the pending
+// observation, the current base and its pending table, the geoid separation in force and the
+// SurvCE companion coordinates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base_station.h"
+#include "engine/crd_file.h"
+#include "engine/pending_observation.h"
+#include "infra/text_utils.h"
+
+namespace kelvano {
+
+struct TGnssPointState : TPendingObservation, TBaseStation {
+  bool BaseSeen = false;           // a base record was met in this run
+  StringList MemoBP;               // base tables waiting for the next reported point
+  double LastGeoidSep = 1e20;      // ellipsoidal minus orthometric height; 1e20 = not known
+  std::vector<TCrdPoint> CrdPoints;  // SurvCE companion coordinates
+  bool CrdPointsRead = false;
+  bool PointFromHashLine = false;  // the stored point being handled came from a "#" line
+};
+
+}  // namespace kelvano

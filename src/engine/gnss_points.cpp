@@ -1,0 +1,348 @@
+// Measured GNSS points: the observation records that fill the pending observation, the
+// stored-point record that turns it into a row of the point table and into the point, quality
+// and vector lists, the SurvCE companion coordinates, and "#" coordinate lines.
+#include <cmath>
+#include <filesystem>
+
+#include "engine/exclusion_thresholds.h"
+#include "engine/gps_raw_report.h"
+#include "engine/html_text.h"
+#include "engine/program_state.h"
+#include "geodesy/grid_conversions.h"
+#include "geodesy/projections_manager.h"
+#include "infra/dms.h"
+#include "infra/language.h"
+
+namespace kelvano {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string CutAtDot(std::string text) {
+  const std::size_t dot = text.find('.');
+  if (dot != std::string::npos) text.erase(dot);
+  return text;
+}
+
+double PackedDegrees(std::string_view packed) {
+  try {
+    return ParseDms(Trim(packed));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// A present value (non-empty text) above a threshold.
+bool Exceeds(const std::string& value, double limit) {
+  return !value.empty() && StrToFloatLenient(value) > limit;
+}
+
+}  // namespace
+
+void TGpsRawReport::LoadCompanionCoordinates() {
+  CrdPoints.clear();
+  CrdPointsRead = false;
+  if (SourceConverted || !CheckBoxUseCRD || RawFilePath.empty()) return;
+  const std::string path = CompanionPath(RawFilePath, ".crd");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  CrdPoints = ReadCrdFile(path);
+  CrdPointsRead = true;
+}
+
+void TGpsRawReport::ResetGnssPointState() {
+  static_cast<TPendingObservation&>(*this).Reset(std::to_string(EditDefElevationMaskAngle));
+  static_cast<TBaseStation&>(*this) = TBaseStation();
+  BaseSeen = false;
+  MemoBP.clear();
+  LastGeoidSep = 1e20;
+  PointFromHashLine = false;
+}
+
+bool TGpsRawReport::NamedBaseCollector() const {
+  return CollectorFieldGenius || CollectorSurvX || CollectorSurveyToRaw || CollectorQuickGnss;
+}
+
+// --- Observation records.
+
+void TGpsRawReport::HandleEP(const std::string& line) {
+  ObsTime = CutAtDot(Rw5Field(line, "TM"));
+  ObsLat = Rw5Field(line, "LA");
+  ObsLon = Rw5Field(line, "LN");
+  ObsHeight = Rw5Field(line, "HT");
+  if (ObsHeight.empty()) ObsHeight = Rw5Field(line, "EL");
+  ObsRMS2D = Rw5Field(line, "RH");
+  ObsRMSN = Rw5Field(line, "RN");
+  ObsRMSE = Rw5Field(line, "RE");
+  ObsRMS1D = Rw5Field(line, "RV");
+  ObsHDOP = Rw5Field(line, "DH");
+  ObsVDOP = Rw5Field(line, "DV");
+  if (ObsRMS2D.empty() && !ObsRMSN.empty() && !ObsRMSE.empty())
+    ObsRMS2D = RootSumSquares(ObsRMSN, ObsRMSE, 4);
+  ApplyGMSolution(*this, Rw5Field(line, "GM"));
+}
+
+void TGpsRawReport::HandleGQ(const std::string& line) {
+  ObsPDOP = Rw5Field(line, "PD");
+  ObsSats = Rw5Field(line, "SV");
+  ObsEpochs = Rw5Field(line, "NE");
+  const std::string week = Rw5Field(line, "WE");
+  if (week.empty()) return;
+  const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(Rw5Field(line, "ES")));
+  ObsTime = TimeText(t);
+  DateChange(DateText(t));
+}
+
+void TGpsRawReport::HandleCV(const std::string& line) { ObsSats = Rw5Field(line, "SV"); }
+
+void TGpsRawReport::HandleBL(const std::string& line) {
+  ObsHP = Rw5Field(line, "HP");
+  ObsVP = Rw5Field(line, "VP");
+}
+
+void TGpsRawReport::HandleRG(const std::string& line) {
+  const std::string mask = Rw5Field(line, "EM");
+  if (!mask.empty()) ElevMask = mask;
+  const std::string baseTime = Rw5Field(line, "BT");
+  if (!baseTime.empty()) BaseTime = baseTime;
+  if (StartsWith(line, "RG,TX")) {
+    const std::string text = Rw5Field(line, "TX");
+    if (text.empty())
+      EndSection();
+    else
+      AddLine(Esc(text));
+  }
+}
+
+void TGpsRawReport::HandleHCRV(const std::string& line) {
+  const std::string stamp = Rw5Field(line, "HCTM");
+  if (stamp.size() != 43) return;
+  DateChange(stamp.substr(31, 2) + "-" + stamp.substr(28, 2) + "-" + stamp.substr(23, 4));
+}
+
+std::optional<std::string> TGpsRawReport::ReadCollectorStatistics(const std::string& line) {
+  ReadStatisticsComment(line, *this);
+  return BaseRecordFromStatistics(line, BaseName);
+}
+
+// --- "#" coordinate lines.
+
+std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
+  if (RecognizedCS == "*" || LastGeoidSep >= 1e19) return line;
+  const StringList fields = SplitFields(line, 0);
+  if (fields.size() != 4) return line;
+  const double n = StrToFloatLenient(fields[1]);
+  const double e = StrToFloatLenient(fields[2]);
+  const double h = StrToFloatLenient(fields[3]);
+  if (RecognizedCS.empty()) {
+    const std::string name = GetProjectionNameByNE(n, e);
+    if (name.find("2000") == std::string::npos) {
+      RecognizedCS = "*";
+      return line;
+    }
+    SetInputSystem(name, false);
+    RecognizedCS = name;
+  }
+  const TLatLon geo = GridToGeodetic(n, e);
+  // Only the position is known: the line carries no solution, time or quality figures,
+  // and none are made up for it.
+  ObsLat = FormatDms(static_cast<double>(geo.B));
+  ObsLon = FormatDms(static_cast<double>(geo.L));
+  ObsHeight = FormatFixed(3, h + LastGeoidSep);
+  if (!(CollectorFieldGenius || CollectorSurveyPro || CollectorSurveyToRaw || CollectorSurvX ||
+        CollectorQuickGnss) &&
+      !SourceIsCsv)
+    ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + StrToFloatLenient(AntennaHeight) +
+                                   StrToFloatLenient(L1Offset));
+  PointFromHashLine = true;
+  std::string name = fields[0];
+  if (StartsWith(name, "#")) name.erase(0, 1);
+  return "GS,PN" + name + ",N " + FormatFixed(3, n) + ",E " + FormatFixed(3, e) + ",EL" +
+         FormatFixed(3, h);
+}
+
+// --- Stored points.
+
+bool TGpsRawReport::UsesIncrements() const {
+  return RadioButtonCoCarD && !RadioButtonCoCar && DatumIsWgs84 && BaseSeen;
+}
+
+std::string TGpsRawReport::PointTableHeader() const {
+  std::string header = TDmsgNr;
+  if (CheckBoxDate) header += Cell(msgDate, 11);
+  header += Cell(msgTime, 9);
+  if (CheckBoxGMT) header += Cell("GMT", 9);
+  header += TDmsgMode;
+  if (CheckBoxDisplayWGS) {
+    if (RadioButtonCoGeo || !DatumIsWgs84) header += GeographicHeader();
+    if ((RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84)
+      header += UsesIncrements() ? IncrementsHeader() : GeocentricHeader();
+  }
+  header += PlaneHeader();
+  header += QualityHeader();
+  if (CheckBoxAH) header += Cell(Tr("msgAntH", "H.ant"), 6);
+  if (CheckBoxDisplayElevationMask) header += Cell(Tr("msgEMA", "EMA"), 4);
+  if (CheckBoxCode) header += TDmsgCode;
+  return header;
+}
+
+void TGpsRawReport::HandleGS(const std::string& line) {
+  const bool fromHashLine = PointFromHashLine;
+  PointFromHashLine = false;
+  std::string name;
+  {
+    const std::string pn = Rw5Field(line, "PN");
+    if (!pn.empty()) name = pn;
+  }
+  const std::string code = Rw5Field(line, "--");
+  ExtraCode.clear();
+
+  if (IsDeletedLater(name, LineIndex())) return;
+
+  FillObservationGaps(*this);
+  // Points from "#" lines carry no statistics after them.
+  if (!fromHashLine && ObsSolution.empty() && ObsPDOP.empty() && ObsRMS2D.empty() &&
+      ObsRMS1D.empty() && ObsTime.empty() && Lines())
+    ScanPointStatistics(*Lines(), static_cast<std::size_t>(NextLineIndex() - 1), *this,
+                        [this](const std::string& date) { DateChange(date); });
+  ObsSolution = NormaliseSolution(ObsSolution);
+  if (ObsLat.empty() && ObsLon.empty() && ObsHeight.empty() && !BaseName.empty() &&
+      name == BaseName) {
+    ObsLat = BaseLat;
+    ObsLon = BaseLon;
+    ObsHeight = BaseHeight;
+  }
+  if (ObsRMS2D.empty() && !ObsRMSN.empty() && !ObsRMSE.empty())
+    ObsRMS2D = RootSumSquares(ObsRMSN, ObsRMSE, 4);
+
+  const bool excluded =
+      Exceeds(ObsPDOP, ExclMaxPDOP) || Exceeds(ObsRMS2D, ExclMaxRMS2D) ||
+      Exceeds(ObsRMS1D, ExclMaxRMS1D) ||
+      (!ObsSats.empty() && StrToFloatLenient(ObsSats) < static_cast<double>(ExclMinSat));
+  if (excluded) {
+    ClearAfterPoint();
+    return;
+  }
+
+  const std::string el = Rw5Field(line, "EL");
+  // The separation needs both heights; a point without either leaves it unknown.
+  const bool heightsKnown = !ObsHeight.empty() && !el.empty();
+  if (LastGeoidSep >= 1e20 && heightsKnown)
+    LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el);
+
+  WritePendingBaseTable();
+  StartHeightCorrectionRange(name);
+  WritePendingAntennaHeightLine();
+
+  if (mode != 1) {
+    EndSection();
+    mode = 1;
+    AddLine(Title(msgRpMeasPt));
+    AddLine(TableOpen() + Row(PointTableHeader()));
+  }
+
+  // Ellipsoidal height of the ground point for the WGS columns.
+  const bool surveyCeType =
+      !(CollectorFieldGenius || CollectorSurveyPro || CollectorSurveyToRaw || CollectorSurvX ||
+        CollectorQuickGnss) &&
+      !SourceIsCsv;
+  const double antenna = StrToFloatLenient(AntennaHeight);
+  const double l1 = StrToFloatLenient(L1Offset);
+  if (!ObsHeight.empty()) {
+    if (CheckBoxReduceELH) {
+      if (surveyCeType) ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) - antenna - l1);
+      if (!el.empty()) LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el);
+    } else {
+      if (!surveyCeType) ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + antenna + l1);
+      if (!el.empty())
+        LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el) - antenna - l1;
+    }
+  }
+
+  // Plane coordinates: the record's, or the controller's own from the ".crd" file.
+  std::string xText = Rw5Field(line, "N ");
+  std::string yText = Rw5Field(line, "E ");
+  std::string hText = el;
+  if (CrdPointsRead) {
+    if (const TCrdPoint* crd = FindCrdPoint(CrdPoints, name)) {
+      xText = FormatFixed(PrecXY, crd->x);
+      yText = FormatFixed(PrecXY, crd->y);
+      hText = FormatFixed(PrecH, crd->h);
+    }
+  }
+  if (HeightCorrection != 0 && !hText.empty())
+    hText = FormatFixed(PrecH, StrToFloatLenient(hText) + HeightCorrection);
+
+  std::string epochs = ObsEpochs;
+  if (epochs.empty())
+    epochs = (CollectorFieldGenius || CollectorSurvX) ? StatEpochs
+                                                      : std::to_string(SpinEditDefECount);
+  std::string sats = ObsSats;
+  if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
+
+  std::string cells;
+  if (HtmlMode)
+    cells += CellHtml("<a name=\"" + HtmlEscape(name) + "\"></a>" + HtmlEscape(name), 0);
+  else
+    cells += Cell(name, 13);
+  if (CheckBoxDate) cells += Cell(JBDTc, 11);
+  cells += Cell(ObsTime, 9);
+  if (CheckBoxGMT) cells += Cell(LocalTimeTextToUtc(ObsTime), 9);
+  cells += Cell(ObsSolution, 7);
+  if (CheckBoxDisplayWGS) {
+    if (RadioButtonCoGeo || !DatumIsWgs84) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
+    if ((RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84) {
+      const bool increments = UsesIncrements();
+      const int width = PrecXY + (increments ? 8 : 10);
+      if (ObsLat.empty() || ObsLon.empty()) {
+        // No observed position: nothing to convert.
+        cells += Cell("", width) + Cell("", width) + Cell("", width);
+      } else {
+        const TCartesian c = GeodeticToCartesian(PackedDegrees(ObsLat), PackedDegrees(ObsLon),
+                                                 StrToFloatLenient(ObsHeight));
+        if (increments)
+          cells += IncrementsValues(static_cast<double>(c.X) - BaseX,
+                                    static_cast<double>(c.Y) - BaseY,
+                                    static_cast<double>(c.Z) - BaseZ);
+        else
+          cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
+                                    static_cast<double>(c.Z));
+      }
+    }
+  }
+  cells += Cell(FormatNumText(xText, PrecXY), PrecXY + 10);
+  cells += Cell(FormatNumText(yText, PrecXY), PrecXY + 10);
+  cells += Cell(NoHeight ? std::string() : FormatNumText(hText, PrecH), PrecH + 6);
+  cells += Cell(FormatNumText(epochs, 0), 4);
+  cells += Cell(FormatNumText(sats, 0), 4);
+  cells += Cell(FormatNumText(ObsPDOP, 1), 5);
+  cells += Cell(FormatNumText(ObsRMS2D, 3), 7);
+  cells += Cell(FormatNumText(ObsRMS1D, 3), 7);
+  if (CheckBoxAH) cells += Cell(NoHeight ? std::string() : FormatFixed(3, antenna), 6);
+  if (CheckBoxDisplayElevationMask) cells += Cell(ElevMask, 4);
+  if (CheckBoxCode) cells += Cell(Trim(code + " " + ExtraCode), 0);
+  AddLine(Row(cells));
+
+  tsppoint point;
+  point.nr = name;
+  point.kod = code;
+  point.x = StrToFloatLenient(xText);
+  point.y = StrToFloatLenient(yText);
+  point.h = NoHeight ? 1e20 : StrToFloatLenient(hText);
+  const double mp = StrToFloatLenient(ObsRMS2D);
+  const double mh = StrToFloatLenient(ObsRMS1D);
+  point.mp = mp == 0 ? 0.001 : mp;
+  point.mh = mh == 0 ? 0.001 : mh;
+  point.date = JBDTc;
+  sppointlist.push_back(point);
+  MemoQuality.push_back(name + " " + ObsPDOP + " " + ObsRMS2D + " " + ObsRMS1D + " " + sats +
+                        " " + std::to_string(ReportSL.size()));
+  RecordVector(name, point.x, point.y);
+  EndHeightCorrectionRange(name);
+  ClearAfterPoint();
+}
+
+}  // namespace kelvano
