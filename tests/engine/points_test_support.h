@@ -1,0 +1,50 @@
+// Runs the report engine on the small RW5 files of the measured-points tests.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/exclusion_thresholds.h"
+#include "engine/gps_raw_report.h"
+#include "engine/program_state.h"
+
+namespace kelvano::test {
+
+inline std::string PointsFixture(const std::string& name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "data" / "points" / name).string();
+}
+
+// Opens `path` and generates its report in plain text with the default options, after
+// `setup` has had its say.
+inline std::unique_ptr<TGpsRawReport> RunReport(
+    const std::string& path, const std::function<void(TGpsRawReport&)>& setup = {}) {
+  PrecXY = kDefaultPrecXY;
+  PrecH = kDefaultPrecH;
+  PrecBL = kDefaultPrecBL;
+  auto engine = std::make_unique<TGpsRawReport>();
+  engine->LoadRawFile(path);
+  if (setup) setup(*engine);
+  engine->GenerateReport();
+  return engine;
+}
+
+// The report lines split into blank-separated cells.
+inline StringList Cells(const std::string& line) { return SplitFields(line, 0); }
+
+// The first report line whose first cell is `name`; empty when none.
+inline std::string RowOf(const TGpsRawReport& engine, const std::string& name) {
+  for (const std::string& line : engine.ReportSL) {
+    const StringList cells = Cells(line);
+    if (!cells.empty() && cells[0] == name) return line;
+  }
+  return {};
+}
+
+// The thresholds are program-wide: switch them off again whatever a test did.
+struct ExclusionGuard {
+  ~ExclusionGuard() { ResetExclusionThresholds(); }
+};
+
+}  // namespace kelvano::test
