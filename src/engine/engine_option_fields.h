@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "engine/report_options.h"
+#include "engine/report_view.h"
+
 namespace kelvano {
 
 struct TEngineOptionFields {
@@ -44,6 +47,11 @@ struct TEngineOptionFields {
   bool CheckBoxAvRepByDay = false;
   bool CheckBoxCtrRepByDay = false;
 };
+
+// The engine's fields from the options, converted as the engine takes them.
+TEngineOptionFields EngineOptionFieldsOf(const TReportOptions& options);
+// What a refresh takes from the options: style, display decimals, template.
+TRefreshOptions RefreshOptionsOf(const TReportOptions& options);
 
 // The integer of an option text ("13" -> 13); `fallback` when the text is not an integer.
 int OptionTextToInt(const std::string& text, int fallback);

@@ -58,18 +58,6 @@ std::string FileDateText(const std::string& path) {
 
 }  // namespace
 
-int OptionTextToInt(const std::string& text, int fallback) {
-  const std::string t = Trim(text);
-  if (t.empty()) return fallback;
-  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i >= t.size() || t.find_first_not_of("0123456789", i) != std::string::npos) return fallback;
-  try {
-    return std::stoi(t);
-  } catch (const std::exception&) {
-    return fallback;  // out of range
-  }
-}
-
 void TGpsRawReport::SetMessages() {
   msgRpBaseSt = Tr("msgRpBaseSt", "Stacja bazowa GNSS");
   msgRpMeasPt = Tr("msgRpMeasPt", "Pomiary GNSS");
