@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/report_run.h"
 #include "engine/antenna_height_table.h"
 #include "engine/engine_option_fields.h"
 #include "engine/gps_raw_report.h"
@@ -61,110 +62,6 @@ const char* const kReportHelp =
     "is wrong (a message naming the file and line goes to stderr and nothing is written);\n"
     "2 on wrong usage.\n";
 
-struct TReportArgs {
-  std::string file;
-  std::optional<bool> html;
-  std::string templatePath;
-  std::string templateNumber;
-  std::vector<std::string> sets;
-  std::string antennaTable;
-  std::string output;
-};
-
-int UsageError(const std::string& message) {
-  std::cerr << "kelvano report: " << message << "\n\nTry 'kelvano report --help'.\n";
-  return 2;
-}
-
-// Parses the arguments; returns an exit code on a usage error.
-std::optional<int> ParseArgs(const std::vector<std::string>& args, TReportArgs& parsed) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& target) -> bool {
-      if (i + 1 >= args.size()) return false;
-      target = args[++i];
-      return true;
-    };
-    if (a == "--html") {
-      parsed.html = true;
-    } else if (a == "--text") {
-      parsed.html = false;
-    } else if (a == "--template") {
-      if (!value(parsed.templatePath)) return UsageError("--template needs a file path");
-    } else if (a == "--template-number") {
-      if (!value(parsed.templateNumber)) return UsageError("--template-number needs a number");
-    } else if (a == "--set") {
-      std::string s;
-      if (!value(s)) return UsageError("--set needs NAME=VALUE");
-      parsed.sets.push_back(s);
-    } else if (a == "--antenna-table") {
-      if (!value(parsed.antennaTable)) return UsageError("--antenna-table needs a file path");
-    } else if (a == "-o" || a == "--output") {
-      if (!value(parsed.output)) return UsageError(a + " needs a file path");
-    } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("unknown option '" + a + "'");
-    } else if (parsed.file.empty()) {
-      parsed.file = a;
-    } else {
-      return UsageError("expected one FILE, got '" + parsed.file + "' and '" + a + "'");
-    }
-  }
-  if (parsed.file.empty()) return UsageError("expected a FILE");
-  if (!parsed.templatePath.empty() && !parsed.templateNumber.empty())
-    return UsageError("--template and --template-number exclude each other");
-  return std::nullopt;
-}
-
-// The options of this report: stored ones, then the command line. Throws with a message.
-TReportOptions ReportOptionsFor(const TReportArgs& args) {
-  TReportOptions options;
-  LoadConfig(options);
-  std::string error;
-  if (!args.templateNumber.empty() &&
-      !SetOptionByName(options, "EditReportTemplate", args.templateNumber, &error))
-    throw std::runtime_error("--template-number: " + error);
-  if (args.html && !SetOptionByName(options, *args.html ? "RadioButtonHtmlMode"
-                                                        : "RadioButtonTxtMode", "1", &error))
-    throw std::runtime_error(error);
-  for (const std::string& s : args.sets) {
-    const std::size_t eq = s.find('=');
-    if (eq == std::string::npos) throw std::runtime_error("--set " + s + ": expected NAME=VALUE");
-    if (!SetOptionByName(options, s.substr(0, eq), s.substr(eq + 1), &error))
-      throw std::runtime_error("--set " + s + ": " + error);
-  }
-  if (!args.templatePath.empty()) options.MemoReportTemplate = LoadTextLines(args.templatePath);
-  return options;
-}
-
-// The refresh of the desktop program, with the options of this command in place of the
-// options window.
-class TCommandView : public TReportView {
- public:
-  explicit TCommandView(const TReportOptions& options) : FOptions(options) {}
-  std::string ApplicationTitle() const override { return "Kelvano"; }
-  void SetCaption(const std::string&) override {}
-  void ReadRefreshOptions(TRefreshOptions& options) override {
-    options = RefreshOptionsOf(FOptions);
-  }
-  void BeginReport(bool) override {}
-  void ShowReport(const StringList&, bool) override {}
-
- private:
-  const TReportOptions& FOptions;
-};
-
-// "$DATAR" from SOURCE_DATE_EPOCH when it is set to a number of seconds.
-std::function<std::string()> FixedReportDate() {
-  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (!epoch || !*epoch) return nullptr;
-  char* end = nullptr;
-  const long long seconds = std::strtoll(epoch, &end, 10);
-  if (*end != '\0') return nullptr;
-  const std::string text =
-      FormatDateTime("dd-mm-yyyy", UnixSecondsToDateTime(static_cast<double>(seconds)));
-  return [text] { return text; };
-}
-
 // A report entry may hold line breaks of its own (the HTML head): one output line each.
 StringList OutputLines(const StringList& report) {
   StringList lines;
@@ -194,26 +91,9 @@ void SaveHtmlReport(const std::string& path, const StringList& lines) {
 
 int RunReport(const std::vector<std::string>& rawArgs) {
   TReportArgs args;
-  if (std::optional<int> usage = ParseArgs(rawArgs, args)) return *usage;
-
-  const TReportOptions options = ReportOptionsFor(args);
-  TAntennaHeightRows antennaTable;
-  if (!args.antennaTable.empty()) antennaTable = LoadAntennaHeightTable(args.antennaTable);
-
-  TGpsRawReport engine;
-  TCommandView view(options);
-  engine.View = &view;
-  engine.ReadOptions = [&options](TEngineOptionFields& fields) {
-    fields = EngineOptionFieldsOf(options);
-  };
-  engine.AntennaHeightTable = &antennaTable;
-  engine.TodayText = FixedReportDate();
-  engine.LoadRawFile(args.file);
-  try {
-    engine.RefreshReport();
-  } catch (const std::exception& e) {
-    throw std::runtime_error(args.file + ": " + e.what());
-  }
+  if (std::optional<int> usage = ParseReportArgs(rawArgs, args, "report")) return *usage;
+  TCommandReport report(args);
+  TGpsRawReport& engine = report.Engine();
 
   const StringList lines = OutputLines(engine.ReportSL);
   if (!args.output.empty()) {

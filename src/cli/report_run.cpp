@@ -1,0 +1,134 @@
+#include "cli/report_run.h"
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/engine_option_fields.h"
+#include "engine/report_templates.h"
+#include "infra/date_time.h"
+#include "infra/text_file.h"
+
+namespace kelvano::cli {
+
+namespace {
+
+int UsageError(const std::string& command, const std::string& message) {
+  std::cerr << "kelvano " << command << ": " << message << "\n\nTry 'kelvano " << command
+            << " --help'.\n";
+  return 2;
+}
+
+// The refresh of the desktop program, with the options of this command in place of the
+// options window.
+class TCommandView : public TReportView {
+ public:
+  explicit TCommandView(const TReportOptions& options) : FOptions(options) {}
+  std::string ApplicationTitle() const override { return "Kelvano"; }
+  void SetCaption(const std::string&) override {}
+  void ReadRefreshOptions(TRefreshOptions& options) override {
+    options = RefreshOptionsOf(FOptions);
+  }
+  void BeginReport(bool) override {}
+  void ShowReport(const StringList&, bool) override {}
+
+ private:
+  const TReportOptions& FOptions;
+};
+
+// "$DATAR" from SOURCE_DATE_EPOCH when it is set to a number of seconds.
+std::function<std::string()> FixedReportDate() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (!epoch || !*epoch) return nullptr;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0') return nullptr;
+  const std::string text =
+      FormatDateTime("dd-mm-yyyy", UnixSecondsToDateTime(static_cast<double>(seconds)));
+  return [text] { return text; };
+}
+
+}  // namespace
+
+std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReportArgs& parsed,
+                                   const std::string& command) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& target) -> bool {
+      if (i + 1 >= args.size()) return false;
+      target = args[++i];
+      return true;
+    };
+    if (a == "--html") {
+      parsed.html = true;
+    } else if (a == "--text") {
+      parsed.html = false;
+    } else if (a == "--template") {
+      if (!value(parsed.templatePath)) return UsageError(command, "--template needs a file path");
+    } else if (a == "--template-number") {
+      if (!value(parsed.templateNumber))
+        return UsageError(command, "--template-number needs a number");
+    } else if (a == "--set") {
+      std::string s;
+      if (!value(s)) return UsageError(command, "--set needs NAME=VALUE");
+      parsed.sets.push_back(s);
+    } else if (a == "--antenna-table") {
+      if (!value(parsed.antennaTable))
+        return UsageError(command, "--antenna-table needs a file path");
+    } else if (a == "-o" || a == "--output") {
+      if (!value(parsed.output)) return UsageError(command, a + " needs a file path");
+    } else if (a.size() > 1 && a[0] == '-') {
+      return UsageError(command, "unknown option '" + a + "'");
+    } else if (parsed.file.empty()) {
+      parsed.file = a;
+    } else {
+      return UsageError(command, "expected one FILE, got '" + parsed.file + "' and '" + a + "'");
+    }
+  }
+  if (parsed.file.empty()) return UsageError(command, "expected a FILE");
+  if (!parsed.templatePath.empty() && !parsed.templateNumber.empty())
+    return UsageError(command, "--template and --template-number exclude each other");
+  return std::nullopt;
+}
+
+TReportOptions ReportOptionsFor(const TReportArgs& args) {
+  TReportOptions options;
+  LoadConfig(options);
+  std::string error;
+  if (!args.templateNumber.empty() &&
+      !SetOptionByName(options, "EditReportTemplate", args.templateNumber, &error))
+    throw std::runtime_error("--template-number: " + error);
+  if (args.html && !SetOptionByName(options, *args.html ? "RadioButtonHtmlMode"
+                                                        : "RadioButtonTxtMode", "1", &error))
+    throw std::runtime_error(error);
+  for (const std::string& s : args.sets) {
+    const std::size_t eq = s.find('=');
+    if (eq == std::string::npos) throw std::runtime_error("--set " + s + ": expected NAME=VALUE");
+    if (!SetOptionByName(options, s.substr(0, eq), s.substr(eq + 1), &error))
+      throw std::runtime_error("--set " + s + ": " + error);
+  }
+  if (!args.templatePath.empty()) options.MemoReportTemplate = LoadTextLines(args.templatePath);
+  return options;
+}
+
+TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptionsFor(args)) {
+  if (!args.antennaTable.empty()) FAntennaTable = LoadAntennaHeightTable(args.antennaTable);
+  FView = std::make_unique<TCommandView>(FOptions);
+  FEngine.View = FView.get();
+  FEngine.ReadOptions = [this](TEngineOptionFields& fields) {
+    fields = EngineOptionFieldsOf(FOptions);
+  };
+  FEngine.AntennaHeightTable = &FAntennaTable;
+  FEngine.TodayText = FixedReportDate();
+  FEngine.LoadRawFile(args.file);
+  try {
+    FEngine.RefreshReport();
+  } catch (const std::exception& e) {
+    throw std::runtime_error(args.file + ": " + e.what());
+  }
+}
+
+TCommandReport::~TCommandReport() { FEngine.View = nullptr; }
+
+}  // namespace kelvano::cli
