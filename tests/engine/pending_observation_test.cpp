@@ -1,0 +1,217 @@
+// The observation values before a stored point, and the ".crd" companion file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/crd_file.h"
+#include "engine/pending_observation.h"
+
+namespace kelvano {
+namespace {
+
+TEST(Solution, GMCodesAndTheirPrecedence) {
+  struct Case {
+    const char* before;
+    const char* gm;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"", "1", "User"},      {"", "2", "Auto"},      {"", "3", "Float"},
+      {"", "4", "Fix"},       {"", "10", "Fix"},      {"", "5", "Copied"},
+      {"", "6", "Code"},      {"", "7", "WASS"},      {"", "9", "Unk."},
+      {"", "x", "Unk."},      {"Float", "3", "Float"}, {"Float", "10", "Fix"},
+      {"Auto", "4", "Fix"},   {"ARTK", "4", "ARTK"},  {"Float", "", "Float"},
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    obs.ObsSolution = c.before;
+    ApplyGMSolution(obs, c.gm);
+    EXPECT_EQ(obs.ObsSolution, c.after) << c.before << " + GM" << c.gm;
+  }
+}
+
+TEST(Solution, Normalised) {
+  EXPECT_EQ(NormaliseSolution("RTK X"), "RTK-X");
+  EXPECT_EQ(NormaliseSolution("StarFire Dual GNSS"), "SFdual");
+  EXPECT_EQ(NormaliseSolution("StarFire Dual"), "SFdual");
+  EXPECT_EQ(NormaliseSolution("RTK Fixed"), "Fix");
+  EXPECT_EQ(NormaliseSolution("RTK FIXED"), "RTK Fix");
+  EXPECT_EQ(NormaliseSolution("Float"), "Float");
+}
+
+TEST(ObservationGaps, PdopAndPrecisionFilled) {
+  TPendingObservation obs;
+  obs.ObsHDOP = "0.8";
+  obs.ObsVDOP = "1.2";
+  obs.ObsHP = "0.011";
+  obs.ObsVP = "0.022";
+  FillObservationGaps(obs);
+  EXPECT_EQ(obs.ObsPDOP, "1.442");
+  EXPECT_EQ(obs.ObsRMS2D, "0.011");
+  EXPECT_EQ(obs.ObsRMS1D, "0.022");
+  // Values already there stay; one DOP alone gives nothing.
+  TPendingObservation kept;
+  kept.ObsPDOP = "2.0";
+  kept.ObsHDOP = "0.8";
+  kept.ObsVDOP = "1.2";
+  kept.ObsRMS2D = "0.005";
+  kept.ObsHP = "0.011";
+  FillObservationGaps(kept);
+  EXPECT_EQ(kept.ObsPDOP, "2.0");
+  EXPECT_EQ(kept.ObsRMS2D, "0.005");
+  TPendingObservation single;
+  single.ObsHDOP = "0.8";
+  FillObservationGaps(single);
+  EXPECT_EQ(single.ObsPDOP, "");
+}
+
+TEST(ObservationGaps, ClearAfterPointKeepsCountsAndMask) {
+  TPendingObservation obs;
+  obs.Reset("13");
+  obs.ObsTime = obs.ObsLat = obs.ObsPDOP = obs.ObsRMS2D = obs.ObsHP = "1";
+  obs.ObsEpochs = "5";
+  obs.ObsSats = "12";
+  obs.StatEpochs = "3";
+  obs.ClearAfterPoint();
+  EXPECT_EQ(obs.ObsTime + obs.ObsLat + obs.ObsPDOP + obs.ObsRMS2D + obs.ObsHP, "");
+  EXPECT_EQ(obs.ObsEpochs, "5");
+  EXPECT_EQ(obs.ObsSats, "12");
+  EXPECT_EQ(obs.StatEpochs, "3");
+  EXPECT_EQ(obs.ElevMask, "13");
+}
+
+TEST(StatisticsScan, SurvCEAveragesUpToTheNextRecord) {
+  const StringList lines = {
+      "GS,PN1,N 1,E 2,EL3",
+      "--Nor Avg: 7342058.4901  SD: 0.0036",
+      "--HRMS Avg: 0.0120 SD: 0.0007 Min: 0.0109 Max: 0.0132",
+      "--VRMS Avg: 0.0135 SD: 0.0008 Min: 0.0125 Max: 0.0152",
+      "--PDOP Avg: 1.0573 Min: 1.0572 Max: 1.0575",
+      "--Number of Satellites Avg: 14 Min: 14 Max: 14",
+      "GS,PN2,N 1,E 2,EL3",
+      "--HRMS Avg: 0.9",
+  };
+  TPendingObservation obs;
+  ScanPointStatistics(lines, 0, obs, nullptr);
+  EXPECT_EQ(obs.ObsRMS2D, "0.0120");
+  EXPECT_EQ(obs.ObsRMS1D, "0.0135");
+  EXPECT_EQ(obs.ObsPDOP, "1.0573");
+  EXPECT_EQ(obs.ObsSats, "14");
+}
+
+TEST(StatisticsScan, OtherCollectorsWordsAndGpsTimes) {
+  std::string date;
+  const StringList lines = {
+      "GS,PN1",
+      "--CEP: 0.010 SEP: 0.030",  // one key a line: only the first is read
+      "--SEP: 0.020",
+      "--HSDV: 0.5",  // RMS2D already set: kept
+      "--STATUS: RTK Fixed",
+      "--SATS: 11",
+      "--Fixed Readings",
+      "--Readings: 7 of 7",
+      "--GT,EW1898,ET201600000",
+      "G1 2016-05-24 08:15:30.00 a b c",  // time already set: kept
+      "GPS,PN2",
+      "--TM11:11:11",
+  };
+  TPendingObservation obs;
+  ScanPointStatistics(lines, 0, obs, [&](const std::string& d) { date = d; });
+  EXPECT_EQ(obs.ObsRMS2D, "0.010");
+  EXPECT_EQ(obs.ObsRMS1D, "0.020");
+  EXPECT_EQ(obs.ObsSolution, "RTK");  // the first word of the status
+  EXPECT_EQ(obs.ObsSats, "11");
+  EXPECT_EQ(obs.ObsEpochs, "7");
+  // GPS week 1898, 201600 s = Tuesday 2016-05-24 08:00:00 UTC, in local time.
+  const TDateTime local = GpsTimeToLocal(1898, 201600);
+  EXPECT_EQ(obs.ObsTime, TimeText(local));
+  EXPECT_EQ(date, DateText(local));
+  EXPECT_NEAR(local - LocalUtcOffsetDays(), EncodeDateTime(2016, 5, 24, 8, 0, 0), 1e-9);
+}
+
+TEST(StatisticsScan, UtcTimeOfAGLineWhenNoTimeYet) {
+  struct Case {
+    const char* line;
+    std::string time;
+  };
+  const Case cases[] = {
+      {"G1 2016-05-24 08:15:30.00 a b c", UtcTimeTextToLocal("08:15:30")},
+      {"G0,2016-05-24,08:15:30,a,b,c", UtcTimeTextToLocal("08:15:30")},
+      {"G1 2016-05-24 08:15:30 a b", ""},  // five fields only
+      {"G4 2016-05-24 08:15:30 a b c", ""},  // not a G0..G3 line: read as statistics
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
+    EXPECT_EQ(obs.ObsTime, c.time) << c.line;
+  }
+}
+
+TEST(StatisticsScan, ExtraCodesAndPolishReadings) {
+  const StringList lines = {"GS,PN1", "DZ,DZ0.0504", "DZ,-0.1", "--12 odczyt(y)", "--x odczyt"};
+  TPendingObservation obs;
+  ScanPointStatistics(lines, 0, obs, nullptr);
+  EXPECT_EQ(obs.ExtraCode, "DZ=0.050 DZ=-0.100");
+  EXPECT_EQ(obs.ObsEpochs, "12");
+}
+
+TEST(StatisticsComments, StatisticsAndToleranceValues) {
+  TPendingObservation obs;
+  ReadStatisticsComment("--GPS Statistics Obs=5,SVMin=9,Solution=Fixed", obs);
+  EXPECT_EQ(obs.ObsEpochs, "5");
+  EXPECT_EQ(obs.ObsSats, "9");
+  EXPECT_EQ(obs.ObsSolution, "Fixed");
+  ReadStatisticsComment("--Point Tolerance: Obs=10 SVs=8", obs);
+  EXPECT_EQ(obs.StatEpochs, "10");
+  EXPECT_EQ(obs.ObsEpochs, "10");
+  EXPECT_EQ(obs.StatSats, "8");
+  EXPECT_EQ(obs.ObsSats, "8");
+  ReadStatisticsComment("--GPS Statistics SVMin=,Solution=", obs);  // empty: kept
+  EXPECT_EQ(obs.ObsSats, "8");
+  EXPECT_EQ(obs.ObsSolution, "Fixed");
+}
+
+TEST(Times, LocalAndUtcTexts) {
+  EXPECT_EQ(LocalTimeTextToUtc(UtcTimeTextToLocal("23:59:30")), "23:59:30");
+  EXPECT_EQ(LocalTimeTextToUtc("not a time"), "");
+  EXPECT_EQ(UtcTimeTextToLocal("25:00:00"), "");
+  EXPECT_EQ(TimeText(EncodeDateTime(2016, 5, 24, 10, 1, 2)), "10:01:02");
+  EXPECT_EQ(DateText(EncodeDateTime(2016, 5, 24, 23, 59, 59) + 0.9 / 86400), "25-05-2016");
+}
+
+std::string CrdRecord(const char* name, double x, double y, double h) {
+  std::string rec(kCrdRecordSize, '\0');
+  std::memcpy(&rec[0], &x, 8);
+  std::memcpy(&rec[8], &y, 8);
+  std::memcpy(&rec[16], &h, 8);
+  std::memcpy(&rec[56], name, std::min<std::size_t>(std::strlen(name), 10));
+  return rec;
+}
+
+TEST(CrdFile, RecordsAfterTheHeaderAndBrokenEnds) {
+  const std::string header(kCrdHeaderSize, 'x');
+  const std::string bytes =
+      header + CrdRecord("12", 1.5, 2.5, 3.5) + CrdRecord("ABCDEFGHIJ", 4, 5, 6);
+  std::vector<TCrdPoint> points = ParseCrdBytes(bytes);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].name, "12");
+  EXPECT_DOUBLE_EQ(points[0].x, 1.5);
+  EXPECT_DOUBLE_EQ(points[0].y, 2.5);
+  EXPECT_DOUBLE_EQ(points[0].h, 3.5);
+  EXPECT_EQ(points[1].name, "ABCDEFGHIJ");  // ten characters without a NUL
+  EXPECT_EQ(FindCrdPoint(points, "ABCDEFGHIJ"), &points[1]);
+  EXPECT_EQ(FindCrdPoint(points, "13"), nullptr);
+  EXPECT_EQ(ParseCrdBytes(bytes.substr(0, bytes.size() - 1)).size(), 1u);
+  EXPECT_TRUE(ParseCrdBytes(header.substr(0, 50)).empty());
+  EXPECT_TRUE(ParseCrdBytes(header).empty());
+  EXPECT_TRUE(ReadCrdFile("/nonexistent/kelvano.crd").empty());
+}
+
+TEST(CrdFile, CompanionPath) {
+  EXPECT_EQ(CompanionPath("/a/job.rw5", ".crd"), "/a/job.crd");
+  EXPECT_EQ(CompanionPath("/a.b/job", ".crd"), "/a.b/job.crd");
+  EXPECT_EQ(CompanionPath("C:\\x.y\\job.raw", ".crd"), "C:\\x.y\\job.crd");
+}
+
+}  // namespace
+}  // namespace kelvano
