@@ -1,0 +1,104 @@
+// The coordinate, base-station and vector export writers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "services/base_station_export.h"
+#include "services/coordinate_export.h"
+#include "services/vector_export.h"
+#include "support/cli_runner.h"
+
+namespace kelvano {
+namespace {
+
+tsppoint P1() {
+  tsppoint p;
+  p.nr = "P1";
+  p.kod = "BUD";
+  p.x = 5000000.1234;
+  p.y = 6500000.9876;
+  p.h = 101.2;
+  p.mp = 0.012;
+  p.mh = 0.02;
+  return p;
+}
+
+tsppoint NoHeight() {
+  tsppoint p;
+  p.nr = "P2";
+  p.kod = "K";
+  p.x = 1.5;
+  p.y = -2.25;
+  p.h = 1e20;
+  p.mp = 0.001;
+  p.mh = 0.001;
+  return p;
+}
+
+TEST(CoordinateExport, FiveLayouts) {
+  struct Case {
+    int layout;
+    const char* withHeight;
+    const char* withoutHeight;
+  };
+  const Case cases[] = {
+      {1, "P1 5000000.123 6500000.988 101.200", "P2 1.500 -2.250 "},
+      {2, "P1 5000000.123 6500000.988 101.200 BUD", "P2 1.500 -2.250 0.000 K"},
+      {3, "P1 5000000.123 6500000.988 101.200 0.0120 0.0200", "P2 1.500 -2.250 0.000 0.0010 0.0000"},
+      {4, "P1 5000000.123 6500000.988 101.200 0.0120 0.0200 BUD",
+       "P2 1.500 -2.250 0.000 0.0010 0.0000 K"},
+      {5, "P1\t5000000.123\t6500000.988\t101.200\t0.0120\t0.0200\tBUD",
+       "P2\t1.500\t-2.250\t\t0.0010\t\tK"},
+      {0, "P1 5000000.123 6500000.988 101.200", "P2 1.500 -2.250 "},  // unknown: layout 1
+      {6, "P1 5000000.123 6500000.988 101.200", "P2 1.500 -2.250 "},
+  };
+  for (const Case& c : cases) {
+    const StringList lines = CoordinateExportLines({P1(), NoHeight()}, c.layout, 3, 3);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], c.withHeight) << "layout " << c.layout;
+    EXPECT_EQ(lines[1], c.withoutHeight) << "layout " << c.layout;
+  }
+}
+
+TEST(CoordinateExport, DecimalsFollowThePrecisions) {
+  const StringList lines = CoordinateExportLines({P1()}, 4, 2, 1);
+  EXPECT_EQ(lines[0], "P1 5000000.12 6500000.99 101.2 0.012 0.02 BUD");
+}
+
+class ExportFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("kelvano_exports_" + std::string(::testing::UnitTest::GetInstance()
+                                                 ->current_test_info()
+                                                 ->name()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+TEST_F(ExportFiles, CrLfLinesInTheAnsiCodePage) {
+  tsppoint p = P1();
+  p.nr = "Zażółć";
+  ExportCoordinates((dir / "c.txt").string(), {p}, 1, 3, 3);
+  EXPECT_EQ(test::ReadWholeFile(dir / "c.txt"),
+            "Za\xBF\xF3\xB3\xE6 5000000.123 6500000.988 101.200\r\n");
+  ExportBaseStations((dir / "b.txt").string(), {"B1 5785152.098 7501367.325", "B2 1 2"});
+  EXPECT_EQ(test::ReadWholeFile(dir / "b.txt"), "B1 5785152.098 7501367.325\r\nB2 1 2\r\n");
+  ExportVectors((dir / "v.txt").string(), {"B1 1 11.130 13.671 0.006 0.008"});
+  EXPECT_EQ(test::ReadWholeFile(dir / "v.txt"), "B1 1 11.130 13.671 0.006 0.008\r\n");
+}
+
+TEST_F(ExportFiles, UnwritablePathIsReportedWithItsName) {
+  const std::string path = (dir / "missing" / "c.txt").string();
+  try {
+    ExportVectors(path, {"x"});
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace kelvano
