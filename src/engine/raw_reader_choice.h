@@ -11,7 +11,7 @@
 
 namespace kelvano {
 
-struct TMeasData;  // the neutral measurement list of the import subsystem
+class TMeasData;  // the neutral measurement list of the import subsystem
 
 enum class TRawReaderKind {
   Rw5,          // loaded unchanged as RW5 text (also the fallback for unknown extensions)

@@ -1,7 +1,6 @@
 #include "engine/rw5_reader.h"
 
-#include <cmath>
-#include <cstdio>
+#include "infra/dms.h"
 
 namespace kelvano {
 
@@ -13,25 +12,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
-}
-
-// Decimal degrees as a packed D.MMSSsssssssss angle (nine decimals of the second). Rounding
-// happens on the whole value first so a carry never shows "60".
-// TODO(geodesy): use the shared FormatDms once the geodesy module provides it.
-std::string PackDegrees(double degrees) {
-  const bool negative = degrees < 0;
-  const double nanoArcSec = std::round(std::fabs(degrees) * 3600.0 * 1e9);
-  const long long totalNano = static_cast<long long>(nanoArcSec);
-  const long long nanoPerSec = 1000000000LL;
-  const long long wholeSec = totalNano / nanoPerSec;
-  const long long fraction = totalNano % nanoPerSec;
-  const long long deg = wholeSec / 3600;
-  const long long min = (wholeSec % 3600) / 60;
-  const long long sec = wholeSec % 60;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s%lld.%02lld%02lld%09lld", negative ? "-" : "", deg, min, sec,
-                fraction);
-  return buf;
 }
 
 }  // namespace
@@ -184,10 +164,10 @@ std::string TRw5Reader::Rw5Field(std::string_view line, std::string_view prefix)
   } else if ((CollectorFieldGenius || CollectorSurvX) && !value.empty()) {
     // These collectors write decimal degrees where RW5 has packed angles.
     if (prefix == "LN") {
-      value = PackDegrees(StrToFloatLenient(value));
+      value = FormatDms(StrToFloatLenient(value));
     } else if (prefix == "LA") {
       const double lat = StrToFloatLenient(value);
-      if (lat > 0) value = PackDegrees(lat);
+      if (lat > 0) value = FormatDms(lat);
     }
   }
   return value;

@@ -52,7 +52,8 @@ class TRw5Reader {
   // True when a "DP" record after line `line` deletes the point `nr`.
   bool IsDeletedLater(const std::string& nr, int line) const;
 
-  // The main pass over `lines`, first to last. The list must outlive the call.
+  // The main pass over `lines`, first to last. The list must outlive the call and stay
+  // unchanged during it (the previous line may be read from it in place).
   void RunMainPass(const StringList& lines);
 
   // Value of the field `prefix` in `line` (empty when missing), with the elevation and

@@ -61,7 +61,7 @@ TEST_F(RecordsCommand, ReadsTheDemoJob) {
   const auto r = RunCli({"records", std::string(KELVANO_SOURCE_DATA_DIR) + "/demo/demo.rw5"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("0\tJB\tJB,NM", 0), 0u) << r.out.substr(0, 80);
-  for (const std::string& part : {"\tBP\tBP,PN9001,", "\tEP\tEP,PN101,", "\tGS\tGS,PN101,",
+  for (const std::string part : {"\tBP\tBP,PN9001,", "\tEP\tEP,PN101,", "\tGS\tGS,PN101,",
                                   "\tLS\tLS,HR2.1052\n", "\tDP\tDP,PN104\n", "\t--\t--HRMS Avg:"})
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
   EXPECT_EQ(r.out.find('\r'), std::string::npos);
@@ -104,7 +104,9 @@ TEST_F(RecordsCommand, BinaryFileNeitherCrashesNorFailsSilently) {
     const std::string path = Write("noise.rw5", prefix + bytes);
     const auto r = RunCli({"records", path});
     ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode;
-    if (r.exitCode == 1) EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+    if (r.exitCode == 1) {
+      EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
+    }
   }
 }
 
