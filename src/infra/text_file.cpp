@@ -18,7 +18,7 @@
 #include <iconv.h>
 #define KELVANO_HAVE_ICONV 1
 #endif
-#if __has_include(<unistd.h>)
+#if __has_include(<unistd.h>) && !defined(_WIN32)
 #include <unistd.h>
 #define KELVANO_HAVE_FSYNC 1
 #endif
