@@ -14,37 +14,52 @@ inline constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
 namespace detail {
 
-// 1 / (n (n + 1)) for the nested Taylor forms of sin and cos.
-struct TaylorFactors {
-  long double f[24];
-  constexpr TaylorFactors() : f() {
-    for (int n = 1; n < 24; ++n) f[n] = 1.0L / (static_cast<long double>(n) * (n + 1));
+// Power-series coefficients, and their evaluation by Estrin's scheme: the x87 unit has long
+// latencies, and the pairwise tree keeps several multiplications in flight where Horner's
+// rule would wait for each one.
+struct SeriesCoefficients {
+  long double sinC[12];   // (-1)^k / (2k+1)!
+  long double cosC[12];   // (-1)^k / (2k)!
+  long double atanC[18];  // (-1)^k / (2k+1)
+  long double odd[24];    // 1 / (2k+1)
+  constexpr SeriesCoefficients() : sinC(), cosC(), atanC(), odd() {
+    long double factorial = 1;  // n!
+    for (int n = 0; n < 24; ++n) {
+      if (n > 0) factorial *= n;
+      const long double term = ((n / 2) % 2 ? -1.0L : 1.0L) / factorial;
+      if (n % 2) sinC[n / 2] = term;
+      else cosC[n / 2] = term;
+    }
+    for (int k = 0; k < 18; ++k) atanC[k] = (k % 2 ? -1.0L : 1.0L) / (2 * k + 1);
+    for (int k = 0; k < 24; ++k) odd[k] = 1.0L / (2 * k + 1);
   }
 };
-inline constexpr TaylorFactors kTaylor{};
+inline constexpr SeriesCoefficients kSeries{};
 
-// sin r and cos r for |r| <= pi/4 (first omitted terms below 1e-24).
-inline long double SinSmall(long double r) {
-  const long double r2 = r * r;
-  long double t = 1;
-  for (int n = 22; n >= 2; n -= 2) t = 1 - r2 * kTaylor.f[n] * t;
-  return r * t;
-}
-inline long double CosSmall(long double r) {
-  const long double r2 = r * r;
-  long double t = 1;
-  for (int n = 21; n >= 1; n -= 2) t = 1 - r2 * kTaylor.f[n] * t;
-  return t;
+// sum c[k] z^k for k = 0..11.
+inline long double Estrin12(const long double* c, long double z) {
+  const long double z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+  const long double p0 = c[0] + c[1] * z, p1 = c[2] + c[3] * z, p2 = c[4] + c[5] * z;
+  const long double p3 = c[6] + c[7] * z, p4 = c[8] + c[9] * z, p5 = c[10] + c[11] * z;
+  const long double q0 = p0 + p1 * z2, q1 = p2 + p3 * z2, q2 = p4 + p5 * z2;
+  return (q0 + q1 * z4) + q2 * z8;
 }
 
-// 1 / (2k + 1) for the arctangent series.
-struct OddReciprocals {
-  long double f[24];
-  constexpr OddReciprocals() : f() {
-    for (int k = 0; k < 24; ++k) f[k] = 1.0L / (2 * k + 1);
-  }
-};
-inline constexpr OddReciprocals kOdd{};
+// sum c[k] z^k for k = 0..17.
+inline long double Estrin18(const long double* c, long double z) {
+  const long double z2 = z * z, z4 = z2 * z2, z8 = z4 * z4, z16 = z8 * z8;
+  const long double p0 = c[0] + c[1] * z, p1 = c[2] + c[3] * z, p2 = c[4] + c[5] * z;
+  const long double p3 = c[6] + c[7] * z, p4 = c[8] + c[9] * z, p5 = c[10] + c[11] * z;
+  const long double p6 = c[12] + c[13] * z, p7 = c[14] + c[15] * z, p8 = c[16] + c[17] * z;
+  const long double q0 = p0 + p1 * z2, q1 = p2 + p3 * z2, q2 = p4 + p5 * z2, q3 = p6 + p7 * z2;
+  const long double r0 = q0 + q1 * z4, r1 = q2 + q3 * z4;
+  return (r0 + r1 * z8) + p8 * z16;
+}
+
+// sin r and cos r for |r| <= pi/4 (terms up to r^23 and r^22; the first omitted ones are
+// below 1e-24).
+inline long double SinSmall(long double r) { return r * Estrin12(kSeries.sinC, r * r); }
+inline long double CosSmall(long double r) { return Estrin12(kSeries.cosC, r * r); }
 
 }  // namespace detail
 
@@ -85,11 +100,8 @@ inline long double Atan(long double t) {
     a = (a * kSqrt3 - 1) / (a + kSqrt3);
     offset = kPi / 6;
   }
-  // |a| <= tan(pi/12): a^2 <= 0.072, the first omitted term is below 1e-24.
-  const long double a2 = a * a;
-  long double s = 0;
-  for (int k = 20; k >= 1; --k) s = a2 * (detail::kOdd.f[k] - s);
-  long double result = offset + a * (1 - s);
+  // |a| <= tan(pi/12): a^2 <= 0.072, and the first omitted term is below 1e-20 relative.
+  long double result = offset + a * detail::Estrin18(detail::kSeries.atanC, a * a);
   if (complement) result = kPi / 2 - result;
   return t < 0 ? -result : result;
 }

@@ -29,7 +29,7 @@ long double Atanh(long double z) {
   const long double z2 = z * z;
   if (!(z2 < 0.015625L)) return 0.5L * std::log((1.0L + z) / (1.0L - z));
   long double sum = 0;
-  for (int k = z2 < 0.005L ? 9 : 13; k >= 1; --k) sum = z2 * (xmath::detail::kOdd.f[k] + sum);
+  for (int k = z2 < 0.005L ? 9 : 13; k >= 1; --k) sum = z2 * (xmath::detail::kSeries.odd[k] + sum);
   return z * (1.0L + sum);
 }
 
@@ -43,12 +43,13 @@ struct TReciprocals {
 constexpr TReciprocals kReciprocal{};
 
 // exp(z) by its Taylor series, to full precision for |z| < 1/4 (the first omitted term is
-// below 1e-23; ten terms do below |z| = 0.01).
+// below 1e-23; fewer terms do for smaller z).
 long double Exp(long double z) {
   const long double az = std::fabs(z);
   if (!(az < 0.25L)) return std::exp(z);
   long double sum = 1;
-  for (int n = az < 0.01L ? 10 : 19; n >= 1; --n) sum = 1.0L + z * sum * kReciprocal.f[n];
+  for (int n = az < 0.01L ? 10 : az < 0.1L ? 14 : 19; n >= 1; --n)
+    sum = 1.0L + z * sum * kReciprocal.f[n];
   return sum;
 }
 
@@ -96,8 +97,9 @@ TGridPoint ProjectForward(const TCoordinateSystemSlot& slot, long double B, long
   const long double sinPhi = xmath::Sin(phi), cosPhi = CosFromSin(phi, sinPhi);
   const long double tanHalf = (1.0L + sinPhi) / cosPhi;  // tan(phi/2 + pi/4)
   const long double T = tanHalf * Exp(-e * Atanh(e * sinPhi));
-  const long double sinChi = (T * T - 1.0L) / (T * T + 1.0L);
-  const long double cosChi = 2.0L * T / (T * T + 1.0L);
+  const long double invT2p1 = 1.0L / (T * T + 1.0L);
+  const long double sinChi = (T * T - 1.0L) * invT2p1;
+  const long double cosChi = 2.0L * T * invT2p1;
 
   // Spherical transverse Mercator on the conformal sphere.
   const long double sinDl = xmath::Sin(dLambda), cosDl = CosFromSin(dLambda, sinDl);
