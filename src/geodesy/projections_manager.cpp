@@ -5,6 +5,7 @@
 #include <set>
 
 #include "import/csv_string_list.h"
+#include "infra/language.h"
 #include "infra/special_folders.h"
 
 namespace kelvano {
@@ -20,6 +21,14 @@ constexpr const char* kDatabaseMissingText =
 constexpr const char* kGoogleProj4 =
     "+proj=merc +a=6378137 +b=6378137 +lat_ts=0.0 +lon_0=0.0 +x_0=0.0 +y_0=0.0 +k=1.0 "
     "+units=m +nadgrids=@null +wktext +no_defs";
+
+// The shared data folder is the program's own on Linux, the common one of every maker on
+// Windows.
+#ifdef _WIN32
+constexpr const char* kCommonPrefix = "Ardentis/";
+#else
+constexpr const char* kCommonPrefix = "";
+#endif
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -54,14 +63,14 @@ std::string TProjectionsManager::OlderUserDatabasePath() const {
   return Below(FFolders.roamingAppData, "Qorin/Common/Transf/proj.txt");
 }
 std::string TProjectionsManager::InstalledDatabasePath() const {
-  return Below(FFolders.commonAppData, "Projections/Projections.csv");
+  return Below(FFolders.commonAppData, std::string(kCommonPrefix) + "Projections/Projections.csv");
 }
 std::string TProjectionsManager::CountriesListPath() const {
-  return Below(FFolders.commonAppData, "Countries/countries.csv");
+  return Below(FFolders.commonAppData, std::string(kCommonPrefix) + "Countries/countries.csv");
 }
 
 void TProjectionsManager::Error(const std::string& key, const std::string& text) const {
-  if (ShowError) ShowError(key, text);
+  if (ShowError) ShowError(key, Tr(key, text));
 }
 
 bool TProjectionsManager::CheckProjectionFiles(bool showWarnings) {
@@ -215,7 +224,8 @@ bool TProjectionsManager::PersonalizeProjections(bool overwrite) {
   Projfile = "Projections.csv";
   ProjectionsFilesPath = userFolder;
   ProjectionsList.clear();
-  std::string code = CountryCodeForLanguage(LanguageName);
+  std::string code =
+      CountryCodeForLanguage(LanguageName.empty() ? kelvano::LanguageName() : LanguageName);
   if (!code.empty()) {
     EnableProjectionsByCountry(code, false);
     WriteDatabase();
