@@ -224,7 +224,8 @@ bool TProjectionsManager::PersonalizeProjections(bool overwrite) {
   Projfile = "Projections.csv";
   ProjectionsFilesPath = userFolder;
   ProjectionsList.clear();
-  std::string code = CountryCodeForLanguage(LanguageName);
+  std::string code =
+      CountryCodeForLanguage(LanguageName.empty() ? kelvano::LanguageName() : LanguageName);
   if (!code.empty()) {
     EnableProjectionsByCountry(code, false);
     WriteDatabase();

@@ -86,8 +86,9 @@ class TProjectionsManager {
   std::string ProjectionsFilesPath;                        // folder of the database file
   std::string Projfile;                                    // its file name
 
-  // Interface language name, used to pick the country when personalising.
-  std::string LanguageName = "Polski";
+  // Interface language name that picks the country when personalising; empty for the
+  // program's own language.
+  std::string LanguageName;
   // Shows an error message (message key, Polish default text); none by default.
   std::function<void(const std::string& key, const std::string& text)> ShowError;
 

@@ -149,6 +149,7 @@ TEST_F(ShippedDatabase, PersonalisingForPolishEnablesThePolishSystems) {
   TempFolder roaming;
   TProjectionsManager m(ProjectionFolders{roaming.str(), kDataDir.string()});
   EXPECT_EQ(m.CountryCodeForLanguage("Polski"), "PL");
+  m.LanguageName = "Polski";
   ASSERT_TRUE(m.PersonalizeProjections(false));
   EXPECT_TRUE(fs::exists(roaming.path() / "Ardentis/Projections/Projections.csv"));
   EXPECT_EQ(m.CreateNamesList(true).size(), 20u);
