@@ -19,4 +19,15 @@ std::string FormatDateTime(const std::string& format, TDateTime t);
 
 TDateTime Now();  // local time
 
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
+                         int millisecond = 0);  // throws std::invalid_argument
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+// The date and time in the short form the program writes in logs: "yyyy-mm-dd hh:nn:ss".
+std::string FormatShortDateTime(TDateTime t);
+
+// Seconds since 1970-01-01 and back (no time zone applied).
+double DateTimeToUnixSeconds(TDateTime t);
+TDateTime UnixSecondsToDateTime(double seconds);
+
 }  // namespace kelvano

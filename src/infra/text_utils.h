@@ -2,6 +2,7 @@
 // shared by every reader and writer of survey files, settings and reports.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +45,28 @@ SplitResult SplitAtTopLevel(std::string_view text, std::string_view sub);
 StringList SplitToList(std::string_view text, std::string_view sep, bool topLevelOnly);
 
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
+// Pads to |n| characters (UTF-8 characters, not bytes): blanks after for n > 0, before for n < 0.
 std::string PadText(std::string_view text, int n);
 
+// Removes characters up to and including the blank (control characters too) at both ends.
+std::string Trim(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+// Letter case of ASCII letters only; other bytes are kept.
+std::string UpperCaseAscii(std::string_view text);
+std::string LowerCaseAscii(std::string_view text);
+bool SameTextAscii(std::string_view a, std::string_view b);
+// Number of characters of UTF-8 text.
+size_t Utf8Length(std::string_view text);
+
+// "," or "." as the decimal point; empty or non-numeric text gives 0.
 double StrToFloatDot(std::string_view text);
+// Keeps digits, ",", "." "-", "E", "e" and reads what is left ("N 52.25 m" is 52.25, "1,234.5"
+// is 1.2345); empty text gives 0, and a malformed rest is read as far as it makes a number.
 double StrToFloatLenient(std::string_view text);
 bool IsNumber(std::string_view text);
+// Reads a whole decimal number ("." point, optional sign, exponent, blanks around); false otherwise.
+bool TryStrToFloat(std::string_view text, double& value);
 
 // Exactly `digits` decimals, '.' as the point, ties to even, never "-0.000".
 std::string FormatFixed(int digits, double x);
@@ -61,5 +79,11 @@ void WriteTextFile(const std::string& path, std::string_view text);
 // An ISO 8601 date-time as days since 30 December 1899 (UTC); throws std::invalid_argument.
 double ParseIso8601(std::string_view text);
 double DaysToSeconds(double days);
+
+// Reverses a list in place.
+template <typename List>
+void ReverseList(List& list) {
+  std::reverse(list.begin(), list.end());
+}
 
 }  // namespace kelvano

@@ -1,0 +1,84 @@
+#include "infra/dms.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace kelvano {
+
+namespace {
+
+// The lenient number reading of the text utilities: keep digits, ',', '-', 'E' and 'e'
+// ('.' counts as ','), drop leading exponent letters, the first ',' is the decimal point.
+// TODO: use StrToFloatLenient of infra/text_utils.h once it is in the core library.
+double LenientNumber(std::string_view text) {
+  std::string kept;
+  for (char c : text) {
+    if (c == '.') c = ',';
+    if ((c >= '0' && c <= '9') || c == ',' || c == '-' || c == 'E' || c == 'e') kept += c;
+  }
+  const size_t start = kept.find_first_not_of("Ee");
+  if (start == std::string::npos) return 0;
+  std::string number;
+  bool pointSeen = false;
+  for (char c : kept.substr(start)) {
+    if (c != ',') number += c;
+    else if (!pointSeen) number += '.', pointSeen = true;
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+int TwoDigits(std::string_view text, std::string_view full, const char* what) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!digit(text[0]) || !digit(text[1]))
+    throw std::invalid_argument("packed angle '" + std::string(full) + "': " + what + " '" +
+                                std::string(text.substr(0, 2)) + "' is not two digits");
+  return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+}  // namespace
+
+double ParseDms(std::string_view text) {
+  const double whole = LenientNumber(text);
+  double degrees = std::trunc(std::fabs(whole));
+  const size_t firstNonBlank = text.find_first_not_of(" \t");
+  const bool negative =
+      whole < 0 || (firstNonBlank != std::string_view::npos && text[firstNonBlank] == '-');
+  const size_t point = text.find('.');
+  if (point != std::string_view::npos) {
+    std::string_view rest = text.substr(point + 1);
+    if (rest.size() >= 2) {
+      degrees += TwoDigits(rest, text, "minutes") / 60.0;
+      rest.remove_prefix(2);
+      if (rest.size() >= 2) {
+        degrees += TwoDigits(rest, text, "seconds") / 3600.0;
+        rest.remove_prefix(2);
+        if (!rest.empty()) degrees += LenientNumber("0." + std::string(rest)) / 3600.0;
+      }
+    }
+  }
+  return negative ? -degrees : degrees;
+}
+
+std::string FormatDms(double degrees) {
+  // Whole units of 1e-9 arc-second, rounded once, so that a carry from 59.9999999995" shows
+  // as the next minute (and 60' as the next degree), never as "60".
+  constexpr std::int64_t kPerSecond = 1000000000;
+  const long double units = std::round(std::fabs(static_cast<long double>(degrees)) * 3600.0L *
+                                       static_cast<long double>(kPerSecond));
+  const auto total = static_cast<std::int64_t>(units);
+  const std::int64_t fraction = total % kPerSecond;
+  const std::int64_t allSeconds = total / kPerSecond;
+  const std::int64_t seconds = allSeconds % 60;
+  const std::int64_t minutes = (allSeconds / 60) % 60;
+  const std::int64_t whole = allSeconds / 3600;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld%02lld%09lld", degrees < 0 ? "-" : "",
+                static_cast<long long>(whole), static_cast<long long>(minutes),
+                static_cast<long long>(seconds), static_cast<long long>(fraction));
+  return buffer;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,459 @@
+// Text files at the program's edges. The field software and the mapping offices still use
+// windows-1250 files, so that code page is built in; other code pages go through iconv.
+#include "infra/text_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#include "infra/text_utils.h"
+
+#if defined(__has_include)
+#if __has_include(<iconv.h>) && !defined(_WIN32)
+#include <iconv.h>
+#define KELVANO_HAVE_ICONV 1
+#endif
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define KELVANO_HAVE_FSYNC 1
+#endif
+#endif
+
+namespace kelvano {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Unicode code points of windows-1250 bytes 0x80..0xFF. The five bytes the code page leaves
+// undefined map to the C1 control of the same number, as Windows itself converts them.
+const char16_t kCp1250High[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
+};
+
+std::string& CurrentCodePage() {
+  static std::string name = "windows-1250";
+  return name;
+}
+
+bool IsCp1250(const std::string& name) {
+  std::string n = LowerCaseAscii(name);
+  return n.empty() || n == "windows-1250" || n == "cp1250" || n == "1250" || n == "cp-1250" ||
+         n == "win1250" || n == "x-cp1250";
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Next code point of UTF-8 text; a malformed byte reads as U+FFFD and is skipped alone.
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+  for (size_t k = 1; k < len; ++k) {
+    unsigned char cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += len;
+  return cp;
+}
+
+std::string Cp1250ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      AppendUtf8(out, kCp1250High[c - 0x80]);
+    }
+  }
+  return out;
+}
+
+char EncodeCp1250Char(char32_t cp) {
+  if (cp < 0x80) return static_cast<char>(cp);
+  for (int k = 0; k < 128; ++k) {
+    if (kCp1250High[k] == cp) return static_cast<char>(0x80 + k);
+  }
+  return '?';
+}
+
+std::string Utf8ToCp1250(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+    } else {
+      out.push_back(EncodeCp1250Char(NextCodePoint(utf8, i)));
+    }
+  }
+  return out;
+}
+
+#ifdef KELVANO_HAVE_ICONV
+// Converts with iconv; bytes it cannot convert become `bad` and are skipped one character
+// at a time. Returns false when iconv does not know the code page.
+bool IconvConvert(const char* to, const char* from, std::string_view in, std::string& out,
+                  std::string_view bad, bool fromUtf8) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out.clear();
+  out.reserve(in.size() + in.size() / 4 + 16);
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  char buf[4096];
+  while (srcLeft > 0) {
+    char* dst = buf;
+    size_t dstLeft = sizeof buf;
+    size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buf, static_cast<size_t>(dst - buf));
+    if (rc == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL: skip one character of the input and mark it.
+      size_t skip = 1;
+      if (fromUtf8) {
+        size_t pos = static_cast<size_t>(src - in.data());
+        size_t next = pos;
+        NextCodePoint(in, next);
+        skip = next - pos;
+      }
+      src += skip;
+      srcLeft -= std::min(skip, srcLeft);
+      out.append(bad);
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  char* dst = buf;
+  size_t dstLeft = sizeof buf;
+  iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+  out.append(buf, static_cast<size_t>(dst - buf));
+  iconv_close(cd);
+  return true;
+}
+#endif
+
+void Utf16ToUtf8(std::string_view bytes, bool bigEndian, std::string& out) {
+  out.clear();
+  out.reserve(bytes.size() + bytes.size() / 2);
+  auto unit = [&](size_t k) -> char16_t {
+    unsigned char a = static_cast<unsigned char>(bytes[k]);
+    unsigned char b = static_cast<unsigned char>(bytes[k + 1]);
+    return static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  size_t n = bytes.size() / 2 * 2;  // an odd last byte is no character
+  for (size_t k = 0; k < n; k += 2) {
+    char32_t u = unit(k);
+    if (u >= 0xD800 && u <= 0xDBFF && k + 2 < n) {
+      char32_t lo = unit(k + 2);
+      if (lo >= 0xDC00 && lo <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+        k += 2;
+        continue;
+      }
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
+    AppendUtf8(out, u);
+  }
+}
+
+void AppendUtf16(std::string& out, std::string_view utf8, bool bigEndian) {
+  auto put = [&](char16_t u) {
+    char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    if (bigEndian) {
+      out.push_back(hi);
+      out.push_back(lo);
+    } else {
+      out.push_back(lo);
+      out.push_back(hi);
+    }
+  };
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp = NextCodePoint(utf8, i);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      put(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      put(static_cast<char16_t>(cp));
+    }
+  }
+}
+
+std::string ByteOrderMark(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8Bom: return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16LE: return "\xFF\xFE";
+    case TextEncoding::Utf16BE: return "\xFE\xFF";
+    default: return {};
+  }
+}
+
+TextEncoding DetectBom(std::string_view bytes, size_t& bomLength) {
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bomLength = 3;
+    return TextEncoding::Utf8Bom;
+  }
+  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
+    bomLength = 2;
+    return TextEncoding::Utf16LE;
+  }
+  if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
+    bomLength = 2;
+    return TextEncoding::Utf16BE;
+  }
+  bomLength = 0;
+  return TextEncoding::Ansi;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    throw std::runtime_error("Cannot open file \"" + path + "\": " +
+                             (fs::exists(path, ec) ? "not a regular file" : "file not found"));
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\": " + std::strerror(errno));
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::string bytes;
+  if (size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(bytes.data(), size);
+    if (in.gcount() != size) throw std::runtime_error("Cannot read file \"" + path + "\"");
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string AnsiCodePage() { return CurrentCodePage(); }
+
+void SetAnsiCodePage(const std::string& name) {
+  CurrentCodePage() = Trim(name).empty() ? std::string("windows-1250") : Trim(name);
+}
+
+std::string AnsiToUtf8(std::string_view bytes, const std::string& codePage) {
+  if (IsCp1250(codePage)) return Cp1250ToUtf8(bytes);
+  bool plainAscii = true;
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      plainAscii = false;
+      break;
+    }
+  }
+  if (plainAscii) return std::string(bytes);
+#ifdef KELVANO_HAVE_ICONV
+  std::string out;
+  if (IconvConvert("UTF-8", codePage.c_str(), bytes, out, "\xEF\xBF\xBD", false)) return out;
+#endif
+  // Code page unknown here: windows-1250 is the best guess for this program's files.
+  return Cp1250ToUtf8(bytes);
+}
+
+std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage) {
+  if (IsCp1250(codePage)) return Utf8ToCp1250(utf8);
+#ifdef KELVANO_HAVE_ICONV
+  std::string out;
+  if (IconvConvert(codePage.c_str(), "UTF-8", utf8, out, "?", true)) return out;
+#endif
+  return Utf8ToCp1250(utf8);
+}
+
+DecodedText DecodeText(std::string_view bytes) {
+  DecodedText r;
+  size_t bom = 0;
+  r.encoding = DetectBom(bytes, bom);
+  bytes.remove_prefix(bom);
+  switch (r.encoding) {
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8:
+      r.text = std::string(bytes);
+      break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      Utf16ToUtf8(bytes, r.encoding == TextEncoding::Utf16BE, r.text);
+      break;
+    case TextEncoding::Ansi:
+      r.text = AnsiToUtf8(bytes);
+      break;
+  }
+  return r;
+}
+
+std::string EncodeText(std::string_view utf8, TextEncoding encoding) {
+  std::string out = ByteOrderMark(encoding);
+  switch (encoding) {
+    case TextEncoding::Ansi:
+      return Utf8ToAnsi(utf8);
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+      out.append(utf8);
+      return out;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      AppendUtf16(out, utf8, encoding == TextEncoding::Utf16BE);
+      return out;
+  }
+  return out;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(text.substr(start, i - start));
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* detected) {
+  std::string bytes = ReadWholeFile(path);
+  size_t bom = 0;
+  TextEncoding encoding = DetectBom(bytes, bom);
+  if (detected) *detected = encoding;
+  std::string text;
+  switch (encoding) {
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8:
+      bytes.erase(0, bom);  // in place: no second copy of a large file
+      text = std::move(bytes);
+      break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      Utf16ToUtf8(std::string_view(bytes).substr(bom), encoding == TextEncoding::Utf16BE, text);
+      break;
+    case TextEncoding::Ansi:
+      text = AnsiToUtf8(bytes);
+      break;
+  }
+  std::string().swap(bytes);
+  if (text.find_first_of("\r\n") == std::string::npos) {
+    std::vector<std::string> one;
+    if (!text.empty()) one.push_back(std::move(text));
+    return one;
+  }
+  return SplitLines(text);
+}
+
+void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
+                   TextEncoding encoding) {
+  fs::path target(path);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::random_device rd;
+  fs::path temp = folder / ("." + target.filename().string() + "." + std::to_string(rd() % 1000000) +
+                            ".tmp");
+  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+  if (!f) {
+    throw std::runtime_error("Cannot write file \"" + path + "\": " + std::strerror(errno));
+  }
+  bool ok = true;
+  auto put = [&](const std::string& bytes) {
+    if (ok && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+      ok = false;
+    }
+  };
+  put(ByteOrderMark(encoding));
+  std::string lineBreak = "\r\n";
+  for (const std::string& line : lines) {
+    std::string encoded;
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+      AppendUtf16(encoded, line + lineBreak, encoding == TextEncoding::Utf16BE);
+    } else if (encoding == TextEncoding::Ansi) {
+      encoded = Utf8ToAnsi(line) + lineBreak;
+    } else {
+      encoded = line + lineBreak;
+    }
+    put(encoded);
+  }
+  int err = 0;
+  if (std::fflush(f) != 0) ok = false;
+#ifdef KELVANO_HAVE_FSYNC
+  if (ok && fsync(fileno(f)) != 0) ok = false;
+#endif
+  if (!ok) err = errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  std::error_code ec;
+  if (ok) {
+    // Keep the permissions of the file being replaced.
+    auto perms = fs::status(target, ec).permissions();
+    if (!ec && fs::exists(target, ec)) fs::permissions(temp, perms, ec);
+    fs::rename(temp, target, ec);
+    if (!ec) return;
+    std::string why = ec.message();
+    fs::remove(temp, ec);
+    throw std::runtime_error("Cannot write file \"" + path + "\": " + why);
+  }
+  fs::remove(temp, ec);
+  throw std::runtime_error("Cannot write file \"" + path + "\": " +
+                           (err ? std::strerror(err) : "write error"));
+}
+
+}  // namespace kelvano

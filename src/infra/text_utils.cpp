@@ -1,0 +1,484 @@
+#include "infra/text_utils.h"
+
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "infra/text_file.h"
+
+namespace kelvano {
+
+namespace {
+
+bool IsBlankOrControl(unsigned char c) { return c <= ' '; }
+
+// Length of the UTF-8 sequence that starts with lead byte c (1 for stray bytes).
+size_t Utf8SequenceLength(unsigned char c) {
+  if (c >= 0xF0 && c <= 0xF7) return 4;
+  if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
+  if (c >= 0xC0) return 2;
+  return 1;
+}
+
+size_t FindTopLevel(std::string_view text, std::string_view sub, size_t from = 0) {
+  if (sub.empty()) return std::string_view::npos;
+  int depth = 0;
+  for (size_t i = from; i < text.size(); ++i) {
+    if (depth == 0 && text.compare(i, sub.size(), sub) == 0) return i;
+    if (text[i] == '(') {
+      ++depth;
+    } else if (text[i] == ')' && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The value that starts at `pos`: up to the next separator outside parentheses opened in the
+// value, or up to a ")" closing a parenthesis opened before it. Parentheses opened in the value
+// and still open at the end make the value empty.
+std::string ValueAt(std::string_view text, size_t pos, std::string_view sep) {
+  int depth = 0;
+  for (size_t i = pos; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth == 0) return std::string(text.substr(pos, i - pos));
+      --depth;
+    } else if (depth == 0 && !sep.empty() && text.compare(i, sep.size(), sep) == 0) {
+      return std::string(text.substr(pos, i - pos));
+    }
+  }
+  if (depth > 0) return {};
+  return std::string(text.substr(pos));
+}
+
+// Blanks around, an optional sign, digits with an optional "." and exponent; nothing else.
+bool ParseDecimal(std::string_view text, double& value) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsBlankOrControl(text[b])) ++b;
+  while (e > b && IsBlankOrControl(text[e - 1])) --e;
+  text = text.substr(b, e - b);
+  if (text.empty()) return false;
+  bool negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+  // Only digits, one point and an exponent: from_chars alone would also take "inf" and "nan".
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) {
+      return false;
+    }
+  }
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
+                                   std::chars_format::general);
+  if (ptr != text.data() + text.size()) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small rounds to zero; too large is not a number we can hold.
+    bool tiny = false;
+    for (char c : text) {
+      if (c == '-') tiny = true;
+    }
+    if (!tiny) return false;
+    v = 0;
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+// The longest leading part of `text` that reads as a number (0 when none does).
+double ReadNumberPrefix(std::string_view text) {
+  for (size_t n = text.size(); n > 0; --n) {
+    double v;
+    if (ParseDecimal(text.substr(0, n), v)) return v;
+  }
+  return 0;
+}
+
+}  // namespace
+
+StringList SplitFields(std::string_view text, int flags, int maxFields) {
+  StringList fields;
+  if (maxFields <= 0) return fields;
+  const bool blanksInField = flags & kFieldBlanksInField;
+  const bool highSeparates = flags & kFieldHighCharsSeparate;
+  const bool emptyCount = flags & kFieldEmptyCount;
+  const bool quotesOff = flags & kFieldQuotesOff;
+  std::string field;
+  bool quoted = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"') {
+      quoted = !quoted;
+      ++i;
+      continue;
+    }
+    // One character: a whole UTF-8 sequence counts as one.
+    size_t len = c >= 0x80 ? std::min(Utf8SequenceLength(c), text.size() - i) : 1;
+    bool separator = false;
+    if (!quoted || quotesOff) {
+      separator = c <= 30 || c == '|' || (c == ' ' && !blanksInField) || (highSeparates && c > '|');
+    }
+    if (separator) {
+      if (!field.empty() || emptyCount) {
+        fields.push_back(std::move(field));
+        field.clear();
+        if (static_cast<int>(fields.size()) >= maxFields) return fields;
+      }
+    } else {
+      field.append(text.substr(i, len));
+    }
+    i += len;
+  }
+  if (!field.empty()) fields.push_back(std::move(field));
+  return fields;
+}
+
+std::string GetField(std::string_view text, int flags, int n) {
+  if (n < 1) return {};
+  StringList fields = SplitFields(text, flags, 1000);
+  if (n > static_cast<int>(fields.size())) return {};
+  return fields[n - 1];
+}
+
+int FieldCount(std::string_view text, int flags) {
+  return static_cast<int>(SplitFields(text, flags, 1000).size());
+}
+
+std::string GetRw5Value(std::string_view line, std::string_view key) {
+  std::string needle = "," + std::string(key);
+  size_t p = line.find(needle);
+  if (p == std::string_view::npos) return {};
+  size_t start = p + needle.size();
+  size_t end = line.find(',', start);
+  return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+KeyValueResult GetKeyValue(std::string_view list, std::string_view key, std::string_view sep,
+                           bool allowGroupStart) {
+  KeyValueResult result;
+  std::string work(list);  // key characters of occurrences inside groups get masked here
+  const std::string sepKeyEq = std::string(sep) + std::string(key) + "=";
+  for (;;) {
+    std::string s = std::string(sep) + work;
+    size_t p = s.find(sepKeyEq);
+    size_t valueStart = std::string::npos;
+    if (p != std::string::npos) {
+      const size_t keyPos = p;  // the key starts at p + sep.size() in s, which is p in work
+      if (!allowGroupStart) {
+        int open = 0, close = 0;
+        for (size_t i = 0; i < keyPos && i < work.size(); ++i) {
+          if (work[i] == '(') ++open;
+          if (work[i] == ')') ++close;
+        }
+        if (open > close) {
+          if (key.empty()) break;  // nothing to mask: the search could never move on
+          for (size_t i = 0; i < key.size(); ++i) work[keyPos + i] = '^';
+          continue;
+        }
+      }
+      valueStart = p + sepKeyEq.size();
+    } else if (allowGroupStart) {
+      size_t q = s.find("(" + std::string(key) + "=");
+      if (q != std::string::npos) valueStart = q + key.size() + 2;
+    }
+    if (valueStart != std::string::npos) {
+      result.value = ValueAt(s, valueStart, sep);
+      result.found = true;
+      return result;
+    }
+    break;
+  }
+
+  // A key group: KEY(...) possibly followed by "=" and a value.
+  std::string s = std::string(sep) + std::string(list);
+  size_t a = s.find(std::string(sep) + std::string(key) + "(");
+  size_t b = s.find("(" + std::string(key) + "(");
+  size_t open;
+  if (a != std::string::npos && (b == std::string::npos || a <= b)) {
+    open = a + sep.size() + key.size();
+  } else if (b != std::string::npos) {
+    open = b + 1 + key.size();
+  } else {
+    return result;
+  }
+  int depth = 0;
+  for (size_t i = open + 1; i < s.size(); ++i) {
+    if (!sep.empty() && s.compare(i, sep.size(), sep) == 0) return result;
+    if (s[i] == '(') {
+      ++depth;
+    } else if (s[i] == ')') {
+      if (depth == 0) {
+        result.group = s.substr(open + 1, i - open - 1);
+        if (i + 1 < s.size() && s[i + 1] == '=') {
+          result.value = ValueAt(s, i + 2, sep);
+          result.found = true;
+        }
+        return result;
+      }
+      --depth;
+    }
+  }
+  return result;
+}
+
+SplitResult SplitAt(std::string_view text, std::string_view sub) {
+  SplitResult r;
+  size_t p = sub.empty() ? std::string_view::npos : text.find(sub);
+  if (p == std::string_view::npos) {
+    r.before = std::string(text);
+    return r;
+  }
+  r.before = std::string(text.substr(0, p));
+  r.after = std::string(text.substr(p + sub.size()));
+  r.found = true;
+  return r;
+}
+
+SplitResult SplitAtTopLevel(std::string_view text, std::string_view sub) {
+  SplitResult r;
+  size_t p = FindTopLevel(text, sub);
+  if (p == std::string_view::npos) {
+    r.before = std::string(text);
+    return r;
+  }
+  r.before = std::string(text.substr(0, p));
+  r.after = std::string(text.substr(p + sub.size()));
+  r.found = true;
+  return r;
+}
+
+StringList SplitToList(std::string_view text, std::string_view sep, bool topLevelOnly) {
+  std::string joined;
+  if (sep.empty()) {
+    joined = std::string(text);
+  } else if (topLevelOnly) {
+    std::string_view rest = text;
+    for (;;) {
+      size_t p = FindTopLevel(rest, sep);
+      if (p == std::string_view::npos) {
+        joined.append(rest);
+        break;
+      }
+      joined.append(rest.substr(0, p));
+      joined.push_back('\n');
+      rest.remove_prefix(p + sep.size());
+    }
+  } else {
+    joined = ReplaceAll(text, sep, "\n");
+  }
+  return SplitLines(joined);
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
+  if (oldText.empty()) return std::string(text);
+  if (newText.find(oldText) != std::string_view::npos) {
+    static constexpr std::string_view kMarker = "!@##$#@#$#$#@";
+    return ReplaceAll(ReplaceAll(text, oldText, kMarker), kMarker, newText);
+  }
+  std::string s(text);
+  // Searching again from the start after each replacement finds new occurrences formed across
+  // the seam; nothing before (pos - old length + 1) can have changed, so the search resumes
+  // there. Rewrites that keep forming new occurrences are stopped after a bound that no
+  // ordinary text reaches, instead of running without end.
+  const size_t limit = 64 * (text.size() + 16);
+  size_t replacements = 0;
+  size_t pos = s.find(oldText);
+  while (pos != std::string::npos) {
+    s.replace(pos, oldText.size(), newText);
+    if (++replacements > limit) break;
+    size_t from = pos >= oldText.size() - 1 ? pos - (oldText.size() - 1) : 0;
+    pos = s.find(oldText, from);
+  }
+  return s;
+}
+
+std::string PadText(std::string_view text, int n) {
+  size_t want = static_cast<size_t>(n < 0 ? -static_cast<long long>(n) : n);
+  size_t have = Utf8Length(text);
+  if (have >= want) return std::string(text);
+  std::string pad(want - have, ' ');
+  return n > 0 ? std::string(text) + pad : pad + std::string(text);
+}
+
+std::string Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+
+std::string TrimLeft(std::string_view text) {
+  size_t b = 0;
+  while (b < text.size() && IsBlankOrControl(text[b])) ++b;
+  return std::string(text.substr(b));
+}
+
+std::string TrimRight(std::string_view text) {
+  size_t e = text.size();
+  while (e > 0 && IsBlankOrControl(text[e - 1])) --e;
+  return std::string(text.substr(0, e));
+}
+
+std::string UpperCaseAscii(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+std::string LowerCaseAscii(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+size_t Utf8Length(std::string_view text) {
+  size_t n = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+bool TryStrToFloat(std::string_view text, double& value) { return ParseDecimal(text, value); }
+
+double StrToFloatDot(std::string_view text) {
+  std::string s = ReplaceAll(text, ",", ".");
+  double v = 0;
+  if (!ParseDecimal(s, v)) return 0;
+  return v;
+}
+
+double StrToFloatLenient(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text) {
+    if (c == '.') c = ',';
+    if ((c >= '0' && c <= '9') || c == ',' || c == '-' || c == 'E' || c == 'e') s.push_back(c);
+  }
+  size_t b = 0;
+  while (b < s.size() && (s[b] == 'E' || s[b] == 'e')) ++b;
+  s.erase(0, b);
+  if (s.empty()) return 0;
+  std::string t;
+  t.reserve(s.size());
+  bool pointDone = false;
+  for (char c : s) {
+    if (c == ',') {
+      if (!pointDone) t.push_back('.');
+      pointDone = true;
+    } else {
+      t.push_back(c);
+    }
+  }
+  double v;
+  if (ParseDecimal(t, v)) return v;
+  return ReadNumberPrefix(t);
+}
+
+bool IsNumber(std::string_view text) {
+  double v;
+  return ParseDecimal(ReplaceAll(text, ",", "."), v);
+}
+
+std::string FormatFixed(int digits, double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (digits < 0) digits = 0;
+  // Ties go to the even neighbour and the product is rounded to nearest, whatever rounding
+  // mode a library left behind.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double power = digits <= 22 ? kPowers[digits] : std::pow(10.0, digits);
+  // The volatile accesses keep the product between the two mode switches.
+  const int oldMode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  volatile double in = x;
+  volatile double product = in * power;
+  std::fesetround(oldMode);
+  const double scaled = product;
+  // Ties to the even neighbour; floor and the difference are exact in every rounding mode.
+  double r = std::floor(scaled);
+  const double frac = scaled - r;
+  if (frac > 0.5 || (frac == 0.5 && std::fmod(r, 2.0) != 0)) r += 1;
+  if (std::isinf(scaled)) return FormatFixedExt(digits, x);
+  // The rounded product is a whole number: write its digits exactly and place the point,
+  // so that no second rounding can happen.
+  char buf[400];  // a double has at most 309 integer digits
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, 0);
+  std::string intDigits(buf, res.ptr);
+  if (static_cast<int>(intDigits.size()) <= digits) {
+    intDigits.insert(0, static_cast<size_t>(digits) + 1 - intDigits.size(), '0');
+  }
+  std::string out;
+  if (r < 0) out.push_back('-');  // r == 0 (including -0.0) never gets a sign
+  out.append(intDigits, 0, intDigits.size() - static_cast<size_t>(digits));
+  if (digits > 0) {
+    out.push_back('.');
+    out.append(intDigits, intDigits.size() - static_cast<size_t>(digits), std::string::npos);
+  }
+  return out;
+}
+
+std::string FormatFixedExt(int digits, long double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (digits < 0) digits = 0;
+  std::string out(5000 + static_cast<size_t>(digits), '\0');  // room for any long double
+  auto res = std::to_chars(out.data(), out.data() + out.size(), x, std::chars_format::fixed, digits);
+  out.resize(static_cast<size_t>(res.ptr - out.data()));
+  if (!out.empty() && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos) {
+    out.erase(0, 1);
+  }
+  return out;
+}
+
+std::string FormatG(double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", x);
+  std::string s(buf);
+  // The exponent as the field software writes it: "E20", "E-7" (no "+", no leading zeros).
+  size_t e = s.find('E');
+  if (e != std::string::npos) {
+    std::string mant = s.substr(0, e);
+    std::string exp = s.substr(e + 1);
+    bool neg = !exp.empty() && exp[0] == '-';
+    if (!exp.empty() && (exp[0] == '-' || exp[0] == '+')) exp.erase(0, 1);
+    size_t nz = exp.find_first_not_of('0');
+    exp = nz == std::string::npos ? "0" : exp.substr(nz);
+    s = mant + "E" + (neg ? "-" : "") + exp;
+  }
+  size_t comma = s.find(',');
+  if (comma != std::string::npos) s[comma] = '.';
+  return s;
+}
+
+void WriteTextFile(const std::string& path, std::string_view text) {
+  SaveTextLines(path, SplitLines(text), TextEncoding::Ansi);
+}
+
+double DaysToSeconds(double days) { return days * 86400.0; }
+
+}  // namespace kelvano

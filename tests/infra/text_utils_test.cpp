@@ -1,0 +1,297 @@
+// Field splitting, key look-ups, number reading and fixed-decimal writing.
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "infra/text_utils.h"
+
+namespace kelvano {
+namespace {
+
+struct FieldCase {
+  const char* text;
+  int flags;
+  int n;
+  const char* expected;
+};
+
+TEST(GetField, Table) {
+  const FieldCase cases[] = {
+      {"a  b", 0, 2, "b"},            // runs of blanks act as one separator
+      {"a  b", 4, 2, ""},             // the empty field between the blanks counts
+      {"a  b", 4, 3, "b"},
+      {"a \"b c\" d", 0, 2, "b c"},   // quotes protect the blank and are dropped
+      {"a \"b c\" d", 0, 3, "d"},
+      {"a \"b c\" d", 8, 2, "b"},     // quotes off: they still vanish but protect nothing
+      {"a|b", 1, 2, "b"},             // "|" always separates
+      {"a b|c", 1, 1, "a b"},         // blanks belong to the field
+      {"a\tb", 1, 2, "b"},            // control characters separate
+      {"a\x1f" "b", 0, 1, "a\x1f" "b"},  // ... but only codes 0 to 30
+      {"a}b~c", 0, 1, "a}b~c"},
+      {"a}b~c", 2, 3, "c"},           // characters above "|" separate with flag 2
+      {"a||b", 5, 2, ""},
+      {"a||b", 5, 3, "b"},
+      {"a||b", 1, 2, "b"},
+      {"|a", 4, 1, ""},
+      {"|a", 4, 2, "a"},
+      {"PN100 N 52.1", 0, 3, "52.1"},
+      {"a b", 0, 3, ""},              // past the end
+      {"a b", 0, 0, ""},
+      {"", 0, 1, ""},
+      {"\"\" x", 0, 1, "x"},          // an empty quoted field does not count
+      {"x \"\"", 4, 2, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GetField(c.text, c.flags, c.n), c.expected)
+        << "text [" << c.text << "] flags " << c.flags << " n " << c.n;
+  }
+}
+
+TEST(SplitFields, Utf8SequenceIsOneCharacter) {
+  // "ł" (2 bytes) and "€" (3 bytes) are single characters above "|".
+  EXPECT_EQ(SplitFields("a\xC5\x82" "b", 2, 1000), (StringList{"a", "b"}));
+  EXPECT_EQ(SplitFields("a\xE2\x82\xAC\xE2\x82\xAC" "b", 6, 1000), (StringList{"a", "", "b"}));
+  EXPECT_EQ(SplitFields("a\xF0\x9F\x98\x80" "b", 2, 1000), (StringList{"a", "b"}));
+  // Without flag 2 the whole sequence stays in the field.
+  EXPECT_EQ(SplitFields("Kra\xC5\x82" "ow x", 0, 1000), (StringList{"Kra\xC5\x82" "ow", "x"}));
+  // A lone lead byte at the end does not read past the text.
+  EXPECT_EQ(SplitFields("a\xE2", 2, 1000), (StringList{"a"}));
+}
+
+TEST(SplitFields, StopsAfterMaxFields) {
+  EXPECT_EQ(SplitFields("a b c d", 0, 2), (StringList{"a", "b"}));
+  EXPECT_EQ(SplitFields("a b", 0, 0), StringList{});
+}
+
+TEST(FieldCount, Table) {
+  const struct {
+    const char* text;
+    int flags;
+    int count;
+  } cases[] = {
+      {"a b ", 0, 2},    // a final separator adds no empty field
+      {"a b|", 5, 1},
+      {"a||", 5, 2},
+      {"a||b", 5, 3},
+      {"", 0, 0},
+      {"   ", 0, 0},
+      {"   ", 4, 3},
+      {"a \"b c\" d", 0, 3},
+      {"a,b c", 0, 2},   // commas are ordinary characters
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FieldCount(c.text, c.flags), c.count) << "[" << c.text << "] " << c.flags;
+  }
+}
+
+TEST(GetRw5Value, Table) {
+  EXPECT_EQ(GetRw5Value("BP,PN100,LA52.1", "PN"), "100");
+  EXPECT_EQ(GetRw5Value("BP,PN100,LA52.1", "LA"), "52.1");
+  EXPECT_EQ(GetRw5Value("BP,PN100,LA52.1", "XX"), "");
+  EXPECT_EQ(GetRw5Value("PN1,PN2", "PN"), "2");  // the key must follow a comma
+  EXPECT_EQ(GetRw5Value("GS,PN5,", "PN"), "5");
+}
+
+struct KeyValueCase {
+  const char* list;
+  const char* key;
+  const char* sep;
+  bool allowGroupStart;
+  bool found;
+  const char* value;
+  const char* group;
+};
+
+TEST(GetKeyValue, Table) {
+  const KeyValueCase cases[] = {
+      {"x=1;y=(a;b);z=3", "y", ";", true, true, "(a;b)", ""},
+      {"a=(b|y=5)|y=2", "y", "|", false, true, "2", ""},
+      {"a=(b|y=5)", "y", "|", false, false, "", ""},
+      {"x=1;y=2", "x", ";", true, true, "1", ""},   // a key at the very start
+      {"x=1;y=2", "y", ";", true, true, "2", ""},
+      {"xy=1;y=2", "y", ";", true, true, "2", ""},  // not the end of a longer key
+      {"x=1;y=", "y", ";", true, true, "", ""},
+      {"x=1", "q", ";", true, false, "", ""},
+      {"p=(a;k=5);x=1", "k", ";", true, true, "5", ""},   // group start allowed
+      {"p=(k=5;b)", "k", "|", true, true, "5;b", ""},
+      {"y=(a(b);c)", "y", ";", true, true, "(a(b);c)", ""},
+      {"y=(a;b", "y", ";", true, true, "", ""},     // still open at the end: empty
+      {"x=1;G(a b)=7;z", "G", ";", true, true, "7", "a b"},
+      {"x=1;G(a(b)c)", "G", ";", true, false, "", "a(b)c"},
+      {"x=(G(q)=3)", "G", ";", true, true, "3", "q"},
+      {"x=1;G(a;b)=7", "G", ";", true, false, "", ""},  // a separator inside the group
+  };
+  for (const auto& c : cases) {
+    KeyValueResult r = GetKeyValue(c.list, c.key, c.sep, c.allowGroupStart);
+    EXPECT_EQ(r.found, c.found) << c.list << " / " << c.key;
+    EXPECT_EQ(r.value, c.value) << c.list << " / " << c.key;
+    EXPECT_EQ(r.group, c.group) << c.list << " / " << c.key;
+  }
+}
+
+TEST(SplitAt, FirstOccurrenceAndTopLevel) {
+  auto r = SplitAt("a=b=c", "=");
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.before, "a");
+  EXPECT_EQ(r.after, "b=c");
+  r = SplitAt("abc", ";");
+  EXPECT_FALSE(r.found);
+  EXPECT_EQ(r.before, "abc");
+  r = SplitAtTopLevel("f(a;b);c", ";");
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.before, "f(a;b)");
+  EXPECT_EQ(r.after, "c");
+  EXPECT_FALSE(SplitAtTopLevel("(a;b)", ";").found);
+}
+
+TEST(SplitToList, Table) {
+  EXPECT_EQ(SplitToList("a;b;c", ";", false), (StringList{"a", "b", "c"}));
+  EXPECT_EQ(SplitToList("a;(b;c);d", ";", true), (StringList{"a", "(b;c)", "d"}));
+  EXPECT_EQ(SplitToList("a;(b;c);d", ";", false), (StringList{"a", "(b", "c)", "d"}));
+  EXPECT_EQ(SplitToList("a;;b", ";", false), (StringList{"a", "", "b"}));
+  EXPECT_EQ(SplitToList("a;", ";", true), (StringList{"a"}));
+  EXPECT_EQ(SplitToList("", ";", true), StringList{});
+}
+
+TEST(ReplaceAll, Table) {
+  const struct {
+    const char* text;
+    const char* oldText;
+    const char* newText;
+    const char* expected;
+  } cases[] = {
+      {"aa", "a", "aa", "aaaa"},     // new text holds the old one: ends
+      {"abc", "b", "", "ac"},
+      {"aaaa", "aa", "a", "a"},      // searched again from the start after each replacement
+      {"aab", "ab", "b", "b"},
+      {"x", "", "y", "x"},
+      {"a.b.c", ".", ",", "a,b,c"},
+      {"#13x#13", "#13", "\r", "\rx\r"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected) << c.text;
+  }
+}
+
+TEST(PadText, Table) {
+  EXPECT_EQ(PadText("ab", 4), "ab  ");
+  EXPECT_EQ(PadText("ab", -4), "  ab");
+  EXPECT_EQ(PadText("abcdef", 4), "abcdef");
+  EXPECT_EQ(PadText("ab", 0), "ab");
+  EXPECT_EQ(PadText("\xC5\x82\xC3\xB3", 3), "\xC5\x82\xC3\xB3 ");  // counts characters
+}
+
+TEST(Trim, ControlCharactersAndBlanks) {
+  EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+  EXPECT_EQ(TrimLeft("  a "), "a ");
+  EXPECT_EQ(TrimRight("  a "), "  a");
+  EXPECT_TRUE(SameTextAscii("Section", "SECTION"));
+  EXPECT_FALSE(SameTextAscii("Section", "Sectio"));
+}
+
+struct NumberCase {
+  const char* text;
+  double value;
+};
+
+TEST(StrToFloatLenient, Table) {
+  const NumberCase cases[] = {
+      {"N 52.25 m", 52.25}, {"1,234.5", 1.2345}, {"34N", 34},      {"", 0},
+      {"abc", 0},           {"-12,5", -12.5},    {"1.5E3", 1500},  {"E5", 5},
+      {"e-3", -3},          {"3.0e-2x", 0.03},   {"-", 0},         {"12-3", 12},
+      {"+7", 7},            {"xyz", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(StrToFloatLenient(c.text), c.value) << "[" << c.text << "]";
+  }
+}
+
+TEST(StrToFloatDot, Table) {
+  const NumberCase cases[] = {
+      {"1.5", 1.5}, {"1,5", 1.5}, {"", 0},        {"-2.25", -2.25}, {" 3 ", 3},
+      {"1e3", 1000}, {"+4", 4},   {"abc", 0},     {"inf", 0},       {"nan", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(StrToFloatDot(c.text), c.value) << "[" << c.text << "]";
+  }
+}
+
+TEST(IsNumber, Table) {
+  EXPECT_TRUE(IsNumber("1.5"));
+  EXPECT_TRUE(IsNumber("1,5"));
+  EXPECT_TRUE(IsNumber("-1e-3"));
+  EXPECT_FALSE(IsNumber(""));
+  EXPECT_FALSE(IsNumber("1.5.2"));
+  EXPECT_FALSE(IsNumber("12a"));
+  EXPECT_FALSE(IsNumber("-"));
+  EXPECT_FALSE(IsNumber("inf"));
+}
+
+struct FixedCase {
+  int digits;
+  double x;
+  const char* expected;
+};
+
+TEST(FormatFixed, Table) {
+  const FixedCase cases[] = {
+      {3, 1.2345, "1.234"},    // the product is exactly 1234.5: tie to even
+      {3, 2.0015, "2.002"},
+      {3, -0.0004, "0.000"},   // never a negative zero
+      {2, 0.125, "0.12"},
+      {2, 0.375, "0.38"},
+      {2, -0.125, "-0.12"},
+      {0, 2.5, "2"},
+      {0, 3.5, "4"},
+      {0, -0.4, "0"},
+      {0, -0.0, "0"},
+      {3, 0.0, "0.000"},
+      {3, -0.0, "0.000"},
+      {3, 5712345.6785, "5712345.678"},
+      {3, -12.3456, "-12.346"},
+      {4, 0.00005, "0.0000"},
+      {4, 0.00015, "0.0001"},  // the product is just below 1.5
+      {1, 0.05, "0.0"},        // 0.05*10 rounds to exactly 0.5 in double: the tie goes to 0
+      {2, 1e15, "1000000000000000.00"},
+      {3, 7.0, "7.000"},
+      {8, 52.123456789, "52.12345679"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFixed(c.digits, c.x), c.expected) << c.digits << " " << c.x;
+  }
+}
+
+TEST(FormatFixed, IgnoresCallerRoundingMode) {
+  std::fesetround(FE_UPWARD);
+  EXPECT_EQ(FormatFixed(2, 0.125), "0.12");
+  std::fesetround(FE_TONEAREST);
+}
+
+TEST(FormatFixed, NoPointForZeroDigits) {
+  EXPECT_EQ(FormatFixed(0, 1234.4), "1234");
+  EXPECT_EQ(FormatFixed(-1, 1234.4), "1234");
+}
+
+TEST(FormatFixedExt, Table) {
+  EXPECT_EQ(FormatFixedExt(3, 1.5L), "1.500");
+  EXPECT_EQ(FormatFixedExt(2, -0.001L), "0.00");
+  EXPECT_EQ(FormatFixedExt(0, 12.0L), "12");
+  EXPECT_EQ(FormatFixedExt(2, -1.25L), "-1.25");
+}
+
+TEST(FormatG, Table) {
+  EXPECT_EQ(FormatG(1.5), "1.5");
+  EXPECT_EQ(FormatG(100), "100");
+  EXPECT_EQ(FormatG(1e20), "1E20");
+  EXPECT_EQ(FormatG(1.5e-7), "1.5E-7");
+  EXPECT_EQ(FormatG(0.1 + 0.2), "0.3");
+  EXPECT_EQ(FormatG(-2.0), "-2");
+}
+
+TEST(DaysToSeconds, Scales) { EXPECT_DOUBLE_EQ(DaysToSeconds(1.5), 129600.0); }
+
+}  // namespace
+}  // namespace kelvano
