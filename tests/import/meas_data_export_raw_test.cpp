@@ -135,7 +135,7 @@ TEST(WriteRW5Lines, DateLinesOnlyMoveForward) {
   // The 4 June line stands right before the first point of that day.
   auto it = std::find(lines.begin(), lines.end(), "JB,DT06-04-2021");
   ASSERT_NE(it, lines.end());
-  EXPECT_EQ((it + 1)->rfind("AH,", 0), 0u);
+  EXPECT_EQ((it + 1)->rfind("EP,", 0), 0u);  // same antenna height: no AH line
   EXPECT_EQ(lines.back(), "JB,DT06-06-2021");
 }
 
