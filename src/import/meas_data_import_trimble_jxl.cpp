@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "geodesy/grid_conversions.h"
+#include "geodesy/projections_manager.h"
 #include "import/xml_import_support.h"
+#include "infra/special_folders.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -165,6 +167,10 @@ class JobXmlReader {
 
 TImportResult ImportJobXml(const std::string& filePath, TMeasData& data) {
   auto prepare = [] {
+    // Without a database the program's own folder is tried next time.
+    if (!ProjectionsManager().CheckProjectionFiles()) {
+      ProjectionsManager().ProjectionsFilesPath = ProgramFolder();
+    }
     // The geocentric conversions below work on the slots' ellipsoid (GRS80).
     SetInputSystem("1992", false);
     SetOutputSystem("1992", false);
