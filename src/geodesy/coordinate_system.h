@@ -1,6 +1,7 @@
-// The national grid systems by name: the parameters of each Gauss-Krueger system (1992,
-// 2000 zones, UTM, 1965 zones, GUGiK-80, 1942 zones) and the rules that turn a system name
-// into a coordinate-system slot (" ETRF89" suffix, UTM zone names and hemisphere).
+// The national grid systems by name: the defining parameters of each Gauss-Krueger system
+// of the Polish regulations (1992, 2000 zones, 1965 zones, GUGiK-80, 1942 zones) and UTM,
+// exact as stored, and the rules that turn a system name into a coordinate-system slot
+// (" ETRF89" suffix, UTM zone names and hemisphere).
 #pragma once
 
 #include <string>

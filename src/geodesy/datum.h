@@ -1,8 +1,9 @@
 // The four fixed datum shifts between Pulkovo 1942, WGS 84 and ETRF89, on geocentric
 // coordinates in metres, and the chains between any two datum codes (always through WGS 84).
-// The Pulkovo shifts are the national seven-parameter sets (metre level against the realised
-// networks); the ETRF89 shifts are the centimetre-level national similarity around the
-// Polish centroid. The two directions are separate tables, not exact inverses.
+// The Pulkovo shifts are the national seven-parameter sets (they agree with EPSG's
+// "Pulkovo 1942(58) to WGS 84 (1)" within about 3 cm in Poland); the ETRF89 shifts are a
+// centimetre-level similarity about the Polish centroid. The two directions of each are
+// separate tables, not exact inverses (they return to within about 1 cm).
 #pragma once
 
 #include "geodesy/ellipsoid.h"

@@ -1,8 +1,8 @@
 // Conversions between the national grid systems, UTM and geodetic coordinates through the
 // two process-wide coordinate-system slots: load InputSlot/OutputSlot by name, then convert.
-// Datum changes go through geocentric coordinates and the fixed shifts (metre level for
-// Pulkovo 1942, centimetres for ETRF89); the 1965 systems can pass through the correction
-// polynomial to the realised catalogue coordinates. No conversion reports errors.
+// Datum changes go through geocentric coordinates and the fixed shifts of datum.h; the 1965
+// systems can pass through the correction polynomial to the realised catalogue coordinates
+// (valid inside each zone only). No conversion reports errors.
 // The slots and LastLatitude/LastLongitude are unguarded: call from one thread only.
 #pragma once
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geodesy/extended_math.h"
+
 namespace kelvano {
 
 namespace {
@@ -10,9 +12,48 @@ constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kDegToRad = kPi / 180.0L;
 constexpr long double kRadToDeg = 180.0L / kPi;
 
-// Harmonics 2j*t (j = 1..4) built from the first one by the angle-addition rules instead of
-// eight more calls of sin/cos and sinh/cosh; the values agree to the last bits of the
-// extended type and the projection runs several times faster.
+// The extended-precision elementary functions of the C library cost a few hundred
+// nanoseconds each, so the projections avoid them: sines and arctangents come from the inline
+// kernels of extended_math.h, cosines from sines (the angles stay within +-90 degrees there),
+// harmonics from angle-addition rules, and the small logarithms and exponentials of the
+// series from their power series. All of these agree with the direct formulas to the last
+// bits of the extended type.
+
+long double CosFromSin(long double angle, long double sine) {
+  return std::fabs(angle) <= kPi / 2 ? std::sqrt(1.0L - sine * sine) : std::cos(angle);
+}
+
+// atanh(z) = z (1 + z^2/3 + z^4/5 + ...), to full precision for |z| < 1/8 (the first
+// omitted term is below 1e-21 relative; nine terms do below |z| = 0.07).
+long double Atanh(long double z) {
+  const long double z2 = z * z;
+  if (!(z2 < 0.015625L)) return 0.5L * std::log((1.0L + z) / (1.0L - z));
+  long double sum = 0;
+  for (int k = z2 < 0.005L ? 9 : 13; k >= 1; --k) sum = z2 * (xmath::detail::kSeries.odd[k] + sum);
+  return z * (1.0L + sum);
+}
+
+// 1/n for the Taylor series of exp.
+struct TReciprocals {
+  long double f[20];
+  constexpr TReciprocals() : f() {
+    for (int n = 1; n < 20; ++n) f[n] = 1.0L / n;
+  }
+};
+constexpr TReciprocals kReciprocal{};
+
+// exp(z) by its Taylor series, to full precision for |z| < 1/4 (the first omitted term is
+// below 1e-23; fewer terms do for smaller z).
+long double Exp(long double z) {
+  const long double az = std::fabs(z);
+  if (!(az < 0.25L)) return std::exp(z);
+  long double sum = 1;
+  for (int n = az < 0.01L ? 10 : az < 0.1L ? 14 : 19; n >= 1; --n)
+    sum = 1.0L + z * sum * kReciprocal.f[n];
+  return sum;
+}
+
+// Harmonics 2j*t (j = 1..4) built from the first one by the angle-addition rules.
 struct THarmonics {
   long double s[4], c[4];
 };
@@ -52,19 +93,21 @@ TGridPoint ProjectForward(const TCoordinateSystemSlot& slot, long double B, long
 
   // Conformal latitude chi, carried as T = tan(pi/4 + chi/2):
   // chi = 2 atan(tan(phi/2 + pi/4) * ((1 - e sin phi) / (1 + e sin phi))^(e/2)) - pi/2.
-  const long double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
+  // ((1 - e sin phi) / (1 + e sin phi))^(e/2) = exp(-e atanh(e sin phi)).
+  const long double sinPhi = xmath::Sin(phi), cosPhi = CosFromSin(phi, sinPhi);
   const long double tanHalf = (1.0L + sinPhi) / cosPhi;  // tan(phi/2 + pi/4)
-  const long double T = tanHalf * std::pow((1.0L - e * sinPhi) / (1.0L + e * sinPhi), e / 2);
-  const long double sinChi = (T * T - 1.0L) / (T * T + 1.0L);
-  const long double cosChi = 2.0L * T / (T * T + 1.0L);
+  const long double T = tanHalf * Exp(-e * Atanh(e * sinPhi));
+  const long double invT2p1 = 1.0L / (T * T + 1.0L);
+  const long double sinChi = (T * T - 1.0L) * invT2p1;
+  const long double cosChi = 2.0L * T * invT2p1;
 
   // Spherical transverse Mercator on the conformal sphere.
-  const long double sinDl = std::sin(dLambda), cosDl = std::cos(dLambda);
+  const long double sinDl = xmath::Sin(dLambda), cosDl = CosFromSin(dLambda, sinDl);
   const long double tanXi = sinChi / (cosChi * cosDl);
-  const long double xi = std::atan(tanXi);
+  const long double xi = xmath::Atan(tanXi);
   const long double w = cosChi * sinDl;
   const long double ratio = (1.0L + w) / (1.0L - w);  // exp(2 eta)
-  const long double eta = 0.5L * std::log(ratio);
+  const long double eta = Atanh(w);  // = ln(ratio) / 2
 
   // Krueger series.
   const long double tt = tanXi * tanXi;
@@ -82,9 +125,12 @@ TGridPoint ProjectForward(const TCoordinateSystemSlot& slot, long double B, long
     // Exact relation z = 2R tan(w / 2R) between the Gauss-Krueger and stereographic planes.
     const long double R = slot.SphereRadius;
     const long double u = (x - slot.OriginNorthing) / R, v = y / R;
-    const long double D = std::cos(u) + std::cosh(v);
-    x = 2.0L * R * std::sin(u) / D;
-    y = 2.0L * R * std::sinh(v) / D;
+    const long double sinU = xmath::Sin(u), cosU = CosFromSin(u, sinU);
+    const long double expV = Exp(v);
+    const long double coshV = 0.5L * (expV + 1 / expV), sinhV = 0.5L * (expV - 1 / expV);
+    const long double D = cosU + coshV;
+    x = 2.0L * R * sinU / D;
+    y = 2.0L * R * sinhV / D;
   }
 
   return TGridPoint{slot.ScaleFactor * x + slot.FalseNorthing,
@@ -110,8 +156,10 @@ TLatLon ProjectInverse(const TCoordinateSystemSlot& slot, long double N, long do
   }
 
   const long double xiP = x / ell.A, etaP = y / ell.A;
-  const THarmonics circ = Circular(std::sin(2.0L * xiP), std::cos(2.0L * xiP));
-  const THarmonics hyp = Hyperbolic(std::exp(2.0L * etaP));
+  const long double sinXiP = xmath::Sin(xiP), cosXiP = CosFromSin(xiP, sinXiP);
+  const THarmonics circ =
+      Circular(2.0L * sinXiP * cosXiP, (cosXiP - sinXiP) * (cosXiP + sinXiP));
+  const THarmonics hyp = Hyperbolic(Exp(2.0L * etaP));
   const long double beta[4] = {ell.Beta1, ell.Beta2, ell.Beta3, ell.Beta4};
   long double xi = xiP, eta = etaP;
   for (int j = 0; j < 4; ++j) {
@@ -120,17 +168,24 @@ TLatLon ProjectInverse(const TCoordinateSystemSlot& slot, long double N, long do
   }
 
   // g = 2 atan(exp eta) - pi/2 (the Gudermannian): cos g = 1/cosh eta, tan g = sinh eta.
-  const long double expEta = std::exp(eta);
+  const long double expEta = Exp(eta);
   const long double sinhEta = 0.5L * (expEta - 1.0L / expEta);
   const long double cosG = 2.0L / (expEta + 1.0L / expEta);
-  const long double s = cosG * std::sin(xi);
+  // sin and cos of xi from those of xi' and the small series change d = xi - xi'.
+  const long double d = xi - xiP, d2 = d * d;
+  const long double sinD = d * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42 * (1 - d2 / 72))));
+  const long double cosD = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30 * (1 - d2 / 56)));
+  long double sinXi = sinXiP * cosD + cosXiP * sinD;
+  long double cosXi = cosXiP * cosD - sinXiP * sinD;
+  if (!(std::fabs(d) < 0.01L)) sinXi = std::sin(xi), cosXi = std::cos(xi);
+  const long double s = cosG * sinXi;
   const long double c = std::sqrt(1.0L - s * s);
-  const long double chi = std::atan2(s, c);
+  const long double chi = c > 0 ? xmath::Atan(s / c) : std::atan2(s, c);
 
   const THarmonics chiH = Circular(2.0L * s * c, 1.0L - 2.0L * s * s);
   const long double phi = chi + ell.Delta1 * chiH.s[0] + ell.Delta2 * chiH.s[1] +
                           ell.Delta3 * chiH.s[2] + ell.Delta4 * chiH.s[3];
-  const long double lambda = std::atan(sinhEta / std::cos(xi));
+  const long double lambda = xmath::Atan(sinhEta / cosXi);
 
   return TLatLon{phi * kRadToDeg, lambda * kRadToDeg + slot.CentralMeridian};
 }

@@ -1,9 +1,10 @@
 // Gauss-Krueger (Transverse Mercator) projection of a coordinate-system slot, forward and
 // inverse, by the four-term Krueger series through the conformal sphere, with the extra
 // conformal step to the stereographic plane of the 1965 zones 1-4 and GUGiK-80.
-// Accuracy: the series is good to about 0.01 mm within a few degrees of the central
-// meridian; the truncated inverse stereographic series stays well below a millimetre within
-// 50 km of a zone's origin (and within a few millimetres over a whole zone).
+// Accuracy: the series agrees with exact Transverse Mercator (PROJ tmerc) to a few
+// micrometres over Poland; the truncated inverse stereographic series (national formulas)
+// returns a point to well below a millimetre within 50 km of a zone's origin, within about
+// 7 mm over a 1965 zone and 0.14 m at the edges of Poland in GUGiK-80.
 // Datum shifts and the 1965 correction are not applied here.
 #pragma once
 

@@ -1,7 +1,6 @@
 #include "infra/dms.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -63,21 +62,23 @@ double ParseDms(std::string_view text) {
 }
 
 std::string FormatDms(double degrees) {
+  if (std::isnan(degrees)) return "nan";
+  if (std::isinf(degrees)) return degrees < 0 ? "-inf" : "inf";
   // Whole units of 1e-9 arc-second, rounded once, so that a carry from 59.9999999995" shows
-  // as the next minute (and 60' as the next degree), never as "60".
-  constexpr std::int64_t kPerSecond = 1000000000;
-  const long double units = std::round(std::fabs(static_cast<long double>(degrees)) * 3600.0L *
-                                       static_cast<long double>(kPerSecond));
-  const auto total = static_cast<std::int64_t>(units);
-  const std::int64_t fraction = total % kPerSecond;
-  const std::int64_t allSeconds = total / kPerSecond;
-  const std::int64_t seconds = allSeconds % 60;
-  const std::int64_t minutes = (allSeconds / 60) % 60;
-  const std::int64_t whole = allSeconds / 3600;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld%02lld%09lld", degrees < 0 ? "-" : "",
-                static_cast<long long>(whole), static_cast<long long>(minutes),
-                static_cast<long long>(seconds), static_cast<long long>(fraction));
+  // as the next minute (and 60' as the next degree), never as "60". Kept in long double
+  // (exact integers up to 1.8e19, i.e. five million degrees) so that no value overflows.
+  constexpr long double kPerSecond = 1e9L;
+  const long double total = std::round(std::fabs(static_cast<long double>(degrees)) * 3600.0L *
+                                       kPerSecond);
+  const long double fraction = std::fmod(total, kPerSecond);
+  const long double allSeconds = std::round((total - fraction) / kPerSecond);
+  const long double seconds = std::fmod(allSeconds, 60.0L);
+  const long double minutes = std::fmod(std::floor(allSeconds / 60.0L), 60.0L);
+  const long double whole = std::floor(allSeconds / 3600.0L);
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%s%.0Lf.%02d%02d%09lld", degrees < 0 ? "-" : "", whole,
+                static_cast<int>(minutes), static_cast<int>(seconds),
+                static_cast<long long>(fraction));
   return buffer;
 }
 

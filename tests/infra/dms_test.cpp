@@ -1,6 +1,7 @@
 // Packed D.MMSSsss angles: reading and writing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "infra/dms.h"
@@ -55,6 +56,9 @@ TEST(FormatDms, WritesNineDigitsOfSeconds) {
       {52 + 15 / 60.0 + 30.123 / 3600.0, "52.1530123000000"},
       {19.999999999999996, "20.0000000000000"},  // carries into the degrees
       {-179.25, "-179.1500000000000"},
+      {1234567.5, "1234567.3000000000000"},
+      {NAN, "nan"},
+      {-INFINITY, "-inf"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDms(c.degrees), c.expected) << c.degrees;
 }
