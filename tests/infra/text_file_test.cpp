@@ -1,0 +1,202 @@
+// Text files: byte-order marks, windows-1250, line ends, atomic replacement, errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "infra/text_file.h"
+#include "infra/text_utils.h"
+#include "temp_folder.h"
+
+namespace kelvano {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPolish = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 ja\xC5\xBA\xC5\x84";  // UTF-8
+const std::string kPolish1250 = "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1";                               // windows-1250
+
+TEST(TextEncoding, Windows1250RoundTrip) {
+  EXPECT_EQ(AnsiToUtf8(kPolish1250, "windows-1250"), kPolish);
+  EXPECT_EQ(Utf8ToAnsi(kPolish, "windows-1250"), kPolish1250);
+  // Capitals and the signs field files use.
+  EXPECT_EQ(AnsiToUtf8("\xA3\xA5\x8C\xAF\x8F\xB0\x80", "cp1250"),
+            "\xC5\x81\xC4\x84\xC5\x9A\xC5\xBB\xC5\xB9\xC2\xB0\xE2\x82\xAC");
+  // Every byte survives the way there and back.
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all, "windows-1250"), "windows-1250"), all);
+}
+
+TEST(TextEncoding, MissingCharactersBecomeQuestionMarks) {
+  // Cyrillic "Ж" and an emoji have no place in windows-1250.
+  EXPECT_EQ(Utf8ToAnsi("a\xD0\x96" "b\xF0\x9F\x98\x80" "c", "windows-1250"), "a?b?c");
+  // A malformed byte does too.
+  EXPECT_EQ(Utf8ToAnsi("a\xFF" "b", "windows-1250"), "a?b");
+}
+
+TEST(TextEncoding, OtherCodePageThroughSystem) {
+  // windows-1252 has "é" at 0xE9 and no "ł".
+  std::string s = AnsiToUtf8("caf\xE9", "windows-1252");
+  EXPECT_EQ(s, "caf\xC3\xA9");
+  EXPECT_EQ(Utf8ToAnsi("\xC5\x82\xC3\xA9", "windows-1252"), "?\xE9");
+}
+
+TEST(TextEncoding, DecodeByByteOrderMark) {
+  const struct {
+    std::string bytes;
+    TextEncoding encoding;
+  } cases[] = {
+      {"\xEF\xBB\xBF" + kPolish, TextEncoding::Utf8Bom},
+      {kPolish1250, TextEncoding::Ansi},
+      {EncodeText(kPolish, TextEncoding::Utf16LE), TextEncoding::Utf16LE},
+      {EncodeText(kPolish, TextEncoding::Utf16BE), TextEncoding::Utf16BE},
+  };
+  for (const auto& c : cases) {
+    DecodedText d = DecodeText(c.bytes);
+    EXPECT_EQ(d.text, kPolish);
+    EXPECT_EQ(d.encoding, c.encoding);
+  }
+  EXPECT_EQ(EncodeText("A", TextEncoding::Utf16LE), std::string("\xFF\xFE" "A\0", 4));
+  EXPECT_EQ(EncodeText("A", TextEncoding::Utf16BE), std::string("\xFE\xFF\0A", 4));
+  // A character outside the basic plane goes through a surrogate pair and back.
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  EXPECT_EQ(DecodeText(EncodeText(emoji, TextEncoding::Utf16LE)).text, emoji);
+}
+
+TEST(SplitLines, AllLineEnds) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\n", {"a"}},              // a final line break adds no empty line
+      {"a\n\nb", {"a", "", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\n", {""}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  test::TempFolder temp_;
+};
+
+TEST_F(TextFileTest, SaveWritesCrLfInEachEncoding) {
+  const std::string path = temp_.File("out.txt");
+  const struct {
+    TextEncoding encoding;
+    std::string bytes;
+  } cases[] = {
+      {TextEncoding::Ansi, kPolish1250 + "\r\nx\r\n"},
+      {TextEncoding::Utf8, kPolish + "\r\nx\r\n"},
+      {TextEncoding::Utf8Bom, "\xEF\xBB\xBF" + kPolish + "\r\nx\r\n"},
+  };
+  for (const auto& c : cases) {
+    SaveTextLines(path, {kPolish, "x"}, c.encoding);
+    EXPECT_EQ(test::ReadBytes(path), c.bytes);
+    if (c.encoding == TextEncoding::Utf8) continue;  // without a mark it reads back as ANSI
+    TextEncoding detected;
+    EXPECT_EQ(LoadTextLines(path, &detected), (std::vector<std::string>{kPolish, "x"}));
+    EXPECT_EQ(detected, c.encoding);
+  }
+  SaveTextLines(path, {"a"}, TextEncoding::Utf16LE);
+  EXPECT_EQ(test::ReadBytes(path), std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
+}
+
+TEST_F(TextFileTest, SaveReplacesWithoutLeavingTemporaryFiles) {
+  const std::string path = temp_.File("settings.ini");
+  test::WriteBytes(path, "old content that is much longer than the new one\r\n");
+  SaveTextLines(path, {"new"}, TextEncoding::Ansi);
+  EXPECT_EQ(test::ReadBytes(path), "new\r\n");
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(temp_.Path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(TextFileTest, FailedSaveKeepsTheOldFileAndNamesIt) {
+  const std::string path = temp_.File("dir-in-the-way");
+  fs::create_directory(path);
+  fs::path inside = fs::path(path) / "x.txt";
+  test::WriteBytes(inside.string(), "keep\r\n");
+  // The target is a folder that holds a file: the rename must fail.
+  try {
+    SaveTextLines(path, {"new"}, TextEncoding::Ansi);
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(test::ReadBytes(inside.string()), "keep\r\n");
+  // A folder that does not exist.
+  const std::string missing = temp_.File("no/such/folder/file.txt");
+  try {
+    SaveTextLines(missing, {"x"}, TextEncoding::Ansi);
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+  }
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(temp_.Path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);  // no temporary file left behind
+}
+
+TEST_F(TextFileTest, LoadMissingFileNamesIt) {
+  const std::string path = temp_.File("missing.rw5");
+  try {
+    LoadTextLines(path);
+    FAIL() << "expected an error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(LoadTextLines(temp_.Path()), std::runtime_error);  // a folder is no text file
+}
+
+TEST_F(TextFileTest, LoadsAnEmptyFileAsNoLines) {
+  const std::string path = temp_.File("empty.txt");
+  test::WriteBytes(path, "");
+  EXPECT_TRUE(LoadTextLines(path).empty());
+  test::WriteBytes(path, "\xEF\xBB\xBF");
+  TextEncoding detected;
+  EXPECT_TRUE(LoadTextLines(path, &detected).empty());
+  EXPECT_EQ(detected, TextEncoding::Utf8Bom);
+}
+
+TEST_F(TextFileTest, LargeSingleLineLoads) {
+  const std::string path = temp_.File("big.txt");
+  {
+    std::ofstream out(path, std::ios::binary);
+    std::string chunk(1 << 20, 'x');
+    for (int i = 0; i < 100; ++i) out << chunk;
+  }
+  auto lines = LoadTextLines(path);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].size(), 100u << 20);
+}
+
+TEST_F(TextFileTest, WriteTextFileSplitsAtLineBreaks) {
+  const std::string path = temp_.File("report.txt");
+  WriteTextFile(path, "a\nb\r\n" + kPolish);
+  EXPECT_EQ(test::ReadBytes(path), "a\r\nb\r\n" + kPolish1250 + "\r\n");
+}
+
+TEST(AnsiCodePage, DefaultAndChange) {
+  EXPECT_EQ(AnsiCodePage(), "windows-1250");
+  SetAnsiCodePage("windows-1252");
+  EXPECT_EQ(DecodeText("\xE9").text, "\xC3\xA9");
+  SetAnsiCodePage("");
+  EXPECT_EQ(AnsiCodePage(), "windows-1250");
+  EXPECT_EQ(DecodeText("\xEA").text, "\xC4\x99");
+}
+
+}  // namespace
+}  // namespace kelvano
