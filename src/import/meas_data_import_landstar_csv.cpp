@@ -142,20 +142,20 @@ LatLon ReadLatLon(const std::string& latText, const std::string& lonText, const 
   LatLon r;
   if (latText.find(kDegreeSign) == std::string::npos) {
     if (latText.find('N') != std::string::npos) {
-      r.lat = ReadPackedAngle(ReplaceAll(latText, "N", ""), path, lineNumber);
+      r.lat = ReadPackedAngle(ReplaceAll(latText, "N", ""), path, lineNumber, latText);
     } else {
-      r.lat = Negated(ReadPackedAngle(ReplaceAll(latText, "S", ""), path, lineNumber));
+      r.lat = Negated(ReadPackedAngle(ReplaceAll(latText, "S", ""), path, lineNumber, latText));
     }
     if (lonText.find('E') != std::string::npos) {
-      r.lon = ReadPackedAngle(ReplaceAll(lonText, "E", ""), path, lineNumber);
+      r.lon = ReadPackedAngle(ReplaceAll(lonText, "E", ""), path, lineNumber, lonText);
     } else {
-      r.lon = Negated(ReadPackedAngle(ReplaceAll(lonText, "W", ""), path, lineNumber));
+      r.lon = Negated(ReadPackedAngle(ReplaceAll(lonText, "W", ""), path, lineNumber, lonText));
     }
     return r;
   }
   auto degreeForm = [&](const std::string& text) {
     std::string packed = ReplaceAll(ReplaceAll(text, ".", ""), "'", "");
-    return ReadPackedAngle(ReplaceAll(packed, kDegreeSign, "."), path, lineNumber);
+    return ReadPackedAngle(ReplaceAll(packed, kDegreeSign, "."), path, lineNumber, text);
   };
   r.lat = degreeForm(latText);
   r.lon = degreeForm(lonText);

@@ -130,17 +130,19 @@ int RoundHalfEven(double value, int fallback) {
   return static_cast<int>(r);
 }
 
-double ReadPackedAngle(std::string_view text, const std::string& path, std::size_t lineNumber) {
+double ReadPackedAngle(std::string_view text, const std::string& path, std::size_t lineNumber,
+                       std::string_view shown) {
+  if (shown.empty()) shown = text;
   double degrees = 0;
   try {
     degrees = ParseDms(text);
   } catch (const std::invalid_argument&) {
     ThrowLineError(path, lineNumber,
-                   "'" + std::string(text) + "' is not an angle (minutes and seconds must be "
+                   "'" + std::string(shown) + "' is not an angle (minutes and seconds must be "
                    "two digits each)");
   }
   if (!std::isfinite(degrees) || std::fabs(degrees) > kMaxAngleDegrees) {
-    ThrowLineError(path, lineNumber, "'" + std::string(text) + "' is not an angle");
+    ThrowLineError(path, lineNumber, "'" + std::string(shown) + "' is not an angle");
   }
   return degrees;
 }

@@ -42,8 +42,10 @@ int RoundHalfEven(double value, int fallback);
 
 // Decimal degrees of a packed angle (ParseDms). A minutes or seconds pair that is not two
 // digits, or a result no angle can have (beyond 360 degrees, not finite), throws
-// TTextImportError naming the file, the line and the text.
-double ReadPackedAngle(std::string_view text, const std::string& path, std::size_t lineNumber);
+// TTextImportError naming the file, the line and `shown` (the text as the file holds it;
+// `text` itself when empty).
+double ReadPackedAngle(std::string_view text, const std::string& path, std::size_t lineNumber,
+                       std::string_view shown = {});
 
 // Angles beyond this many degrees are refused: they are damaged values, and writing them as
 // packed angles would overflow.
