@@ -35,6 +35,8 @@ std::string EgstarSample() {
 
 const std::string kEgstarSample = EgstarSample();
 
+void PrintTo(const Format& format, std::ostream* os) { *os << format.name; }
+
 const Format kFormats[] = {
     {"Landstar CSV", "csv", ImportLandstarCsv,
      "Name,Code,Time,B,L\r\nP1,kod,2019-06-21 12:34:56,N52.0734567800,E21.0000000000\r\n"},
