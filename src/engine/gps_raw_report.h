@@ -43,6 +43,9 @@ class TGpsRawReport : public TRw5Reader {
   int rplineoffset = 0;       // lines inserted by template expansion ahead of the point rows
   bool HtmlMode = false;
   StringList MemoReportTemplate;
+  // What the user must hear of the last open although it succeeded (a job read only up to
+  // an error); empty when the file was read completely.
+  std::string ImportWarning;
 
   // --- Option fields of the report generator (copied from the options at each run) go here.
 

@@ -101,7 +101,7 @@ class JobXmlReader {
         if (pugi::xml_node start = qc.child("StartTime")) {
           const int week = ReadWholeNumber(ChildText(start, "GPSWeek"));
           const double seconds = ReadNumber(ChildText(start, "Seconds"), what + "GPS seconds");
-          p->time = UtcToLocalTime(week * 7.0 + kGpsEpochDay + seconds / 86400);
+          p->time = UtcToLocal(week * 7.0 + kGpsEpochDay + seconds / 86400);
         }
       }
       p->baseName = ChildText(record, "RTK_Base");

@@ -14,14 +14,5 @@ namespace kelvano {
 // file cannot be read or a date ("DT") or time of day ("US") is not valid.
 void ImportXPadRaw(const std::string& filePath, TMeasData& data);
 
-// A UTC date-time in the computer's local time, with the offset in force now (not at the
-// moment of the measurement); a negative result is moved forward by whole days.
-TDateTime UtcToLocal(TDateTime utc);
-
-// The same with a given offset of local time from UTC, in minutes (+120 two hours ahead).
-TDateTime UtcToLocal(TDateTime utc, int localMinusUtcMinutes);
-
-// The computer's current offset of local time from UTC, in minutes.
-int CurrentUtcOffsetMinutes();
 
 }  // namespace kelvano

@@ -196,17 +196,6 @@ double ReadNumber(std::string_view text, std::string_view what) {
   return value;
 }
 
-int ReadWholeNumber(std::string_view text) {
-  const std::string t = Trimmed(text);
-  const char* first = t.data();
-  const char* last = t.data() + t.size();
-  if (first != last && *first == '+') ++first;
-  int value = 0;
-  const auto [ptr, err] = std::from_chars(first, last, value);
-  if (t.empty() || err != std::errc() || ptr != last) return 0;
-  return value;
-}
-
 TDateTime ReadIsoTime(std::string_view text, std::string_view what) {
   try {
     const double t = ParseIso8601(text);
@@ -215,24 +204,6 @@ TDateTime ReadIsoTime(std::string_view text, std::string_view what) {
     // reported below
   }
   throw TImportError(std::string(what) + " \"" + std::string(text) + "\" is not an ISO 8601 date-time");
-}
-
-TDateTime UtcToLocalTime(TDateTime utc) {
-  // The offset in force now (not at the moment of the measurement), as the controllers'
-  // own desktop tools show GPS times.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  std::tm gmt{};
-  if (const std::tm* l = std::localtime(&now)) local = *l;
-  if (const std::tm* g = std::gmtime(&now)) gmt = *g;
-  long dayDiff = local.tm_yday - gmt.tm_yday;
-  if (local.tm_year != gmt.tm_year) dayDiff = local.tm_year > gmt.tm_year ? 1 : -1;
-  const long seconds = dayDiff * 86400 + (local.tm_hour - gmt.tm_hour) * 3600L +
-                       (local.tm_min - gmt.tm_min) * 60L + (local.tm_sec - gmt.tm_sec);
-  TDateTime t = utc + seconds / 86400.0;
-  if (!std::isfinite(t)) return t;
-  if (t < 0) t += std::ceil(-t);  // whole days, so the time of day stays
-  return t;
 }
 
 namespace {

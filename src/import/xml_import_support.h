@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "import/import_result.h"
+#include "import/text_import_support.h"
 #include "import/meas_data.h"
 #include "infra/date_time.h"
 
@@ -53,14 +54,10 @@ std::string ChildText(pugi::xml_node node, const char* name);
 // Numbers: "," accepted as the decimal point, empty text reads as 0, anything else that
 // is not a finite number throws TImportError naming `what` and the text.
 double ReadNumber(std::string_view text, std::string_view what);
-// Whole numbers: 0 when the text is not one.
-int ReadWholeNumber(std::string_view text);
+// Whole numbers: ReadWholeNumber of text_import_support.h (0 when the text is not one).
 // ISO 8601 date-time; throws TImportError naming `what` and the text.
 TDateTime ReadIsoTime(std::string_view text, std::string_view what);
 
-// The current UTC offset of this computer applied to a UTC date-time; the result is
-// kept non-negative by adding whole days.
-TDateTime UtcToLocalTime(TDateTime utc);
 
 // Runs one XML import: `prepare` (may be empty), loading the file, then `read` on the
 // tree. Any exception ends it; the result names the file, what failed and how many points

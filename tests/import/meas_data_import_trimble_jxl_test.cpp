@@ -70,8 +70,8 @@ TEST_F(JobXmlFixture, QualityAndGpsTime) {
   EXPECT_EQ(p.baseName.str(), "BASE1");
   // GPS week 2000, second 0 is 6 May 2018 00:00 UTC; 86400 seconds one day later.
   EXPECT_EQ(2000 * 7 + 29226, EncodeDate(2018, 5, 6));
-  EXPECT_DOUBLE_EQ(p.time, UtcToLocalTime(EncodeDate(2018, 5, 6)));
-  EXPECT_DOUBLE_EQ(At(data, 3).time, UtcToLocalTime(EncodeDate(2018, 5, 7)));
+  EXPECT_DOUBLE_EQ(p.time, UtcToLocal(EncodeDate(2018, 5, 6)));
+  EXPECT_DOUBLE_EQ(At(data, 3).time, UtcToLocal(EncodeDate(2018, 5, 7)));
   // The calibration point keeps its quality data and its record time.
   const TMeasPoint& cal = At(data, 5);
   EXPECT_EQ(cal.SAT, 9);
