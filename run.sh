@@ -5,6 +5,6 @@ set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 kelvano_build >&2
 if [ $# -eq 0 ]; then
-  exec "$KELVANO_BUILD/bin/kelvano" records "$KELVANO_ROOT/data/demo/demo.rw5"
+  exec "$KELVANO_BUILD/bin/kelvano" report "$KELVANO_ROOT/data/demo/demo.rw5"
 fi
 exec "$KELVANO_BUILD/bin/kelvano" "$@"

@@ -101,25 +101,6 @@ void TGpsRawReport::RefreshReport() {
   if (View) View->ShowReport(ReportSL, HtmlMode);
 }
 
-void TGpsRawReport::GenerateReport() {
-  ReportSL.clear();
-  RunReportBody();
-}
-
-void TGpsRawReport::RunReportBody() {
-  // Companion files, localisation report and coordinate systems join here with their parts.
-  ResetReaderState();
-  if (!SourceConverted) BuildDeletedPointList(RawFileSL);
-  sppointlist.clear();
-  MemoWinkalk.clear();
-  MemoWinkalkBP.clear();
-  MemoQuality.clear();
-  RecognizedCS.clear();
-  rplineoffset = 0;
-  RunMainPass(RawFileSL);
-  DeletedPoints.clear();
-}
-
 void TGpsRawReport::DispatchRecord(const std::string& code, const std::string& line) {
   const TRecordRoute* route = FindRecordRoute(code, CollectorSurveyToRaw);
   if (route && route->handler) (this->*(route->handler))(line);

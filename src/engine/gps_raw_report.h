@@ -2,9 +2,13 @@
 // it, and turns it into the report and its side lists. One instance lives for the run.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/antenna_height_table.h"
+#include "engine/engine_option_fields.h"
 #include "engine/report_view.h"
 #include "engine/rw5_reader.h"
 #include "infra/text_utils.h"
@@ -23,7 +27,7 @@ struct tsppoint {
   std::string date;      // "dd-mm-yyyy" or empty
 };
 
-class TGpsRawReport : public TRw5Reader {
+class TGpsRawReport : public TRw5Reader, public TEngineOptionFields {
  public:
   TGpsRawReport() = default;
   TGpsRawReport(const TGpsRawReport&) = delete;
@@ -47,10 +51,57 @@ class TGpsRawReport : public TRw5Reader {
   // an error); empty when the file was read completely.
   std::string ImportWarning;
 
-  // --- Option fields of the report generator (copied from the options at each run) go here.
+  // --- Option fields: inherited from TEngineOptionFields, named after the option controls.
+  // When set, fills them from the options at the start of every GenerateReport.
+  std::function<void(TEngineOptionFields&)> ReadOptions;
 
   // The window that shows the report; none for command-line use.
   TReportView* View = nullptr;
+  // The antenna-height correction ranges, read during every body run; none = no ranges.
+  const TAntennaHeightTable* AntennaHeightTable = nullptr;
+  // The EPSG code text of a coordinate-system name ("" or "0" when the projection
+  // database does not know it); the program's database unless replaced.
+  std::function<std::string(const std::string&)> EpsgCodeOf;
+  // Today's date "dd-mm-yyyy" for "$DATAR"; the clock's date unless replaced.
+  std::function<std::string()> TodayText;
+
+  // --- Messages, set at the start of every GenerateReport.
+  std::string msgRpBaseSt, msgRpMeasPt, msgNr, msgCode, msgMode, msgDate, msgTime;
+  std::string TDmsgNr, TDmsgCode, TDmsgMode;
+
+  // --- Report state shared by the sections.
+  // Kind of block open: 0 none, 1 GNSS points, 2 localisation or total-station
+  // observations, 3 adjusted, 4 trilaterated, 5 information lines, 6 offset auxiliary
+  // points, 7 orthogonal offsets, 8 line intersections.
+  int mode = 0;
+  std::string JBDTc;   // current observation date
+  std::string JBDTr;   // date line waiting to be written
+  std::string JBDTrr;  // last date line written
+  std::string NtripStreamName;  // correction stream of the report ("$EUPOS_INFO", "$RT?")
+  std::string ReportDateText;   // "$DATAR"
+  std::string FileDateText;     // "$DATAP"
+
+  // --- Job and equipment state of one body run.
+  bool DatumIsWgs84 = true;
+  std::string StreamName;      // correction stream from comments
+  std::string FirmwareName;    // field software or firmware
+  std::string ReceiverType, ReceiverSerial;
+  std::string L1Offset;        // L1 phase-centre offset, metres
+  std::string RxAntennaHeight; // from the last RX record, shown by the next EQ block
+  struct TLastWritten {
+    std::string jobName, jobDate, ellipsoid, pjLine, dtLine, haLine, vaLine, csLine, antenna,
+        rtkFormat, geoidFile, userCS;
+  } Last;
+
+  // --- Antenna heights and correction ranges of one body run.
+  std::string AntennaHeight = "0";
+  bool NoHeight = false;
+  std::string AntHeightLine;   // waiting to be written
+  int CorrRow = 1;
+  std::string CorrName;
+  bool CorrWaiting = true;
+  std::string CorrRecorded;
+  double HeightCorrection = 0;
 
   // Opens a raw file: loads it (LoadRawFile) and refreshes the report. A missing or
   // unreadable file, or a format without a reader, throws with a message naming the file;
@@ -63,11 +114,57 @@ class TGpsRawReport : public TRw5Reader {
   void ReopenRawFile();
   // Copies the refresh options from the view, generates the report and shows it.
   void RefreshReport();
-  // Fills ReportSL from RawFileSL. Template expansion joins here with the report generator;
-  // until then the report is the body alone.
+  // Fills ReportSL from RawFileSL through the template MemoReportTemplate: copies the
+  // options, walks the template, runs the body where it says "$REPORT", expands the
+  // keywords that need the body and, in HTML, wraps the page.
   void GenerateReport();
   // One run of the report body: resets the run's state and walks RawFileSL once.
   void RunReportBody();
+
+  // --- Output primitives of every section (text in fixed columns, or HTML).
+  // A table cell. Raw-file text is escaped in HTML; CellHtml takes markup as it stands.
+  std::string Cell(std::string_view text, int width) const;
+  std::string CellHtml(std::string_view html, int width) const;
+  std::string Row(const std::string& cells) const;
+  std::string TableOpen() const;
+  std::string TableClose() const;
+  std::string Title(const std::string& text) const;
+  // Raw-file text for a report line: escaped in HTML, unchanged in plain text.
+  std::string Esc(std::string_view text) const;
+  // The line as AddLine appends it ("<br/>" after plain HTML lines).
+  std::string LineForm(const std::string& text) const;
+  void AddLine(const std::string& text);
+  // A detail line " label: value" (the value is raw-file text).
+  void AddDetail(const std::string& label, std::string_view value);
+  void EndSection();
+  void CloseTable();
+  std::string FormatNumText(std::string_view text, int decimals) const;
+  // Column groups: header cells and value cells.
+  std::string PlaneHeader() const;
+  std::string PlaneValues(double x, double y, double h, bool hasHeight) const;
+  std::string GeographicHeader() const;
+  std::string GeographicValues(std::string_view packedLat, std::string_view packedLon,
+                               std::string_view height) const;
+  std::string GeocentricHeader() const;
+  std::string GeocentricValues(double X, double Y, double Z) const;
+  std::string IncrementsHeader() const;
+  std::string IncrementsValues(double dX, double dY, double dZ) const;
+  std::string PrecisionHeader() const;
+  std::string QualityHeader() const;
+
+  // A new observation date: day lists, the waiting date line and the section end.
+  void DateChange(const std::string& newDate);
+
+  // --- Antenna heights.
+  void AntennaHeightChange(const std::string& value);
+  // Writes a waiting antenna-height line after ending the section (before a GNSS point).
+  void WritePendingAntennaHeightLine();
+  // Correction ranges at a reported GNSS point: before its row, and after it.
+  void StartHeightCorrectionRange(const std::string& pointName);
+  void EndHeightCorrectionRange(const std::string& pointName);
+
+  // The coordinate list of "$WYKAZ_WSP" / "$COORD_LIST", as report lines.
+  StringList CoordinateListLines() const;
 
  protected:
   void DispatchRecord(const std::string& code, const std::string& line) override;
@@ -103,6 +200,23 @@ class TGpsRawReport : public TRw5Reader {
   void HandleRG(const std::string& line);
   void HandleHCRV(const std::string& line);
   void HandleComment(const std::string& line);
+
+ private:
+  void SetMessages();
+  void ResetBodyState();
+  void ExpandKeywords();
+  void WrapHtmlPage();
+  void StartInfoBlock();
+  // Selects a recognised system name as input and output system, or empties RecognizedCS.
+  void SelectRecognizedSystem(const std::string& name);
+  bool HasEpsgCode(const std::string& name) const;
+  void CommentStreamName(const std::string& line);
+  void CommentRtkMethod(const std::string& line);
+  void CommentFirmware(const std::string& line);
+  void CommentGeoidFile(const std::string& line);
+  void CommentUserSystem(const std::string& line);
+  void CommentEquipment(const std::string& line);
+  void CommentAntenna(const std::string& line);
 };
 
 // One row of the dispatch table. A row without a handler takes the record and ignores it.

@@ -1,0 +1,144 @@
+// Output primitives of the report: cells, rows, tables, titles, lines and section ends, in
+// plain text (fixed columns) or HTML, and the column groups built from them.
+#include <stdexcept>
+
+#include "engine/gps_raw_report.h"
+#include "engine/html_text.h"
+#include "engine/program_state.h"
+#include "infra/dms.h"
+
+namespace kelvano {
+
+namespace {
+constexpr const char* kNbsp4 = "&nbsp;&nbsp;&nbsp;&nbsp;";
+}
+
+std::string TGpsRawReport::Cell(std::string_view text, int width) const {
+  if (!HtmlMode) return CellHtml(text, width);
+  const std::string trimmed = Trim(text);
+  if (!trimmed.empty() && trimmed == msgNr) return "<td>" + (kNbsp4 + HtmlEscape(msgNr) + kNbsp4) + "</td>";
+  return CellHtml(HtmlEscape(trimmed), width);
+}
+
+std::string TGpsRawReport::CellHtml(std::string_view html, int width) const {
+  if (HtmlMode) {
+    const std::string trimmed = Trim(html);
+    return "<td>" + (trimmed.empty() ? std::string("&nbsp;") : trimmed) + "</td>";
+  }
+  if (width == 0) return std::string(html);
+  // Never cut: a longer text keeps its length and still gets its separating blank.
+  return PadText(html, width > 0 ? width - 1 : width + 1) + " ";
+}
+
+std::string TGpsRawReport::Row(const std::string& cells) const {
+  return HtmlMode ? "<tr>" + cells + "</tr>" : cells;
+}
+
+std::string TGpsRawReport::TableOpen() const {
+  return HtmlMode ? "<table border=\"1\" CellSpacing=\"0\">" : "";
+}
+
+std::string TGpsRawReport::TableClose() const { return HtmlMode ? "</table>" : ""; }
+
+std::string TGpsRawReport::Title(const std::string& text) const {
+  return HtmlMode ? " <strong>" + text + "</strong>" : text;
+}
+
+std::string TGpsRawReport::Esc(std::string_view text) const {
+  return HtmlMode ? HtmlEscape(text) : std::string(text);
+}
+
+std::string TGpsRawReport::LineForm(const std::string& text) const {
+  if (!HtmlMode) return text;
+  if (!text.empty() && (text[0] == '<' || text[0] == '$')) return text;
+  return text + "<br/>";
+}
+
+void TGpsRawReport::AddLine(const std::string& text) { ReportSL.push_back(LineForm(text)); }
+
+void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) {
+  AddLine(" " + label + ": " + Esc(value));
+}
+
+void TGpsRawReport::EndSection() {
+  if (!ReportSL.empty()) {
+    if (HtmlMode && mode != 0 && mode != 5) AddLine("</table>");
+    AddLine("");
+  }
+  if (!JBDTr.empty()) {
+    if (!CheckBoxDate && JBDTr != JBDTrr) {
+      AddLine(msgDate + ": " + Esc(JBDTr));
+      AddLine("");
+      JBDTrr = JBDTr;
+    }
+    JBDTr.clear();
+  }
+  mode = 0;
+}
+
+void TGpsRawReport::CloseTable() {
+  if (mode == 0) return;
+  mode = 0;
+  AddLine(TableClose());
+}
+
+std::string TGpsRawReport::FormatNumText(std::string_view text, int decimals) const {
+  if (text.empty()) return {};
+  return FormatFixed(decimals, StrToFloatLenient(text));
+}
+
+std::string TGpsRawReport::PlaneHeader() const {
+  return Cell("x", PrecXY + 10) + Cell("y", PrecXY + 10) + Cell("h", PrecH + 6);
+}
+
+std::string TGpsRawReport::PlaneValues(double x, double y, double h, bool hasHeight) const {
+  return Cell(FormatFixed(PrecXY, x), PrecXY + 10) + Cell(FormatFixed(PrecXY, y), PrecXY + 10) +
+         Cell(hasHeight ? FormatFixed(PrecH, h) : std::string(), PrecH + 6);
+}
+
+std::string TGpsRawReport::GeographicHeader() const {
+  return Cell("B", PrecBL + 5) + Cell("L", PrecBL + 5) + Cell("H", PrecH + 6);
+}
+
+std::string TGpsRawReport::GeographicValues(std::string_view packedLat,
+                                            std::string_view packedLon,
+                                            std::string_view height) const {
+  auto degrees = [this](std::string_view packed) -> std::string {
+    if (packed.empty()) return {};
+    try {
+      return FormatFixed(PrecBL, ParseDms(packed));
+    } catch (const std::invalid_argument&) {
+      return {};  // a malformed angle shows as an empty cell
+    }
+  };
+  return Cell(degrees(packedLat), PrecBL + 5) + Cell(degrees(packedLon), PrecBL + 5) +
+         Cell(FormatNumText(height, PrecH), PrecH + 6);
+}
+
+std::string TGpsRawReport::GeocentricHeader() const {
+  return Cell("X", PrecXY + 10) + Cell("Y", PrecXY + 10) + Cell("Z", PrecXY + 10);
+}
+
+std::string TGpsRawReport::GeocentricValues(double X, double Y, double Z) const {
+  return Cell(FormatFixed(PrecXY, X), PrecXY + 10) + Cell(FormatFixed(PrecXY, Y), PrecXY + 10) +
+         Cell(FormatFixed(PrecXY, Z), PrecXY + 10);
+}
+
+std::string TGpsRawReport::IncrementsHeader() const {
+  return Cell("dX", PrecXY + 8) + Cell("dY", PrecXY + 8) + Cell("dZ", PrecXY + 8);
+}
+
+std::string TGpsRawReport::IncrementsValues(double dX, double dY, double dZ) const {
+  return Cell(FormatFixed(PrecXY, dX), PrecXY + 8) + Cell(FormatFixed(PrecXY, dY), PrecXY + 8) +
+         Cell(FormatFixed(PrecXY, dZ), PrecXY + 8);
+}
+
+std::string TGpsRawReport::PrecisionHeader() const {
+  return RadioButtonRMS ? Cell("Rms2D", 7) + Cell("Rms1D", 7) : Cell("mp", 7) + Cell("mh", 7);
+}
+
+std::string TGpsRawReport::QualityHeader() const {
+  return Cell("E", 4) + Cell("Sat", 4) + Cell("PDOP", 5) + PrecisionHeader();
+}
+
+}  // namespace kelvano

@@ -1,0 +1,199 @@
+// `kelvano report`: the built-in templates against golden files, saving, options from the
+// command line, and files that cannot be read.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/cli_runner.h"
+
+namespace kelvano {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadWholeFile;
+using test::RunCli;
+
+const fs::path kData = fs::path(KELVANO_TEST_DATA_DIR) / "report";
+
+class ReportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The golden reports were made with this report date (tools/regen_golden.sh).
+    setenv("SOURCE_DATE_EPOCH", "1717718400", 1);
+    dir = fs::temp_directory_path() /
+          ("kelvano_report_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    settings = (dir / "settings.ini").string();
+  }
+  void TearDown() override {
+    unsetenv("SOURCE_DATE_EPOCH");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  test::CliResult Report(std::vector<std::string> args) {
+    args.insert(args.begin(), {"report", "--settings", settings});
+    return RunCli(args);
+  }
+  fs::path dir;
+  std::string settings;
+};
+
+TEST_F(ReportCommand, BuiltInTemplatesMatchTheGoldenReports) {
+  for (int n = 1; n <= 3; ++n) {
+    for (const char* style : {"text", "html"}) {
+      const std::string ext = std::string(style) == "text" ? ".txt" : ".html";
+      const test::CliResult r = Report({(kData / "job.rw5").string(), "--template-number",
+                                        std::to_string(n), std::string("--") + style});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(r.out, ReadWholeFile(kData / ("job_template" + std::to_string(n) + ext)))
+          << "template " << n << " " << style;
+    }
+  }
+}
+
+TEST_F(ReportCommand, DefaultTemplateIsTheStoredNumber) {
+  const test::CliResult first = Report({(kData / "job.rw5").string()});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, ReadWholeFile(kData / "job_template1.txt"));
+  // The settings file now holds template number 1; store another number.
+  std::string ini = ReadWholeFile(settings);
+  const std::size_t key = ini.find("EditReportTemplate=1");
+  ASSERT_NE(key, std::string::npos) << ini;
+  ini.replace(key, 20, "EditReportTemplate=2");
+  Write("settings.ini", ini);
+  const test::CliResult second = Report({(kData / "job.rw5").string(), "--text"});
+  EXPECT_EQ(second.out, ReadWholeFile(kData / "job_template2.txt"));
+}
+
+TEST_F(ReportCommand, SavesTextInTheAnsiCodePageAndHtmlInWindows1250WithCrLf) {
+  // Inputs without a byte-order mark are read in the ANSI code page (windows-1250).
+  const std::string file = Write("job.rw5", "JB,NM\xbf\xf3\xb3w,DT01-02-2024\nES,EMGRS 1980\n");
+  const std::string tpl = Write("t.txt", "Za\xbf\xf3\xb3\xe6 $DATAR\n$REPORT\n");
+  const std::string txt = (dir / "out.txt").string(), html = (dir / "out.html").string();
+  ASSERT_EQ(Report({file, "--template", tpl, "--text", "-o", txt}).exitCode, 0);
+  EXPECT_EQ(ReadWholeFile(txt),
+            "Za\xbf\xf3\xb3\xe6 07-06-2024\r\n\r\nNazwa projektu: \xbf\xf3\xb3w\r\n\r\n"
+            "Data: 02-01-2024\r\n\r\n\r\nElipsoida: GRS 1980\r\n");
+  ASSERT_EQ(Report({file, "--template", tpl, "--html", "-o", html}).exitCode, 0);
+  const std::string page = ReadWholeFile(html);
+  EXPECT_EQ(page.rfind("<html>\r\n<head>\r\n<title>Raport</title>\r\n", 0), 0u);
+  EXPECT_NE(page.find("<body>\r\nZa\xbf\xf3\xb3\xe6 07-06-2024<br/>\r\n"), std::string::npos);
+  EXPECT_NE(page.find("</body>\r\n</html>\r\n"), std::string::npos);
+}
+
+TEST_F(ReportCommand, TemplateFileEdgeCases) {
+  const std::string job = (kData / "job.rw5").string();
+  const std::string inline_ = Write("inline.txt", "Raport: $REPORT\n");
+  test::CliResult r = Report({job, "--template", inline_});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "Raport: $REPORT\n");
+
+  const std::string twice = Write("twice.txt", "$REPORT\n$RAPORT\n");
+  r = Report({job, "--template", twice});
+  std::size_t count = 0;
+  for (std::size_t p = r.out.find("Nazwa projektu"); p != std::string::npos;
+       p = r.out.find("Nazwa projektu", p + 1))
+    ++count;
+  EXPECT_EQ(count, 2u);
+
+  const std::string list = Write("list.txt", "$WYKAZ_WSP\n");
+  r = Report({job, "--template", list});
+  EXPECT_EQ(r.out, "\nNr           x            y            h        Rms2D  Rms1D  Kod\n");
+}
+
+TEST_F(ReportCommand, SetOptionsByControlName) {
+  const std::string job = (kData / "job.rw5").string();
+  const std::string tpl = Write("t.txt", "$REPORT\n$WYKAZ_WSP\n");
+  test::CliResult r = Report({job, "--template", tpl, "--set", "CheckBoxDate=1", "--set",
+                              "SpinEditPrecXY=4", "--set", "RadioButtonRMS=0", "--set",
+                              "CheckBoxES=0"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.find("Data: 03-06-2024"), std::string::npos);
+  EXPECT_EQ(r.out.find("Elipsoida"), std::string::npos);
+  EXPECT_NE(r.out.find("Nr           x             y             h        mp     mh     Kod"),
+            std::string::npos)
+      << r.out;
+
+  r = Report({job, "--set", "RadioButtonHtmlMode=1"});
+  EXPECT_EQ(r.out.rfind("<html>", 0), 0u);
+}
+
+TEST_F(ReportCommand, UnknownOptionNameListsTheValidOnes) {
+  const std::string out = (dir / "out.txt").string();
+  const test::CliResult r =
+      Report({(kData / "job.rw5").string(), "--set", "CheckBoxNope=1", "-o", out});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("CheckBoxNope"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("CheckBoxDate"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("SpinEditPrecXY"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ReportCommand, AntennaTableCorrectsHeights) {
+  const std::string table = Write("ah.csv", "1.800,5,9\n");
+  const test::CliResult r =
+      Report({(kData / "job.rw5").string(), "--antenna-table", table, "--text"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The fixture has no measured points yet: the table is read and changes nothing.
+  EXPECT_EQ(r.out, ReadWholeFile(kData / "job_template1.txt"));
+}
+
+struct BadInput {
+  const char* what;
+  std::vector<std::string> extra;  // arguments after FILE; "@" stands for a bad file
+  const char* badFileText;         // contents of the bad file; nullptr = missing
+  const char* expected;            // part of the message
+};
+
+TEST_F(ReportCommand, UnreadableInputsNameTheFileAndLineAndWriteNothing) {
+  const BadInput cases[] = {
+      {"raw file", {}, nullptr, "bad.file"},
+      {"projection code", {}, "JB,NMa\nPJ,TPx,LA1,LN2,N 3,E 4\n", "line 2"},
+      {"template", {"--template", "@"}, nullptr, "bad.file"},
+      {"antenna table", {"--antenna-table", "@"}, "1.8,1,2\nx,1,2\n", "line 2"},
+      {"template number", {"--template-number", "101"}, "", "101"},
+  };
+  for (const BadInput& c : cases) {
+    const std::string bad = (dir / "bad.file").string();
+    fs::remove(bad);
+    if (c.badFileText) Write("bad.file", c.badFileText);
+    const bool rawIsBad = c.extra.empty();
+    std::vector<std::string> args = {rawIsBad ? bad : (kData / "job.rw5").string()};
+    for (const std::string& a : c.extra) args.push_back(a == "@" ? bad : a);
+    const std::string out = (dir / "out.txt").string();
+    args.push_back("-o");
+    args.push_back(out);
+    const test::CliResult r = Report(args);
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+    EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.what << ": " << r.err;
+    if (c.badFileText && *c.badFileText) {
+      EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out)) << c.what;
+    EXPECT_TRUE(r.out.empty()) << c.what;
+  }
+}
+
+TEST_F(ReportCommand, UsageErrorsAndHelp) {
+  EXPECT_EQ(Report({}).exitCode, 2);
+  EXPECT_EQ(Report({"a.rw5", "b.rw5"}).exitCode, 2);
+  EXPECT_EQ(Report({"a.rw5", "--frobnicate"}).exitCode, 2);
+  EXPECT_EQ(Report({"a.rw5", "--template", "t", "--template-number", "2"}).exitCode, 2);
+  const test::CliResult help = RunCli({"report", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--antenna-table"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvano

@@ -1,0 +1,217 @@
+// Antenna heights recorded in the file, the antenna-height line, and correction ranges.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "report_test_engine.h"
+
+namespace kelvano {
+namespace {
+
+using test::CountContaining;
+using test::TTestReportEngine;
+
+// A point row of the test engine: name and height.
+std::string PointRow(const char* name, const char* h) {
+  return PadText(name, 12) + " " + PadText(h, 8) + " ";
+}
+
+StringList TenPoints(const char* recorded) {
+  StringList lines = {"JB,NMa", std::string("--Entered Rover HR: ") + recorded + " m, Vertical",
+                      "LS,HR" + std::string(recorded)};
+  for (int i = 1; i <= 10; ++i)
+    lines.push_back("GS,PN" + std::to_string(i) + ",N 1,E 1,EL100.000");
+  return lines;
+}
+
+TEST(AntennaHeights, RepeatedHeightGivesOneLine) {
+  TTestReportEngine engine;
+  const StringList& report = engine.Generate({
+      "--Entered Rover HR: 2.000 m", "LS,HR2.000", "GS,PN1,N 1,E 1,EL1",
+      "--Entered Rover HR: 2.000 m", "LS,HR2.000", "GS,PN2,N 1,E 1,EL1",
+      "LS,HR2.0000",  // same number, other text
+  });
+  EXPECT_EQ(CountContaining(report, "Wysokość anteny: 2.000"), 1);
+  EXPECT_EQ(engine.AntennaHeight, "2.000");
+}
+
+TEST(AntennaHeights, RodHeightMinusL1OffsetWhenNoCommentGivesIt) {
+  TTestReportEngine engine;
+  engine.Generate({"--Antenna Type: [A],L10.1052", "LS,HR2.1052", "GS,PN1,N 1,E 1,EL1"});
+  EXPECT_EQ(engine.AntennaHeight, "2.0000");
+  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 2.000"), 1);
+}
+
+TEST(AntennaHeights, UnknownHeightLeavesHeightsEmpty) {
+  TTestReportEngine engine;
+  const StringList& report =
+      engine.Generate({"GS,PN1,N 1,E 1,EL5", "AH,DCROVER,MA99", "GS,PN2,N 1,E 1,EL5"});
+  EXPECT_EQ(CountContaining(report, "Wysokość anteny: -"), 1);
+  ASSERT_EQ(engine.sppointlist.size(), 2u);
+  EXPECT_EQ(engine.sppointlist[0].h, 5.0);
+  EXPECT_EQ(engine.sppointlist[1].h, 1e20);
+  EXPECT_TRUE(engine.NoHeight);
+}
+
+TEST(AntennaHeights, OtherDevicesAndNonNumbersAreIgnored) {
+  TTestReportEngine engine;
+  engine.Generate({"AH,DCBASE,MA1.5", "AH,DC2,MA1.6", "AH,MAabc", "AH,DCROVER,MA"});
+  EXPECT_EQ(engine.AntennaHeight, "1.6");
+  TTestReportEngine totalStation;
+  totalStation.Generate({"LS,HI1.550,HR1.300"});
+  EXPECT_EQ(totalStation.AntennaHeight, "0");
+}
+
+TEST(AntennaHeights, ColumnOptionWritesNoLines) {
+  TTestReportEngine engine;
+  engine.CheckBoxAH = true;
+  engine.Generate({"LS,HR2.0", "GS,PN1,N 1,E 1,EL1", "LS,HR1.5", "GS,PN2,N 1,E 1,EL1"});
+  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny"), 0);
+  EXPECT_EQ(engine.AntennaHeight, "1.5000");
+}
+
+TEST(AntennaHeights, CorrectionRangeRaisesHeightsAndShowsBothLines) {
+  TAntennaHeightRows table;
+  table.Rows = {{"1.800", "5", "9"}};
+  TTestReportEngine engine;
+  engine.AntennaHeightTable = &table;
+  const StringList& report = engine.Generate(TenPoints("2.000"));
+  ASSERT_EQ(engine.sppointlist.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    const double expected = (i >= 4 && i <= 8) ? 100.2 : 100.0;
+    EXPECT_NEAR(engine.sppointlist[i].h, expected, 1e-9) << "point " << i + 1;
+  }
+  auto at = [&report](const std::string& line) {
+    for (std::size_t i = 0; i < report.size(); ++i)
+      if (report[i] == line) return static_cast<int>(i);
+    return -1;
+  };
+  const int first = at("Wysokość anteny: 2.000");
+  const int corrected = at("Wysokość anteny: 1.800");
+  const int point4 = at(PointRow("4", "100.000"));
+  const int point5 = at(PointRow("5", "100.200"));
+  const int point9 = at(PointRow("9", "100.200"));
+  const int point10 = at(PointRow("10", "100.000"));
+  ASSERT_GE(first, 0);
+  ASSERT_GE(corrected, 0);
+  ASSERT_GE(point4, 0);
+  ASSERT_GE(point9, 0);
+  EXPECT_LT(point4, corrected);
+  EXPECT_LT(corrected, point5);
+  int restored = -1;
+  for (int i = point9; i < static_cast<int>(report.size()); ++i)
+    if (report[i] == "Wysokość anteny: 2.000") restored = i;
+  EXPECT_GT(restored, point9);
+  EXPECT_LT(restored, point10);
+  EXPECT_EQ(CountContaining(report, "Wysokość anteny"), 3);
+  EXPECT_EQ(engine.AntennaHeight, "2.000");
+  EXPECT_TRUE(engine.CorrWaiting);
+  EXPECT_EQ(engine.HeightCorrection, 0);
+}
+
+TEST(AntennaHeights, OnePointRangesInTableOrder) {
+  TAntennaHeightRows table;
+  table.Rows = {{"1.900", "3", ""}, {"2.100", "7", ""}};
+  TTestReportEngine engine;
+  engine.AntennaHeightTable = &table;
+  engine.Generate(TenPoints("2.000"));
+  const double expected[] = {100, 100, 100.1, 100, 100, 100, 99.9, 100, 100, 100};
+  for (int i = 0; i < 10; ++i)
+    EXPECT_NEAR(engine.sppointlist[i].h, expected[i], 1e-9) << "point " << i + 1;
+  EXPECT_EQ(engine.CorrRow, 3);
+  EXPECT_TRUE(engine.CorrName.empty());
+}
+
+TEST(AntennaHeights, RangeWhoseStartNeverComesKeepsLaterRowsWaiting) {
+  TAntennaHeightRows table;
+  table.Rows = {{"1.900", "X", ""}, {"2.100", "2", ""}};
+  TTestReportEngine engine;
+  engine.AntennaHeightTable = &table;
+  engine.Generate(TenPoints("2.000"));
+  for (const tsppoint& p : engine.sppointlist) EXPECT_EQ(p.h, 100.0) << p.nr;
+}
+
+TEST(AntennaHeights, RecordedChangeInsideARangeMovesTheCorrection) {
+  TAntennaHeightRows table;
+  table.Rows = {{"1.800", "1", "3"}};
+  TTestReportEngine engine;
+  engine.AntennaHeightTable = &table;
+  engine.Generate({"LS,HR2.000", "GS,PN1,N 1,E 1,EL100", "LS,HR2.500", "GS,PN2,N 1,E 1,EL100",
+                   "GS,PN3,N 1,E 1,EL100", "GS,PN4,N 1,E 1,EL100"});
+  EXPECT_NEAR(engine.sppointlist[0].h, 100.2, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[1].h, 100.7, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[2].h, 100.7, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[3].h, 100.0, 1e-9);
+  EXPECT_EQ(engine.AntennaHeight, "2.5000");  // the recorded height is back in force
+  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 1.800"), 1);
+}
+
+TEST(AntennaHeights, EmptyFirstHeightDisablesEveryRange) {
+  TAntennaHeightRows table;
+  table.Rows = {{"", "1", "2"}, {"1.800", "5", "9"}};
+  TTestReportEngine engine;
+  engine.AntennaHeightTable = &table;
+  engine.Generate(TenPoints("2.000"));
+  for (const tsppoint& p : engine.sppointlist) EXPECT_EQ(p.h, 100.0) << p.nr;
+  EXPECT_TRUE(engine.CorrName.empty());
+}
+
+TEST(AntennaHeights, EveryBodyRunStartsAfresh) {
+  TAntennaHeightRows table;
+  table.Rows = {{"1.800", "5", "9"}};
+  TTestReportEngine engine;
+  engine.AntennaHeightTable = &table;
+  engine.Generate(TenPoints("2.000"), {"$REPORT", "$REPORT"});
+  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 1.800"), 2);
+  EXPECT_NEAR(engine.sppointlist[4].h, 100.2, 1e-9);
+}
+
+class AntennaTableFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = std::filesystem::temp_directory_path() /
+           ("kelvano_antenna_table_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+  void TearDown() override { std::filesystem::remove(path); }
+  void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  std::string Error() {
+    try {
+      LoadAntennaHeightTable(path.string());
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+    return {};
+  }
+  std::filesystem::path path;
+};
+
+TEST_F(AntennaTableFile, ReadsRowsAndSkipsBlankLines) {
+  Write("1.800,5,9\r\n\r\n 2.1 , 12 \n,3,4\n");
+  const TAntennaHeightRows table = LoadAntennaHeightTable(path.string());
+  ASSERT_EQ(table.RowCount(), 3);
+  EXPECT_EQ(table.Height(1), "1.800");
+  EXPECT_EQ(table.ToPoint(1), "9");
+  EXPECT_EQ(table.Height(2), "2.1");
+  EXPECT_EQ(table.FromPoint(2), "12");
+  EXPECT_EQ(table.ToPoint(2), "");
+  EXPECT_EQ(table.Height(3), "");
+  EXPECT_EQ(table.FromPoint(4), "");  // outside the table
+}
+
+TEST_F(AntennaTableFile, ErrorsNameTheFileAndLine) {
+  Write("1.8,1,2\nabc,3,4\n");
+  std::string error = Error();
+  EXPECT_NE(error.find(path.string() + ": line 2"), std::string::npos) << error;
+  Write("1.8,1,2,3\n");
+  error = Error();
+  EXPECT_NE(error.find(": line 1"), std::string::npos) << error;
+  std::filesystem::remove(path);
+  error = Error();
+  EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace kelvano

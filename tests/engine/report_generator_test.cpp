@@ -1,0 +1,300 @@
+// The report generator: output primitives, the template walk, keyword expansion and the
+// HTML page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "report_test_engine.h"
+
+namespace kelvano {
+namespace {
+
+using test::CountContaining;
+using test::Joined;
+using test::TTestReportEngine;
+
+const StringList kJob = {
+    "JB,NMsite,DT05-24-2016,TM10:41:07",
+    "--Entered Rover HR: 2.0000 m, Vertical",
+    "LS,HR2.0000",
+    "GS,PN1,N 500.000,E 300.000,EL100.000,--pole",
+    "GS,PN2,N 510.000,E 310.000,EL101.000,--fence",
+};
+
+struct CellCase {
+  const char* text;
+  int width;
+  const char* plain;
+  const char* html;
+};
+
+TEST(ReportPrimitives, CellsInTextAndHtml) {
+  const CellCase cases[] = {
+      {"Nr", 13, "Nr           ", "<td>&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;&nbsp;&nbsp;&nbsp;</td>"},
+      {"0.015", -7, " 0.015 ", "<td>0.015</td>"},
+      {"abc", 0, "abc", "<td>abc</td>"},
+      {"", 4, "    ", "<td>&nbsp;</td>"},
+      {"  padded  ", 0, "  padded  ", "<td>padded</td>"},
+      {"longer-than-width", 5, "longer-than-width ", "<td>longer-than-width</td>"},
+      {"żółw", 6, "żółw  ", "<td>żółw</td>"},
+      {"<b>&\"'", 0, "<b>&\"'", "<td>&lt;b&gt;&amp;&quot;&#39;</td>"},
+  };
+  for (const CellCase& c : cases) {
+    TTestReportEngine engine;
+    engine.Generate({});
+    EXPECT_EQ(engine.Cell(c.text, c.width), c.plain) << c.text;
+    engine.HtmlMode = true;
+    engine.Generate({});
+    EXPECT_EQ(engine.Cell(c.text, c.width), c.html) << c.text;
+  }
+}
+
+TEST(ReportPrimitives, LinesTablesAndTitles) {
+  TTestReportEngine engine;
+  engine.Generate({});
+  EXPECT_EQ(engine.TableOpen(), "");
+  EXPECT_EQ(engine.Title("T"), "T");
+  EXPECT_EQ(engine.LineForm("x"), "x");
+  EXPECT_EQ(engine.FormatNumText("N 0.0125", 3), "0.012");
+  EXPECT_EQ(engine.FormatNumText("-0.0001", 3), "0.000");
+  EXPECT_EQ(engine.FormatNumText("", 3), "");
+
+  engine.HtmlMode = true;
+  engine.Generate({});
+  EXPECT_EQ(engine.TableOpen(), "<table border=\"1\" CellSpacing=\"0\">");
+  EXPECT_EQ(engine.TableClose(), "</table>");
+  EXPECT_EQ(engine.Title("T"), " <strong>T</strong>");
+  EXPECT_EQ(engine.Row("<td>a</td>"), "<tr><td>a</td></tr>");
+  EXPECT_EQ(engine.LineForm(""), "<br/>");
+  EXPECT_EQ(engine.LineForm("text"), "text<br/>");
+  EXPECT_EQ(engine.LineForm("<tr>"), "<tr>");
+  EXPECT_EQ(engine.LineForm("$WYKAZ_WSP"), "$WYKAZ_WSP");
+}
+
+TEST(ReportPrimitives, ColumnGroupsFollowPrecisionsAndChoice) {
+  TTestReportEngine engine;
+  PrecXY = 2;
+  PrecH = 1;
+  engine.Generate({});
+  EXPECT_EQ(engine.PlaneHeader(), "x           y           h      ");
+  EXPECT_EQ(engine.PlaneValues(1.005, 2.5, 3.25, true), "1.00        2.50        3.2    ");
+  EXPECT_EQ(engine.PlaneValues(1, 2, 1e20, false), "1.00        2.00               ");
+  EXPECT_EQ(engine.PrecisionHeader(), "Rms2D  Rms1D  ");
+  engine.RadioButtonRMS = false;
+  EXPECT_EQ(engine.PrecisionHeader(), "mp     mh     ");
+  EXPECT_EQ(engine.QualityHeader(), "E   Sat PDOP mp     mh     ");
+  PrecXY = 3;
+  PrecH = 3;
+}
+
+TEST(ReportTemplate, DefaultTemplateRunsTheBodyOnce) {
+  TTestReportEngine engine;
+  const StringList& report = engine.Generate(kJob, {"Header", "$REPORT", "Footer"});
+  EXPECT_EQ(report.front(), "Header");
+  EXPECT_EQ(report.back(), "Footer");
+  EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 1);
+  EXPECT_EQ(engine.sppointlist.size(), 2u);
+}
+
+TEST(ReportTemplate, TemplateWithoutKeywordsGetsTheBodyAtItsEnd) {
+  TTestReportEngine engine;
+  const StringList& report = engine.Generate(kJob, {"Only text"});
+  EXPECT_EQ(report.front(), "Only text");
+  EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 1);
+  EXPECT_EQ(engine.MemoReportTemplate, StringList{"Only text"});  // the user's template stays
+}
+
+TEST(ReportTemplate, OnlyTheCoordinateListGivesPointsWithoutTheBody) {
+  TTestReportEngine engine;
+  const StringList& report = engine.Generate(kJob, {"$WYKAZ_WSP"});
+  EXPECT_EQ(CountContaining(report, "Nazwa projektu"), 0);
+  ASSERT_EQ(report.size(), 4u);
+  EXPECT_EQ(report[0], "");
+  EXPECT_EQ(report[1], "Nr           x            y            h        Rms2D  Rms1D  Kod");
+  EXPECT_EQ(report[2],
+            "1            500.000      300.000      100.000  0.001  0.001  pole");
+  EXPECT_EQ(report[3],
+            "2            510.000      310.000      101.000  0.001  0.001  fence");
+}
+
+TEST(ReportTemplate, CoordinateListKeywordsAndOptions) {
+  TTestReportEngine engine;
+  engine.CheckBoxPtLstRMS = false;
+  engine.HtmlMode = true;
+  const StringList& report = engine.Generate(kJob, {"$COORD_LIST"});
+  // The page head, the list (blank, header, two rows, table end), the page end.
+  ASSERT_EQ(report.size(), 8u);
+  EXPECT_EQ(report[1], "<br/>");
+  EXPECT_EQ(report[2],
+            "<table border=\"1\" CellSpacing=\"0\"><tr><td>&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;"
+            "&nbsp;&nbsp;&nbsp;</td><td>x</td><td>y</td><td>h</td><td>Kod</td></tr>");
+  EXPECT_EQ(report[3],
+            "<tr><td>1</td><td>500.000</td><td>300.000</td><td>100.000</td><td>pole</td></tr>");
+  EXPECT_EQ(report[5], "</table>");
+}
+
+TEST(ReportTemplate, ReportTwiceGivesTheBodyTwice) {
+  TTestReportEngine engine;
+  const StringList& report = engine.Generate(kJob, {"$REPORT", "$RAPORT"});
+  EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 2);
+  EXPECT_EQ(engine.sppointlist.size(), 2u);  // the lists are those of the last run
+}
+
+TEST(ReportTemplate, KeywordInsideALineIsCopiedAndNoBodyRuns) {
+  TTestReportEngine engine;
+  const StringList& report = engine.Generate(kJob, {"Raport: $REPORT"});
+  EXPECT_EQ(report, StringList{"Raport: $REPORT"});
+  EXPECT_TRUE(engine.sppointlist.empty());
+}
+
+TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::temp_directory_path() / "kelvano_report_generator_date.rw5";
+  { std::ofstream(file) << "JB,NMx\n"; }
+  fs::last_write_time(file, fs::file_time_type::clock::now());
+  TTestReportEngine engine;
+  engine.EditCtrlPtSuffix = "k";
+  engine.RawFileSL = kJob;
+  RawFilePath = file.string();
+  engine.MemoReportTemplate = {"$DATAR/$DATAR $DATAP 1$PRZYR_PKT_KONTR $OTHER", "$WYKAZ_WSP"};
+  engine.GenerateReport();
+  const std::string fileDate = engine.FileDateText;
+  EXPECT_EQ(fileDate.size(), 10u);
+  EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024 " + fileDate + " 1k $OTHER");
+
+  RawFilePath = (fs::temp_directory_path() / "kelvano_no_such_file.rw5").string();
+  engine.GenerateReport();
+  EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024  1k $OTHER");
+  RawFilePath.clear();
+  fs::remove(file);
+}
+
+TEST(ReportTemplate, HtmlUnderlineTurnsTheLineAboveIntoAHeading) {
+  const StringList tpl = {"Data: $DATAR", "RAPORT Z POMIARÓW GNSS", "======================",
+                          "", "=== not only = signs", "$REPORT"};
+  TTestReportEngine text;
+  const StringList& plain = text.Generate({}, tpl);
+  EXPECT_EQ(plain[1], "RAPORT Z POMIARÓW GNSS");
+  EXPECT_EQ(plain[2], "======================");
+
+  TTestReportEngine html;
+  html.HtmlMode = true;
+  const StringList& page = html.Generate({}, tpl);
+  EXPECT_EQ(page[1], "Data: 07-06-2024<br/>");
+  EXPECT_EQ(page[2], "<strong><u>RAPORT Z POMIARÓW GNSS<br/></u></strong>");
+  EXPECT_EQ(page[3], "<br/>");
+  EXPECT_EQ(page[4], "=== not only = signs<br/>");
+}
+
+TEST(ReportTemplate, UnderlineOnTheFirstLineStays) {
+  TTestReportEngine html;
+  html.HtmlMode = true;
+  html.Generate({}, {"=====", "$WYKAZ_WSP"});
+  // Expansion runs before the page head is added: the "=" line was the first one.
+  EXPECT_EQ(html.ReportSL[1], "=====<br/>");
+  TTestReportEngine text;
+  text.Generate({}, {"=====", "$WYKAZ_WSP"});
+  EXPECT_EQ(text.ReportSL[0], "=====");
+}
+
+struct StreamCase {
+  const char* comment;  // a comment naming the stream, or empty
+  const char* kind;     // expected "$RT?"
+  const char* stream;
+};
+
+TEST(ReportTemplate, CorrectionStreamFillsEuposInfoAndRtKind) {
+  const StreamCase cases[] = {
+      {"", "RTK", ""},
+      {"--RTK Method: RTCM V3.2, Network: NAWGEO_VRS_3_2", "RTN", "NAWGEO_VRS_3_2"},
+      {"--RTK Method: RTCM V3.2, Network: NAWGEO_POJ_3_2", "RTK", "NAWGEO_POJ_3_2"},
+      {"--Connected to 'MAC_RTCM3' at 10:00", "RTN", "MAC_RTCM3"},
+      {"--Connected to 'VRS' at 10:00", "RTK", "VRS"},
+  };
+  for (const StreamCase& c : cases) {
+    TTestReportEngine engine;
+    StringList lines = {"JB,NMsite"};
+    if (*c.comment) lines.push_back(c.comment);
+    const StringList& report =
+        engine.Generate(lines, {"POMIARY $RT? i $RT?", "$EUPOS_INFO", "$REPORT"});
+    EXPECT_EQ(report[0], std::string("POMIARY ") + c.kind + " i " + c.kind) << c.comment;
+    EXPECT_EQ(engine.NtripStreamName, c.stream);
+    if (!*c.stream) {
+      EXPECT_EQ(CountContaining(report, "$EUPOS_INFO"), 0);
+      EXPECT_EQ(CountContaining(report, "Typ wykorzystanych poprawek"), 0);
+      EXPECT_EQ(engine.rplineoffset, 0);
+      continue;
+    }
+    const std::string network = std::string(c.kind) == "RTN" ? "RTK sieciowe (RTN)"
+                                                              : "RTK z pojedynczej stacji";
+    EXPECT_EQ(report[1], "Typ wykorzystanych poprawek: " + network) << c.comment;
+    EXPECT_EQ(report[2], std::string("Wykorzystywany strumień poprawek: ") + c.stream);
+    EXPECT_EQ(engine.rplineoffset, 2);
+  }
+}
+
+TEST(ReportTemplate, HtmlPageWrapper) {
+  TTestReportEngine engine;
+  engine.HtmlMode = true;
+  const StringList& page = engine.Generate({}, {"Line", "$WYKAZ_WSP"});
+  EXPECT_EQ(page.front(),
+            "<html>\r\n<head>\r\n<title>Raport</title>\r\n<meta http-equiv=\"content-type\" "
+            "content=\"text/html;charset=windows-1250\" />\r\n<style TYPE=\"text/css\">\r\n"
+            "body {font: 9pt arial}; tt{font: 9pt arial}\r\ntable,th,td {border-collapse:"
+            "collapse;border: 1px solid black;font: 9pt arial;text-align: center;padding: 2px}"
+            "\r\n</style>\r\n</head>\r\n<body>");
+  EXPECT_EQ(page[1], "Line<br/>");
+  EXPECT_EQ(page[page.size() - 2], "</body>");
+  EXPECT_EQ(page.back(), "</html>");
+}
+
+TEST(ReportTemplate, TemplateTextStaysAsWrittenButFileTextIsEscaped) {
+  TTestReportEngine engine;
+  engine.HtmlMode = true;
+  const StringList& page =
+      engine.Generate({"JB,NM<i>x</i>&co", "GS,PN<b>,N 1,E 2,EL3,--a\"b'"},
+                      {"<h1>Raport</h1>", "$REPORT", "$WYKAZ_WSP"});
+  EXPECT_EQ(page[1], "<h1>Raport</h1>");
+  const std::string text = Joined(page);
+  EXPECT_EQ(text.find("<i>x"), std::string::npos);
+  EXPECT_EQ(text.find("<b>"), std::string::npos);
+  EXPECT_NE(text.find("Nazwa projektu: &lt;i&gt;x&lt;/i&gt;&amp;co"), std::string::npos);
+  EXPECT_NE(text.find("<td>&lt;b&gt;</td>"), std::string::npos);
+  EXPECT_NE(text.find("<td>a&quot;b&#39;</td>"), std::string::npos);
+}
+
+TEST(ReportTemplate, OptionsAreCopiedAtEveryGeneration) {
+  TTestReportEngine engine;
+  int copies = 0;
+  engine.ReadOptions = [&copies](TEngineOptionFields& fields) {
+    ++copies;
+    fields.CheckBoxPtLstRMS = false;
+    fields.EditCtrlPtSuffix = "#";
+  };
+  engine.CheckBoxPtLstRMS = true;
+  const StringList& report = engine.Generate(kJob, {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"});
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(report[0], "#");
+  EXPECT_EQ(CountContaining(report, "Rms2D"), 0);
+}
+
+TEST(ReportTemplate, EngineOptionFieldsFromTheOptionsObject) {
+  TReportOptions options;
+  options.EditDefElevationMaskAngle = "13,5";
+  options.ValEditACRadius = "0,07";
+  options.SpinEditDefECount = 5;
+  options.CheckBoxDate = true;
+  options.RadioButtonRMS = false;
+  const TEngineOptionFields fields = EngineOptionFieldsOf(options);
+  EXPECT_EQ(fields.EditDefElevationMaskAngle, 0);
+  EXPECT_DOUBLE_EQ(fields.ValEditACRadius, 0.07);
+  EXPECT_EQ(fields.SpinEditDefECount, 5);
+  EXPECT_TRUE(fields.CheckBoxDate);
+  EXPECT_FALSE(fields.RadioButtonRMS);
+  options.EditDefElevationMaskAngle = "15";
+  EXPECT_EQ(EngineOptionFieldsOf(options).EditDefElevationMaskAngle, 15);
+}
+
+}  // namespace
+}  // namespace kelvano

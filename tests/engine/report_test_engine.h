@@ -1,0 +1,71 @@
+// A report engine for tests: takes RW5 lines directly and reports stored points ("GS") in a
+// minimal table, with the antenna-height steps a measured point goes through, so that the
+// generator and the sections can be checked before the point table exists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/gps_raw_report.h"
+#include "engine/program_state.h"
+
+namespace kelvano::test {
+
+class TTestReportEngine : public TGpsRawReport {
+ public:
+  TTestReportEngine() {
+    TodayText = [] { return std::string("07-06-2024"); };
+    EpsgCodeOf = [](const std::string& name) {
+      return name.rfind("2000/", 0) == 0 ? std::string("2177") : std::string("0");
+    };
+  }
+
+  // Generates the report of `lines` with the template `templateLines`.
+  const StringList& Generate(const StringList& lines, const StringList& templateLines = {"$REPORT"}) {
+    RawFilePath.clear();
+    SourceConverted = false;
+    RawFileSL = lines;
+    MemoReportTemplate = templateLines;
+    GenerateReport();
+    return ReportSL;
+  }
+
+ protected:
+  void DispatchRecord(const std::string& code, const std::string& line) override {
+    if (code != "GS") return TGpsRawReport::DispatchRecord(code, line);
+    const std::string name = Rw5Field(line, "PN");
+    StartHeightCorrectionRange(name);
+    WritePendingAntennaHeightLine();
+    if (mode != 1) {
+      EndSection();
+      mode = 1;
+      AddLine(Title(msgRpMeasPt));
+      AddLine(TableOpen() + Row(TDmsgNr + Cell("h", 9)));
+    }
+    tsppoint p;
+    p.nr = name;
+    p.kod = Rw5Field(line, "--");
+    p.x = StrToFloatLenient(Rw5Field(line, "N "));
+    p.y = StrToFloatLenient(Rw5Field(line, "E "));
+    p.h = NoHeight ? 1e20 : StrToFloatLenient(Rw5Field(line, "EL")) + HeightCorrection;
+    AddLine(Row(Cell(name, 13) + Cell(NoHeight ? "" : FormatFixed(3, p.h), 9)));
+    sppointlist.push_back(p);
+    EndHeightCorrectionRange(name);
+  }
+};
+
+// Lines of `report` that contain `part`.
+inline int CountContaining(const StringList& report, const std::string& part) {
+  int n = 0;
+  for (const std::string& line : report)
+    if (line.find(part) != std::string::npos) ++n;
+  return n;
+}
+
+inline std::string Joined(const StringList& report) {
+  std::string text;
+  for (const std::string& line : report) text += line + "\n";
+  return text;
+}
+
+}  // namespace kelvano::test
