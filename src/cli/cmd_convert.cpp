@@ -11,6 +11,7 @@
 
 #include "cli/command.h"
 #include "geodesy/grid_conversions.h"
+#include "infra/text_utils.h"
 
 namespace kelvano::cli {
 namespace {
@@ -52,15 +53,6 @@ Kind KindOf(const std::string& name) {
   return Kind::Grid;
 }
 
-// Fixed decimals with '.', never "-0.000".
-// TODO: use FormatFixed of infra/text_utils.h once it is in the core library.
-std::string Fixed(double x, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
-  std::string text = buffer;
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
-}
 
 bool ParseNumber(const std::string& token, double& value) {
   const char* end = token.data() + token.size();
@@ -93,8 +85,8 @@ struct Conversion {
     }
     if (!std::isfinite(static_cast<double>(outA)) || !std::isfinite(static_cast<double>(outB)))
       return false;
-    text = Fixed(static_cast<double>(outA), decimals) + " " +
-           Fixed(static_cast<double>(outB), decimals);
+    text = FormatFixed(decimals, static_cast<double>(outA)) + " " +
+           FormatFixed(decimals, static_cast<double>(outB));
     return true;
   }
 };

@@ -31,15 +31,15 @@ const char* const kRecordsHelp =
     "         their \"--\", \"--DT...\" becomes \"JB,DT...\", and \"GPS,\" becomes \"EP,\"\n"
     "\n"
     "Lines shorter than four characters are not printed. Files of other formats (.csv, .txt,\n"
-    ".dat, .jxl, .xml, X-Pad .raw) are converted to RW5 first once their readers exist;\n"
-    "until then they are refused with a message.\n"
+    ".dat, .jxl, .xml, X-Pad .raw) are converted to RW5 first (see 'kelvano rw5').\n"
     "\n"
     "Options:\n"
     "  --settings PATH   use PATH as the settings file\n"
     "  -h, --help        show this text\n"
     "\n"
-    "Exit status: 0 on success; 1 when FILE is missing, cannot be read or has an\n"
-    "unsupported format (a message naming the file goes to stderr); 2 on wrong usage.\n";
+    "Exit status: 0 on success; 1 when FILE is missing or cannot be read (a message naming\n"
+    "the file and line goes to stderr); 2 on wrong usage. A job that could be read only in\n"
+    "part is listed as far as it was read, with a warning on stderr.\n";
 
 int RunRecords(const std::vector<std::string>& args) {
   if (args.size() != 1 || (!args[0].empty() && args[0][0] == '-' && args[0] != "-")) {
@@ -54,6 +54,7 @@ int RunRecords(const std::vector<std::string>& args) {
     std::cerr << "kelvano records: " << e.what() << "\n";
     return 1;
   }
+  if (!engine.ImportWarning.empty()) std::cerr << "kelvano records: warning: " << engine.ImportWarning << "\n";
   std::FILE* out = stdout;
   ListRw5Records(engine.RawFileSL,
                  [out](int index, const std::string& code, const std::string& text) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "infra/app_settings.h"
+#include "infra/language.h"
 
 namespace kelvano::cli {
 
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
     }
     if (!TakeSettingsOption(args)) return 2;
     try {
+      // The settings file is known only now, after --settings.
+      kelvano::StartAppLog("Kelvano");
+      kelvano::SetupLanguage("");
       return c.run(args);
     } catch (const std::exception& e) {
       std::cerr << "kelvano " << name << ": " << e.what() << "\n";

@@ -43,6 +43,7 @@ void TGpsRawReport::LoadRawFile(const std::string& path) {
   if (path != RawFilePath) locfp.clear();
   RawFilePath = path;
   SavedReportPath.clear();
+  ImportWarning.clear();
   if (View) View->SetCaption(FileNameOnly(path) + " - " + View->ApplicationTitle());
 
   // Only ".RAW" is told apart by its first line (X-Pad job or RW5).
@@ -65,8 +66,9 @@ void TGpsRawReport::LoadRawFile(const std::string& path) {
   const TRawConverter* convert = FindRawConverter(kind);
   if (!convert) throw TUnsupportedRawFormat(path, kind);
   StringList lines;
-  (*convert)(path, lines);  // a reader error leaves RawFileSL as it was
+  std::string warning = (*convert)(path, lines);  // a reader error leaves RawFileSL as it was
   RawFileSL.swap(lines);
+  ImportWarning = std::move(warning);
   SourceConverted = true;
 }
 

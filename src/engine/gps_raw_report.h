@@ -48,6 +48,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   int rplineoffset = 0;       // lines inserted by template expansion ahead of the point rows
   bool HtmlMode = false;
   StringList MemoReportTemplate;
+  // What the user must hear of the last open although it succeeded (a job read only up to
+  // an error); empty when the file was read completely.
+  std::string ImportWarning;
 
   // --- Option fields: inherited from TEngineOptionFields, named after the option controls.
   // When set, fills them from the options at the start of every GenerateReport.

@@ -15,8 +15,16 @@ constexpr std::size_t kFirstLineProbeBytes = 64 * 1024;
 
 constexpr std::size_t kKindCount = 6;
 
+std::array<TRawConverter, kKindCount> BuiltInConverterTable() {
+  std::array<TRawConverter, kKindCount> table;
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    table[k] = BuiltInRawConverter(static_cast<TRawReaderKind>(k));
+  }
+  return table;
+}
+
 std::array<TRawConverter, kKindCount>& ConverterTable() {
-  static std::array<TRawConverter, kKindCount> table;
+  static std::array<TRawConverter, kKindCount> table = BuiltInConverterTable();
   return table;
 }
 
@@ -89,6 +97,8 @@ void RegisterRawConverter(TRawReaderKind kind, TRawConverter converter) {
   ConverterTable()[static_cast<std::size_t>(kind)] = std::move(converter);
 }
 
+void ResetRawConverters() { ConverterTable() = BuiltInConverterTable(); }
+
 const TRawConverter* FindRawConverter(TRawReaderKind kind) {
   const TRawConverter& c = ConverterTable()[static_cast<std::size_t>(kind)];
   return c ? &c : nullptr;
@@ -96,7 +106,7 @@ const TRawConverter* FindRawConverter(TRawReaderKind kind) {
 
 TUnsupportedRawFormat::TUnsupportedRawFormat(const std::string& path, TRawReaderKind kind)
     : std::runtime_error(path + ": files of the " + RawReaderName(kind) +
-                         " format are not supported yet"),
+                         " format are not supported"),
       kind(kind) {}
 
 }  // namespace kelvano

@@ -47,24 +47,18 @@ TRawReaderKind ChooseRawReader(std::string_view path, std::string_view firstLine
 std::string ReadFirstLineQuietly(const std::string& path);
 
 // Turns a raw file of another format into RW5 lines; throws on unreadable content.
-using TRawConverter = std::function<void(const std::string& path, StringList& rw5Lines)>;
+// Returns a warning for the user (empty when the file was read completely): the XML
+// readers keep what they read before an error, and the user must hear of it.
+using TRawConverter = std::function<std::string(const std::string& path, StringList& rw5Lines)>;
 
-// Registers the converter for a format; replaces an earlier one.
+// Registers the converter for a format; replaces an earlier one (nullptr removes it).
 void RegisterRawConverter(TRawReaderKind kind, TRawConverter converter);
-// The converter of a format, or nullptr when that format has no reader yet.
+// Puts the program's own readers back in the table.
+void ResetRawConverters();
+// The converter of a format, or nullptr when that format has no reader.
 const TRawConverter* FindRawConverter(TRawReaderKind kind);
-
-// Registers an import function (path, TMeasData&) with the RW5 writer (TMeasData, lines):
-// each conversion reads into a new, empty TMeasData, writes the lines and frees the data.
-// Templated so that this header needs only the declaration of TMeasData.
-template <class MeasData = TMeasData, class ReadFn, class WriteFn>
-void RegisterRawImporter(TRawReaderKind kind, ReadFn read, WriteFn write) {
-  RegisterRawConverter(kind, [read, write](const std::string& path, StringList& rw5Lines) {
-    MeasData data;
-    read(path, data);
-    write(data, rw5Lines);
-  });
-}
+// The program's own reader of a format (the readers of the import folder and the RW5 writer).
+TRawConverter BuiltInRawConverter(TRawReaderKind kind);
 
 // Raised when a file's format has no reader in this build.
 class TUnsupportedRawFormat : public std::runtime_error {

@@ -1,5 +1,7 @@
 #include "geodesy/coordinate_system.h"
 
+#include "infra/text_utils.h"
+
 #include <cstdlib>
 #include <string_view>
 
@@ -55,30 +57,6 @@ std::string RemoveAll(std::string text, std::string_view what) {
   return text;
 }
 
-// The lenient number reading of the text utilities (keep digits, ',', '-', 'E'/'e'; '.'
-// counts as ','), used here for the zone number of a UTM name.
-// TODO: use StrToFloatLenient of infra/text_utils.h once it is in the core library.
-long double LenientNumber(std::string_view text) {
-  std::string kept;
-  for (char c : text) {
-    if (c == '.') c = ',';
-    if ((c >= '0' && c <= '9') || c == ',' || c == '-' || c == 'E' || c == 'e') kept += c;
-  }
-  size_t start = kept.find_first_not_of("Ee");
-  kept = start == std::string::npos ? "" : kept.substr(start);
-  if (kept.empty()) return 0;
-  std::string number;
-  bool pointSeen = false;
-  for (char c : kept) {
-    if (c == ',') {
-      if (!pointSeen) number += '.';
-      pointSeen = true;
-    } else {
-      number += c;
-    }
-  }
-  return std::strtold(number.c_str(), nullptr);
-}
 
 void ApplyRow(TCoordinateSystemSlot& slot, const TSystemRow& row, bool takeDatum) {
   slot.CentralMeridian = row.lambda0;
@@ -119,7 +97,7 @@ bool LoadCoordinateSystem(TCoordinateSystemSlot& slot, const std::string& name,
     if (i == 5 && key.find("UTM") != std::string::npos) {
       // UTM comes after the 2000 zones in the matching order.
       const std::string rest = RemoveAll(key, "WGS 84 / UTM zone ");
-      const long double zone = LenientNumber(rest);
+      const long double zone = StrToFloatLenient(rest);
       const bool north = rest.find('N') != std::string::npos;
       const TSystemRow utm{"", TDatumCode::Wgs84, 6 * zone - 183, 0.9996L, 500000,
                            north ? 0.0L : 10000000.0L, false, 0, 0};

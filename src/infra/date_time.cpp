@@ -335,4 +335,29 @@ double ParseIso8601(std::string_view text) {
   }
 }
 
+int CurrentUtcOffsetMinutes() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  std::tm utc{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+  gmtime_s(&utc, &now);
+#else
+  localtime_r(&now, &local);
+  gmtime_r(&now, &utc);
+#endif
+  int dayDiff = local.tm_yday - utc.tm_yday;
+  if (local.tm_year != utc.tm_year) dayDiff = local.tm_year > utc.tm_year ? 1 : -1;
+  return dayDiff * 1440 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+}
+
+TDateTime UtcToLocal(TDateTime utc, int localMinusUtcMinutes) {
+  TDateTime t = utc + localMinusUtcMinutes / 1440.0;
+  if (!std::isfinite(t)) return t;
+  if (t < 0) t += std::ceil(-t);  // whole days, so the time of day stays
+  return t;
+}
+
+TDateTime UtcToLocal(TDateTime utc) { return UtcToLocal(utc, CurrentUtcOffsetMinutes()); }
+
 }  // namespace kelvano

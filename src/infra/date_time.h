@@ -19,6 +19,16 @@ std::string FormatDateTime(const std::string& format, TDateTime t);
 
 TDateTime Now();  // local time
 
+// A UTC date-time in the computer's local time, with the offset in force now (not at the
+// moment of the measurement); a negative result is moved forward by whole days.
+TDateTime UtcToLocal(TDateTime utc);
+
+// The same with a given offset of local time from UTC, in minutes (+120 two hours ahead).
+TDateTime UtcToLocal(TDateTime utc, int localMinusUtcMinutes);
+
+// The computer's current offset of local time from UTC, in minutes.
+int CurrentUtcOffsetMinutes();
+
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
                          int millisecond = 0);  // throws std::invalid_argument
 bool IsLeapYear(int year);

@@ -1,5 +1,7 @@
 #include "infra/dms.h"
 
+#include "infra/text_utils.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -9,25 +11,6 @@ namespace kelvano {
 
 namespace {
 
-// The lenient number reading of the text utilities: keep digits, ',', '-', 'E' and 'e'
-// ('.' counts as ','), drop leading exponent letters, the first ',' is the decimal point.
-// TODO: use StrToFloatLenient of infra/text_utils.h once it is in the core library.
-double LenientNumber(std::string_view text) {
-  std::string kept;
-  for (char c : text) {
-    if (c == '.') c = ',';
-    if ((c >= '0' && c <= '9') || c == ',' || c == '-' || c == 'E' || c == 'e') kept += c;
-  }
-  const size_t start = kept.find_first_not_of("Ee");
-  if (start == std::string::npos) return 0;
-  std::string number;
-  bool pointSeen = false;
-  for (char c : kept.substr(start)) {
-    if (c != ',') number += c;
-    else if (!pointSeen) number += '.', pointSeen = true;
-  }
-  return std::strtod(number.c_str(), nullptr);
-}
 
 int TwoDigits(std::string_view text, std::string_view full, const char* what) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -40,7 +23,7 @@ int TwoDigits(std::string_view text, std::string_view full, const char* what) {
 }  // namespace
 
 double ParseDms(std::string_view text) {
-  const double whole = LenientNumber(text);
+  const double whole = StrToFloatLenient(text);
   double degrees = std::trunc(std::fabs(whole));
   const size_t firstNonBlank = text.find_first_not_of(" \t");
   const bool negative =
@@ -54,7 +37,7 @@ double ParseDms(std::string_view text) {
       if (rest.size() >= 2) {
         degrees += TwoDigits(rest, text, "seconds") / 3600.0;
         rest.remove_prefix(2);
-        if (!rest.empty()) degrees += LenientNumber("0." + std::string(rest)) / 3600.0;
+        if (!rest.empty()) degrees += StrToFloatLenient("0." + std::string(rest)) / 3600.0;
       }
     }
   }

@@ -69,14 +69,15 @@ TEST_F(RecordsCommand, ReadsTheDemoJob) {
 
 TEST_F(RecordsCommand, FailuresNameTheFile) {
   const std::string missing = (dir / "missing.rw5").string();
-  const std::string csv = Write("points.csv", "JB,NMa\n");
+  const std::string csv = Write("points.csv",
+                                "Name,84Lat,84Lon,84Height,Time\nP1,N52.1,E21.0,100.0,2021-13-45 10:00:00\n");
   for (const std::string& path : {missing, dir.string(), csv}) {
     const auto r = RunCli({"records", path});
     EXPECT_EQ(r.exitCode, 1) << path;
     EXPECT_NE(r.err.find(path), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
-  EXPECT_NE(RunCli({"records", csv}).err.find("not supported"), std::string::npos);
+  EXPECT_NE(RunCli({"records", csv}).err.find("line 2"), std::string::npos);
 }
 
 TEST_F(RecordsCommand, UsageAndHelp) {

@@ -95,7 +95,7 @@ class RawIntake : public ::testing::Test {
     PrecBL = kDefaultPrecBL;
   }
   void TearDown() override {
-    for (int k = 0; k < 6; ++k) RegisterRawConverter(static_cast<TRawReaderKind>(k), nullptr);
+    ResetRawConverters();
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
@@ -124,6 +124,7 @@ TEST_F(RawIntake, RawFilesAreToldApartByTheirFirstLine) {
   EXPECT_FALSE(SourceIsXpadJob);
   EXPECT_EQ(engine.RawFileSL.size(), 2u);
 
+  RegisterRawConverter(TRawReaderKind::XPadRaw, nullptr);
   for (const std::string& content : {std::string("JOB,NMx\nPOINT,1\n"),
                                      std::string("\xEF\xBB\xBFJOB,NMx\r\nPOINT,1\r\n")}) {
     const std::string xpad = Write("xpad.raw", content);
@@ -139,6 +140,7 @@ TEST_F(RawIntake, RawFilesAreToldApartByTheirFirstLine) {
 }
 
 TEST_F(RawIntake, AFormatWithoutAReaderFailsNamingTheFileAndKeepsTheLines) {
+  for (int k = 0; k < 6; ++k) RegisterRawConverter(static_cast<TRawReaderKind>(k), nullptr);
   TGpsRawReport engine;
   FakeView view;
   engine.View = &view;
@@ -167,6 +169,7 @@ TEST_F(RawIntake, RegisteredConvertersFeedRawFileSLAndMarkItConverted) {
                        [&](const std::string& path, StringList& lines) {
                          seenPath = path;
                          lines = {"JB,NMconverted", "GS,PN1,N 1"};
+                         return std::string();
                        });
   TGpsRawReport engine;
   const std::string csv = Write("pts.csv", "1,2,3\n");
@@ -188,6 +191,7 @@ TEST_F(RawIntake, AConverterErrorLeavesThePreviousLines) {
   RegisterRawConverter(TRawReaderKind::EgstarDat, [](const std::string& path, StringList& lines) {
     lines = {"half"};
     throw std::runtime_error(path + ": bad date in line 3");
+    return std::string();
   });
   TGpsRawReport engine;
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
@@ -196,20 +200,27 @@ TEST_F(RawIntake, AConverterErrorLeavesThePreviousLines) {
   EXPECT_FALSE(SourceConverted);
 }
 
-struct MeasDataForTest {
-  std::string job;
-};
-
-TEST_F(RawIntake, ImportFunctionsAndTheWriterPlugInThroughTheTable) {
-  RegisterRawImporter<MeasDataForTest>(
-      TRawReaderKind::TrimbleJxl,
-      [](const std::string& path, MeasDataForTest& data) { data.job = "J1"; },
-      [](const MeasDataForTest& data, StringList& lines) { lines = {"JB,NM" + data.job}; });
+TEST_F(RawIntake, APartlyReadJobIsReportedWithAWarning) {
+  RegisterRawConverter(TRawReaderKind::TrimbleJxl, [](const std::string& path, StringList& lines) {
+    lines = {"JB,NMJ1"};
+    return path + ": read only up to point 7";
+  });
   TGpsRawReport engine;
   engine.OpenRawFile(Write("a.jxl", "<JOBFile/>"));
   EXPECT_EQ(engine.RawFileSL, StringList{"JB,NMJ1"});
+  EXPECT_NE(engine.ImportWarning.find("read only up to point 7"), std::string::npos);
+  engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
+  EXPECT_TRUE(engine.ImportWarning.empty());
+}
+
+TEST_F(RawIntake, TheProgramsOwnReadersConvertEveryFormat) {
+  TGpsRawReport engine;
+  const std::string csv = Write("pts.csv",
+      "Name,Code,Northing,Easting,Elevation\nP1,,5800000.000,6500000.000,100.000\n");
+  engine.OpenRawFile(csv);
   EXPECT_TRUE(SourceConverted);
-  EXPECT_TRUE(SourceIsJxl);
+  ASSERT_FALSE(engine.RawFileSL.empty());
+  EXPECT_EQ(engine.RawFileSL[0].rfind("JB,", 0), 0u) << engine.RawFileSL[0];
 }
 
 TEST_F(RawIntake, AMissingOrUnreadableFileFailsNamingItAndKeepsTheLines) {

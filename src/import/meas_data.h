@@ -1,0 +1,107 @@
+// The neutral measurement list that every non-RW5 reader fills and that
+// WriteRW5Lines (meas_data_export_raw.h) turns into RW5 lines for the report engine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "infra/date_time.h"
+
+namespace kelvano {
+
+// Cuts UTF-8 text to at most maxChars characters without splitting a character.
+std::string CutToChars(std::string_view text, std::size_t maxChars);
+
+// A text that never holds more than N characters: a longer value is cut when stored.
+// The controllers' files give base and solution names of any length; the RW5 side
+// keeps them short.
+template <std::size_t N>
+class TShortString {
+ public:
+  TShortString() = default;
+  TShortString(std::string_view text) : text_(CutToChars(text, N)) {}  // NOLINT: implicit on purpose
+  TShortString(const char* text) : TShortString(std::string_view(text)) {}
+  TShortString(const std::string& text) : TShortString(std::string_view(text)) {}
+  TShortString& operator=(std::string_view text) {
+    text_ = CutToChars(text, N);
+    return *this;
+  }
+  TShortString& operator=(const char* text) { return *this = std::string_view(text); }
+  TShortString& operator=(const std::string& text) { return *this = std::string_view(text); }
+
+  const std::string& str() const { return text_; }
+  operator const std::string&() const { return text_; }  // NOLINT
+  bool empty() const { return text_.empty(); }
+  static constexpr std::size_t capacity() { return N; }
+
+  friend bool operator==(const TShortString& a, const TShortString& b) { return a.text_ == b.text_; }
+  friend bool operator==(const TShortString& a, std::string_view b) { return a.text_ == b; }
+  friend bool operator==(const TShortString& a, const std::string& b) { return a.text_ == b; }
+  friend bool operator==(const TShortString& a, const char* b) { return a.text_ == b; }
+
+ private:
+  std::string text_;
+};
+
+// Kinds of point (TMeasPoint::sourceType).
+enum TMeasSourceType : std::uint8_t {
+  kMeasStored = 0,   // keyed in, control point, stored coordinates: written as "SP"
+  kMeasRover = 1,    // measured GNSS point
+  kMeasBase = 2,     // base station: written as the base block of its rovers
+  kMeasHidden = 3,   // kept in the list, never written (calibration points and the like)
+};
+
+// One point of a job. Every field has a defined default so the writer can read
+// any field for any source format.
+struct TMeasPoint {
+  std::string name;
+  std::string code;
+  std::string AdditionalRaw;  // complete RW5 lines (CR LF separated) written before the epoch record
+  double x = 0;               // grid northing, m
+  double y = 0;               // grid easting, m
+  double h = 0;               // height in the national system, m
+  double lat = 0;             // WGS 84, decimal degrees, north positive
+  double lon = 0;             // WGS 84, decimal degrees, east positive
+  double eh = 0;              // WGS 84 ellipsoidal height, m
+  float mp = 0;               // horizontal precision, m
+  float mh = 0;               // vertical precision, m
+  TDateTime time = 0;         // local time of the measurement; 0 = unknown
+  std::uint8_t sourceType = kMeasStored;
+  double hAnt = 0;            // antenna height, m
+  double PDOP = 0;
+  std::int32_t EP = 0;        // epochs
+  std::int32_t SAT = 0;       // satellites
+  std::int32_t EMA = -1;      // elevation mask, whole degrees; -1 = unknown
+  TShortString<20> baseName;  // RTK reference of a measured point
+  TShortString<10> fixName;   // solution type as text ("Fix", "Float", "Auto")
+};
+
+using PMeasPoint = TMeasPoint*;
+
+class TMeasData {
+ public:
+  // Owns the points; list order is the order of the written records and of look-ups.
+  std::vector<std::unique_ptr<TMeasPoint>> MeasPointList;
+  TDateTime JBDT = 0;  // job date, may carry a time of day
+  std::string JBNM;    // job name
+  std::string VAGN;    // geoid file of the vertical adjustment
+  std::string CSNM;    // coordinate system (zone) name
+
+  // Appends a point and returns it (borrowed).
+  PMeasPoint Append(std::unique_ptr<TMeasPoint> point);
+
+  // First point named exactly nr whose sourceType is pttype (-1: any type); nullptr when none.
+  PMeasPoint GetMPointByNrAndType(std::string_view nr, int pttype) const;
+
+  // Gives every rover without a base the name of the latest base before it in the list.
+  // The result carries no information (kept for the callers' habit).
+  bool CorrectRecords();
+
+  // Time of the first point that has one; 0 when none has.
+  TDateTime GetFirstDate() const;
+};
+
+}  // namespace kelvano

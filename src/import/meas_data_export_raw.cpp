@@ -1,0 +1,117 @@
+#include "import/meas_data_export_raw.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "infra/dms.h"
+
+namespace kelvano {
+
+namespace {
+
+// Date-times outside years 1..9999 (or not numbers at all) cannot be written as
+// dates; they come only from damaged input and are written as "no time".
+TDateTime Writable(TDateTime t) {
+  constexpr double kFirstDay = -693593.0;  // 1 January 0001
+  constexpr double kPastLastDay = 2958466.0;  // 1 January 10000
+  if (!std::isfinite(t) || t < kFirstDay || t >= kPastLastDay) return 0;
+  return t;
+}
+
+std::string Dms(double degrees) {
+  return FormatDms(std::isfinite(degrees) ? degrees : 0.0);
+}
+
+void AppendRawLines(std::string_view raw, StringList& lines) {
+  // Lines are separated by CR LF; a lone CR or LF is accepted as well.
+  std::size_t start = 0;
+  while (start <= raw.size()) {
+    std::size_t end = raw.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = raw.size();
+    std::string_view line = raw.substr(start, end - start);
+    if (end == raw.size()) {
+      if (!line.empty()) lines.emplace_back(line);
+      break;
+    }
+    lines.emplace_back(line);
+    start = end + 1;
+    if (raw[end] == '\r' && start < raw.size() && raw[start] == '\n') ++start;
+  }
+}
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string Rw5DateText(TDateTime t) { return FormatDateTime("mm-dd-yyyy", Writable(t)); }
+
+std::string Rw5TimeText(TDateTime t) { return FormatDateTime("hh:nn:ss", Writable(t)); }
+
+void WriteRW5Lines(TMeasData& data, StringList& lines) {
+  lines.clear();
+  lines.push_back("JB,NM" + data.JBNM + ",DT" + Rw5DateText(data.JBDT));
+  lines.push_back("CS,CO3,ZGPolska,ZN" + data.CSNM + ",DNWGS84");
+  lines.push_back("VA,PV3,GN" + data.VAGN);
+
+  double currentDay = Writable(data.JBDT);
+  int lastMask = -1;
+  double lastAntennaHeight = 1e20;  // no real antenna height takes this value
+  std::string lastBase;
+
+  for (const auto& owned : data.MeasPointList) {
+    TMeasPoint& p = *owned;
+    const double day = std::trunc(Writable(p.time));
+    if (currentDay < day) {
+      lines.push_back("JB,DT" + Rw5DateText(day));
+      currentDay = day;
+    }
+
+    if (p.sourceType == kMeasStored) {
+      lines.push_back("SP,PN" + p.name + ",N " + FormatFixed(3, p.x) + ",E " + FormatFixed(3, p.y) +
+                      ",EL" + FormatFixed(3, p.h) + ",--" + p.code);
+      continue;
+    }
+    if (p.sourceType != kMeasRover) continue;
+
+    if (p.baseName.str() != lastBase) {
+      lastBase = p.baseName.str();
+      // A missing base writes nothing; remembering its name keeps later rovers from looking again.
+      if (PMeasPoint base = data.GetMPointByNrAndType(lastBase, kMeasBase)) {
+        if (base->time == 0) base->time = p.time;
+        lines.push_back("RG,BT" + Rw5TimeText(base->time));
+        lines.push_back("BP,PN" + lastBase + ",LA" + Dms(base->lat) + ",LN" + Dms(base->lon) +
+                        ",HT" + FormatFixed(3, base->eh) + ",SG0");
+      }
+    }
+
+    if (!p.AdditionalRaw.empty()) AppendRawLines(p.AdditionalRaw, lines);
+
+    if (p.EMA != -1 && p.EMA != lastMask) {
+      lastMask = p.EMA;
+      lines.push_back("RG,EM" + std::to_string(p.EMA));
+    }
+
+    // Exact comparison on purpose: any change of the stored height is a new set-up.
+    if (p.hAnt != lastAntennaHeight) {
+      lastAntennaHeight = p.hAnt;
+      lines.push_back("AH,DCROVER,MA" + FormatFixed(4, p.hAnt));
+    }
+
+    const int solution = UpperAscii(p.fixName.str()).find("FIX") != std::string::npos ? 10 : 0;
+    lines.push_back("EP,TM" + Rw5TimeText(p.time) + ",LA" + Dms(p.lat) + ",LN" + Dms(p.lon) +
+                    ",HT" + FormatFixed(3, p.eh) + ",RH" + FormatFixed(6, p.mp) + ",RV" +
+                    FormatFixed(6, p.mh) + ",DH" + ",DV" + ",GM" + std::to_string(solution) +
+                    ",CL1");
+    lines.push_back("GQ,DCROVER,SV" + std::to_string(p.SAT) + ",PD" + FormatFixed(6, p.PDOP) +
+                    ",NE" + std::to_string(p.EP));
+    lines.push_back("GS,PN" + p.name + ",N " + FormatFixed(3, p.x) + ",E " + FormatFixed(3, p.y) +
+                    ",EL" + FormatFixed(3, p.h) + ",--" + p.code);
+  }
+}
+
+}  // namespace kelvano

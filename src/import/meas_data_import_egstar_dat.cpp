@@ -1,0 +1,137 @@
+#include "import/meas_data_import_egstar_dat.h"
+
+#include <memory>
+
+#include "geodesy/grid_conversions.h"
+
+namespace kelvano {
+
+namespace {
+
+constexpr int kPointFields = 45;
+constexpr const char* kBaseLinePrefix = "Rem BaseStation";
+constexpr int kBaseSplitFlags = 0;  // blanks separate, runs of separators count as one
+constexpr int kPointSplitFlags = kFieldBlanksInField | kFieldHighCharsSeparate | kFieldEmptyCount;
+constexpr double kNoCoordinate = 1e20;
+
+class Fields {
+ public:
+  explicit Fields(StringList fields) : fields_(std::move(fields)) {}
+  std::size_t Count() const { return fields_.size(); }
+  // Field n from 1; empty beyond the line, and "?" counts as empty.
+  std::string Text(int n) const {
+    if (n < 1 || n > static_cast<int>(fields_.size())) return {};
+    const std::string& value = fields_[static_cast<std::size_t>(n - 1)];
+    return value == "?" ? std::string() : value;
+  }
+  double Number(int n) const { return StrToFloatDot(Text(n)); }
+
+ private:
+  StringList fields_;
+};
+
+class EgstarDatReader {
+ public:
+  EgstarDatReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
+
+  void Run() {
+    PrepareProjectionDatabase();
+    const StringList lines = LoadImportTextLines(path_, true);
+    if (lines.empty()) return;
+    data_.JBDT = 0;
+    // The first line is the column header of the file.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      if (lines[i].rfind(kBaseLinePrefix, 0) == 0) {
+        ReadBase(lines[i], i + 1);
+      } else {
+        ReadPoint(lines[i], i + 1);
+      }
+    }
+    data_.CSNM = systemName_;
+    data_.CorrectRecords();
+  }
+
+ private:
+  void ReadBase(const std::string& line, std::size_t lineNumber) {
+    const Fields f(SplitFields(line, kBaseSplitFlags, kPointFields));
+    auto base = std::make_unique<TMeasPoint>();
+    base->sourceType = kMeasBase;
+    base->name = std::to_string(nextBaseNumber_++);
+    base->x = base->y = base->h = kNoCoordinate;
+    base->lat = ReadPackedAngle(f.Text(3), path_, lineNumber);
+    base->lon = ReadPackedAngle(f.Text(4), path_, lineNumber);
+    base->eh = StrToFloatLenient(f.Text(5));
+    data_.Append(std::move(base));
+  }
+
+  void ReadPoint(const std::string& line, std::size_t lineNumber) {
+    const Fields f(SplitFields(ReplaceAll(line, ",", "\t"), kPointSplitFlags, kPointFields));
+    if (f.Count() < kPointFields) return;  // comments and foreign lines
+    auto p = std::make_unique<TMeasPoint>();
+    p->PDOP = f.Number(11);
+    p->sourceType = p->PDOP != 0 ? kMeasRover : kMeasStored;
+    try {
+      p->time = ParseIso8601(f.Text(12) + "T" + f.Text(13));
+    } catch (const std::invalid_argument&) {
+      ThrowLineError(path_, lineNumber,
+                     "'" + f.Text(12) + " " + f.Text(13) + "' is not a date and time");
+    }
+    if (data_.JBDT == 0) data_.JBDT = p->time;
+    p->name = f.Text(1);
+    p->code = f.Text(5);
+    p->lat = ReadPackedAngle(f.Text(2), path_, lineNumber);
+    p->lon = ReadPackedAngle(f.Text(3), path_, lineNumber);
+    p->eh = f.Number(4);
+    p->x = f.Number(42);
+    p->y = f.Number(43);
+    p->h = f.Number(44);
+    p->hAnt = f.Number(24);
+    if (!offsetWritten_) {
+      // The height of field 6 is taken at the antenna; its difference is the rover's offset.
+      offsetWritten_ = true;
+      p->AdditionalRaw = "EQ,DCROVER,VO" + FormatFixed(4, f.Number(6) - p->hAnt);
+    }
+    p->EMA = RoundHalfEven(f.Number(7), -1);
+    const double mp = f.Number(8);
+    p->mp = static_cast<float>(mp);
+    p->mh = static_cast<float>(f.Number(9));
+    p->fixName = mp < 0.2 ? "Fix" : mp < 2.0 ? "Float" : "Auto";
+    p->SAT = ReadWholeNumber(f.Text(10));
+    const int kind = ReadWholeNumber(f.Text(25));
+    if (kind == 1) {
+      if (!p->AdditionalRaw.empty()) p->AdditionalRaw += "\r\n";
+      p->AdditionalRaw += "--Offset GPS by Distance/Angle\r\n--Adjustments:  Azi Ref North\r\nOF,AZ" +
+                          f.Text(28) + ",CE0" + ",HD" + f.Text(26);
+    } else if (kind == 2) {
+      epochCount_ = RoundHalfEven(f.Number(26), epochCount_);
+    }
+    p->EP = epochCount_;
+    Recognize(*p);
+    data_.Append(std::move(p));
+  }
+
+  void Recognize(const TMeasPoint& p) {
+    if (!systemName_.empty() || !(p.x > 10000 && p.y > 10000)) return;
+    systemName_ = RecognizeGridSystem(p.x, p.y);
+    if (systemName_.empty()) {
+      systemName_.assign(1, '*');  // tried once; no more attempts in this file
+    } else {
+      SetInputSystem(systemName_, false);
+    }
+  }
+
+  const std::string& path_;
+  TMeasData& data_;
+  int epochCount_ = 5;
+  int nextBaseNumber_ = 1001;
+  bool offsetWritten_ = false;
+  std::string systemName_;
+};
+
+}  // namespace
+
+void ImportEgstarDat(const std::string& filePath, TMeasData& data) {
+  EgstarDatReader(filePath, data).Run();
+}
+
+}  // namespace kelvano

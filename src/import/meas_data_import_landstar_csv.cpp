@@ -1,0 +1,330 @@
+#include "import/meas_data_import_landstar_csv.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "geodesy/grid_conversions.h"
+
+namespace kelvano {
+
+namespace {
+
+// Meanings of the columns the reader uses.
+enum Column {
+  kName, kX, kY, kHeight, kCode, kLat, kLon, kEllHeight, kVPrec, kHPrec, kXPrec, kYPrec, kPdop,
+  kEpochs, kSatUsed, kSatBySystem, kSolution, kDateTime, kDate, kTimeOfDay, kAntenna,
+  kVecX, kVecY, kVecH, kElevMask, kBaseName, kBaseLat, kBaseLon, kBaseHeight, kColumnCount
+};
+
+struct ColumnName {
+  Column column;
+  const char* name;
+};
+
+// Header names as Landstar and SurvX write them, English and Polish.
+constexpr ColumnName kColumnNames[] = {
+    {kName, "Name"}, {kName, "Nazwa punktu"},
+    {kX, "X"}, {kX, "x"},
+    {kY, "Y"}, {kY, "y"},
+    {kHeight, "Height"}, {kHeight, "h"}, {kHeight, "Z"},
+    {kCode, "Code"}, {kCode, "Kod"},
+    {kLat, "84Lat"}, {kLat, "B"}, {kLat, "Szerokosc geograficzna"},
+    {kLon, "84Lon"}, {kLon, "L"}, {kLon, "Dlugosc geograficzna"},
+    {kEllHeight, "84Height"}, {kEllHeight, "H"}, {kEllHeight, "Wysokosc"},
+    {kVPrec, "Height precision"}, {kVPrec, "VRMS"},
+    {kHPrec, "RMS"}, {kHPrec, "HRMS"},
+    {kXPrec, "X precision"},
+    {kYPrec, "Y precision"},
+    {kPdop, "PDOP"},
+    {kEpochs, "Number Of Epoch"}, {kEpochs, "Epoch"},
+    {kSatUsed, "Satellites used\\Satellites Tracked"}, {kSatUsed, "Used Satellite Num"},
+    {kSatUsed, "Odbior sygnalow z satelitow"},
+    {kSatBySystem, "(Number Of Satellite)GPS/GLONASS"},
+    {kSolution, "Ambiguity Solution Type"}, {kSolution, "Solve Status"},
+    {kSolution, "Tryb rozwiazania"},
+    {kDateTime, "Time"}, {kDateTime, "StartTime"},
+    {kDate, "Data lokalizacji"},
+    {kTimeOfDay, "Czas lokalizacji"},
+    {kAntenna, "Antenna Height"}, {kAntenna, "Wysokosc anteny"},
+    {kVecX, "2BaseX"},
+    {kVecY, "2BaseY"},
+    {kVecH, "2BaseH"},
+    {kElevMask, "Elevation mask"}, {kElevMask, "Elevmask"},
+    {kElevMask, "Maska wyciecia horyzontu"},
+    {kBaseName, "BaseStation"}, {kBaseName, "ID Bazy"},
+    {kBaseLat, "BaseLatitude"}, {kBaseLat, "Szerokosc geograficzna Bazy"},
+    {kBaseLon, "BaseLongitude"}, {kBaseLon, "Dlugosc geograficzna Bazy"},
+    {kBaseHeight, "BaseAltitude"}, {kBaseHeight, "Wysokosc Bazy"},
+};
+
+constexpr int kMaxFields = 200;
+constexpr int kSplitFlags = kFieldBlanksInField | kFieldEmptyCount;
+constexpr const char* kDegreeSign = "\xC2\xB0";
+// The field software cuts the names it compares; the base look-up of the RW5 writer uses
+// the name as the rovers carry it.
+constexpr std::size_t kBaseNameChars = decltype(TMeasPoint::baseName)::capacity();
+
+using Columns = std::array<int, kColumnCount>;  // 1-based field numbers, 0 = absent
+
+Columns ReadHeader(std::string header) {
+  Columns columns{};
+  header = ReplaceAll(ReplaceAll(header, ",", "\t"), "\x1A", "");
+  const StringList fields = SplitFields(header, kSplitFlags, kMaxFields);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string name = Trim(fields[i]);
+    for (const ColumnName& c : kColumnNames) {
+      if (name == c.name) columns[c.column] = static_cast<int>(i) + 1;  // a later match wins
+    }
+  }
+  return columns;
+}
+
+class DataLine {
+ public:
+  DataLine(const std::string& line, const Columns& columns) : columns_(columns) {
+    const std::string prepared = ReplaceAll(ReplaceAll(line, ",", "\t"), "\x1A", "'");
+    fields_ = SplitFields(prepared, kSplitFlags, kMaxFields);
+  }
+  bool Has(Column c) const { return columns_[c] != 0; }
+  std::string Text(Column c) const {
+    const int n = columns_[c];
+    if (n == 0 || n > static_cast<int>(fields_.size())) return {};
+    const std::string& value = fields_[static_cast<std::size_t>(n - 1)];
+    return value == "?" ? std::string() : value;
+  }
+  double Number(Column c) const { return StrToFloatDot(Text(c)); }
+
+ private:
+  const Columns& columns_;
+  StringList fields_;
+};
+
+void ReplaceFirst(std::string& text, char from, char to) {
+  const std::size_t p = text.find(from);
+  if (p != std::string::npos) text[p] = to;
+}
+
+// The date-time column as ISO 8601 text: "2021Y06M15D10H23M45S" and "2021-06-15 10:23:45"
+// both become "2021-06-15T10:23:45". Empty when the value has neither form.
+std::string IsoFromDateTimeColumn(std::string value) {
+  if (value.find('D', 6) != std::string::npos) {
+    ReplaceFirst(value, 'Y', '-');
+    ReplaceFirst(value, 'M', '-');
+    ReplaceFirst(value, 'D', 'T');
+    ReplaceFirst(value, 'H', ':');
+    ReplaceFirst(value, 'M', ':');
+    return ReplaceAll(value, "S", "");
+  }
+  if (value.find(' ') == 10) {
+    value[10] = 'T';
+    return value;
+  }
+  return {};
+}
+
+struct LatLon {
+  double lat = 0, lon = 0;
+};
+
+// Grid positions far outside any zone do not convert to an angle; such a base gets none.
+double UsableAngle(double degrees) {
+  return std::isfinite(degrees) && std::fabs(degrees) <= kMaxAngleDegrees ? degrees : 0.0;
+}
+
+double Negated(double v) { return v == 0 ? 0.0 : -v; }
+
+// Hemisphere form ("N52.0734567800", "E21.0000000000"; without the letter the angle is
+// south or west) or degree-sign form (52°07'34.5678").
+LatLon ReadLatLon(const std::string& latText, const std::string& lonText, const std::string& path,
+                  std::size_t lineNumber) {
+  LatLon r;
+  if (latText.find(kDegreeSign) == std::string::npos) {
+    if (latText.find('N') != std::string::npos) {
+      r.lat = ReadPackedAngle(ReplaceAll(latText, "N", ""), path, lineNumber, latText);
+    } else {
+      r.lat = Negated(ReadPackedAngle(ReplaceAll(latText, "S", ""), path, lineNumber, latText));
+    }
+    if (lonText.find('E') != std::string::npos) {
+      r.lon = ReadPackedAngle(ReplaceAll(lonText, "E", ""), path, lineNumber, lonText);
+    } else {
+      r.lon = Negated(ReadPackedAngle(ReplaceAll(lonText, "W", ""), path, lineNumber, lonText));
+    }
+    return r;
+  }
+  auto degreeForm = [&](const std::string& text) {
+    std::string packed = ReplaceAll(ReplaceAll(text, ".", ""), "'", "");
+    return ReadPackedAngle(ReplaceAll(packed, kDegreeSign, "."), path, lineNumber, text);
+  };
+  r.lat = degreeForm(latText);
+  r.lon = degreeForm(lonText);
+  return r;
+}
+
+// "12\15" (used\tracked) gives 12; by system "8\6" (GPS\GLONASS) gives 14.
+int ReadSatellites(const DataLine& line) {
+  std::string text;
+  if (line.Has(kSatUsed)) {
+    text = line.Text(kSatUsed);
+    const std::size_t slash = text.find('\\', 1);
+    if (slash != std::string::npos) text.resize(slash);
+  } else if (line.Has(kSatBySystem)) {
+    text = line.Text(kSatBySystem);
+    const std::size_t slash = text.find('\\', 1);
+    if (slash != std::string::npos) {
+      const long long sum = static_cast<long long>(ReadWholeNumber(text.substr(0, slash))) +
+                            ReadWholeNumber(text.substr(slash + 1));
+      text = std::to_string(sum);
+    }
+  }
+  return ReadWholeNumber(text);
+}
+
+class LandstarCsvReader {
+ public:
+  LandstarCsvReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
+
+  void Run() {
+    PrepareProjectionDatabase();
+    SetInputSystem("1992", false);
+    SetOutputSystem("1992", false);
+    const StringList lines = LoadImportTextLines(path_, true);
+    if (lines.empty()) return;
+    columns_ = ReadHeader(lines[0]);
+    data_.JBDT = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) ReadPointLine(lines[i], i + 1);
+    data_.CSNM = systemName_;
+    data_.CorrectRecords();
+  }
+
+ private:
+  void ReadTime(const DataLine& line, TMeasPoint& p, std::size_t lineNumber) {
+    bool read = false;
+    if (line.Has(kDateTime)) {
+      const std::string value = line.Text(kDateTime);
+      const std::string iso = IsoFromDateTimeColumn(value);
+      if (!iso.empty()) {
+        try {
+          p.time = ParseIso8601(iso);
+          read = true;
+        } catch (const std::invalid_argument&) {
+          ThrowLineError(path_, lineNumber, "'" + value + "' is not a date and time");
+        }
+      }
+    } else if (line.Has(kDate) && line.Has(kTimeOfDay)) {
+      const std::string date = line.Text(kDate);
+      const std::string time = line.Text(kTimeOfDay);
+      if (!date.empty() && !time.empty()) {
+        try {
+          p.time = ParseIso8601(date + "T" + time);
+          read = true;
+        } catch (const std::invalid_argument&) {
+          // A damaged date or time of day only costs this point its time.
+        }
+      }
+    }
+    if (read && data_.JBDT == 0) data_.JBDT = p.time;
+  }
+
+  void Recognize(const TMeasPoint& p) {
+    if (!systemName_.empty() || !(p.x > 10000 && p.y > 10000)) return;
+    systemName_ = RecognizeGridSystem(p.x, p.y);
+    if (systemName_.empty()) {
+      systemName_.assign(1, '*');  // tried once; no more attempts in this file
+    } else {
+      SetInputSystem(systemName_, false);
+    }
+  }
+
+  void AddBase(const DataLine& line, const TMeasPoint& p, std::size_t lineNumber) {
+    if (line.Has(kBaseName) && line.Has(kBaseLat)) {
+      const std::string name = CutToChars(line.Text(kBaseName), kBaseNameChars);
+      if (name.empty() || name == lastColumnBase_) return;
+      lastColumnBase_ = name;
+      auto base = NewBase(p, name);
+      const LatLon ll =
+          ReadLatLon(line.Text(kBaseLat), line.Text(kBaseLon), path_, lineNumber);
+      base->lat = ll.lat;
+      base->lon = ll.lon;
+      base->eh = line.Number(kBaseHeight);
+      data_.Append(std::move(base));
+      return;
+    }
+    if (!line.Has(kVecX) || systemName_.empty() || systemName_ == "*" ||
+        line.Text(kVecX).empty()) {
+      return;
+    }
+    const double bx = p.x - line.Number(kVecX);
+    const double by = p.y - line.Number(kVecY);
+    // Rovers of one set-up give the same base within centimetres; only a move makes a new one.
+    if (!(std::hypot(bx - lastVectorBaseX_, by - lastVectorBaseY_) > 0.02)) return;
+    const TLatLon g = GridToGeodetic(bx, by);
+    const double dh = line.Number(kVecH);
+    auto base = NewBase(p, CutToChars("Base:" + p.name, kBaseNameChars));
+    base->x = bx;
+    base->y = by;
+    base->h = p.h - dh;
+    base->lat = UsableAngle(static_cast<double>(g.B));
+    base->lon = UsableAngle(static_cast<double>(g.L));
+    base->eh = p.eh - dh;
+    data_.Append(std::move(base));
+    lastVectorBaseX_ = bx;
+    lastVectorBaseY_ = by;
+  }
+
+  static std::unique_ptr<TMeasPoint> NewBase(const TMeasPoint& rover, const std::string& name) {
+    auto base = std::make_unique<TMeasPoint>();
+    base->sourceType = kMeasBase;
+    base->time = rover.time;
+    base->name = name;
+    return base;
+  }
+
+  void ReadPointLine(const std::string& text, std::size_t lineNumber) {
+    const DataLine line(text, columns_);
+    auto p = std::make_unique<TMeasPoint>();
+    p->sourceType = kMeasRover;
+    ReadTime(line, *p, lineNumber);
+    p->name = line.Text(kName);
+    p->code = line.Text(kCode);
+    const LatLon ll = ReadLatLon(line.Text(kLat), line.Text(kLon), path_, lineNumber);
+    p->lat = ll.lat;
+    p->lon = ll.lon;
+    p->eh = line.Number(kEllHeight);
+    p->x = line.Number(kX);
+    p->y = line.Number(kY);
+    p->h = line.Number(kHeight);
+    p->hAnt = line.Number(kAntenna);
+    p->EMA = line.Has(kElevMask) ? RoundHalfEven(line.Number(kElevMask), -1) : -1;
+    if (line.Has(kXPrec) && line.Has(kYPrec)) {
+      p->mp = static_cast<float>(std::hypot(line.Number(kXPrec), line.Number(kYPrec)));
+    } else {
+      p->mp = static_cast<float>(line.Number(kHPrec));
+    }
+    p->mh = static_cast<float>(line.Number(kVPrec));
+    p->fixName = line.Text(kSolution);
+    p->SAT = ReadSatellites(line);
+    p->PDOP = line.Number(kPdop);
+    p->EP = ReadWholeNumber(line.Text(kEpochs));
+    Recognize(*p);
+    AddBase(line, *p, lineNumber);
+    data_.Append(std::move(p));
+  }
+
+  const std::string& path_;
+  TMeasData& data_;
+  Columns columns_{};
+  std::string systemName_;
+  std::string lastColumnBase_;
+  double lastVectorBaseX_ = 0;
+  double lastVectorBaseY_ = 0;
+};
+
+}  // namespace
+
+void ImportLandstarCsv(const std::string& filePath, TMeasData& data) {
+  LandstarCsvReader(filePath, data).Run();
+}
+
+}  // namespace kelvano

@@ -1,0 +1,182 @@
+#include "import/meas_data_import_trimble_jxl.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "geodesy/grid_conversions.h"
+#include "geodesy/projections_manager.h"
+#include "import/xml_import_support.h"
+#include "infra/special_folders.h"
+#include "infra/text_utils.h"
+
+namespace kelvano {
+
+namespace {
+
+// 6 January 1980, the start of GPS time, counted from 30 December 1899.
+constexpr double kGpsEpochDay = 29226;
+
+std::uint8_t PointKind(const std::string& method, const std::string& surveyMethod) {
+  if (method == "FromBase" || method == "DirectReading" || method == "Resection" ||
+      method == "AngleOffset") {
+    return kMeasBase;
+  }
+  if (method == "GpsCalibrationPoint") return kMeasHidden;
+  if (surveyMethod == "KeyedIn") return kMeasStored;
+  return kMeasRover;
+}
+
+void RequireFinite(const TGeodetic& g, const std::string& pointName) {
+  if (!std::isfinite(static_cast<double>(g.B)) || !std::isfinite(static_cast<double>(g.L)) ||
+      !std::isfinite(static_cast<double>(g.H))) {
+    throw TImportError("point \"" + pointName + "\": geocentric position out of range");
+  }
+}
+
+class JobXmlReader {
+ public:
+  JobXmlReader(const TXmlFile& file, TMeasData& data) : file_(file), data_(data) {}
+
+  void Run() {
+    pugi::xml_node root = file_.doc.document_element();
+    const std::string stamp = root.attribute("TimeStamp").value();
+    if (!stamp.empty()) jobTime_ = ReadIsoTime(stamp, "job time stamp");
+    data_.JBNM = root.attribute("jobName").value();
+
+    pugi::xml_node fieldBook, reductions;
+    for (pugi::xml_node child : root.children()) {
+      if (std::strcmp(child.name(), "FieldBook") == 0) fieldBook = child;
+      if (std::strcmp(child.name(), "Reductions") == 0) reductions = child;
+    }
+
+    for (pugi::xml_node record : fieldBook.children()) {
+      if (!file_.IsWhole(record)) continue;  // cut off by a truncated file
+      const char* name = record.name();
+      if (std::strcmp(name, "PointRecord") == 0) {
+        ReadPointRecord(record);
+      } else if (std::strcmp(name, "CoordinateSystemRecord") == 0) {
+        data_.CSNM = ChildText(record, "ZoneName");
+      } else if (std::strcmp(name, "AntennaRecord") == 0) {
+        ReadAntennaRecord(record);
+      }
+    }
+
+    for (pugi::xml_node point : reductions.children("Point")) {
+      if (!file_.IsWhole(point)) continue;
+      const std::string name = ChildText(point, "Name");
+      PMeasPoint p = data_.GetMPointByNrAndType(name, -1);
+      pugi::xml_node grid = point.child("Grid");
+      if (p == nullptr || !grid) continue;
+      const std::string what = "reduced point \"" + name + "\": ";
+      p->x = ReadNumber(ChildText(grid, "North"), what + "North");
+      p->y = ReadNumber(ChildText(grid, "East"), what + "East");
+      p->h = ReadNumber(ChildText(grid, "Elevation"), what + "Elevation");
+    }
+
+    data_.CorrectRecords();
+    data_.JBDT = data_.GetFirstDate();
+    if (data_.JBDT == 0) data_.JBDT = jobTime_;
+  }
+
+ private:
+  void ReadPointRecord(pugi::xml_node record) {
+    if (ChildText(record, "Deleted") == "true") return;
+
+    auto p = std::make_unique<TMeasPoint>();
+    p->name = ChildText(record, "Name");
+    p->code = ChildText(record, "Code");
+    const std::string what = "point \"" + p->name + "\": ";
+    const std::string stamp = record.attribute("TimeStamp").value();
+    if (!stamp.empty()) p->time = ReadIsoTime(stamp, what + "time stamp");
+
+    const std::string surveyMethod = ChildText(record, "SurveyMethod");
+    p->sourceType = PointKind(ChildText(record, "Method"), surveyMethod);
+
+    if (p->sourceType == kMeasRover || p->sourceType == kMeasHidden) {
+      p->fixName = surveyMethod;
+      if (pugi::xml_node qc = record.child("QualityControl1")) {
+        p->SAT = ReadWholeNumber(ChildText(qc, "NumberOfSatellites"));
+        p->EP = ReadWholeNumber(ChildText(qc, "NumberOfPositionsUsed"));
+        p->PDOP = ReadNumber(ChildText(qc, "PDOP"), what + "PDOP");
+        if (pugi::xml_node start = qc.child("StartTime")) {
+          const int week = ReadWholeNumber(ChildText(start, "GPSWeek"));
+          const double seconds = ReadNumber(ChildText(start, "Seconds"), what + "GPS seconds");
+          p->time = UtcToLocal(week * 7.0 + kGpsEpochDay + seconds / 86400);
+        }
+      }
+      p->baseName = ChildText(record, "RTK_Base");
+      p->hAnt = antennaHeight_;
+    }
+
+    if (pugi::xml_node wgs = record.child("WGS84")) {
+      p->lat = ReadNumber(ChildText(wgs, "Latitude"), what + "Latitude");
+      p->lon = ReadNumber(ChildText(wgs, "Longitude"), what + "Longitude");
+      p->eh = ReadNumber(ChildText(wgs, "Height"), what + "Height");
+      if (p->sourceType == kMeasBase) lastBase_ = GeodeticToCartesian(p->lat, p->lon, p->eh);
+      // Network (VRS) references are stored as keyed-in points by the field software.
+      if (p->name.rfind("VRS", 0) == 0 && p->sourceType == kMeasStored) p->sourceType = kMeasBase;
+    } else if (pugi::xml_node ecef = record.child("ECEF")) {
+      SetGeodetic(*p, ReadNumber(ChildText(ecef, "X"), what + "X"),
+                  ReadNumber(ChildText(ecef, "Y"), what + "Y"),
+                  ReadNumber(ChildText(ecef, "Z"), what + "Z"));
+    } else if (pugi::xml_node deltas = record.child("ECEFDeltas")) {
+      SetGeodetic(*p, lastBase_.X + ReadNumber(ChildText(deltas, "DeltaX"), what + "DeltaX"),
+                  lastBase_.Y + ReadNumber(ChildText(deltas, "DeltaY"), what + "DeltaY"),
+                  lastBase_.Z + ReadNumber(ChildText(deltas, "DeltaZ"), what + "DeltaZ"));
+    }
+
+    if (pugi::xml_node precision = record.child("Precision")) {
+      p->mp = static_cast<float>(ReadNumber(ChildText(precision, "Horizontal"), what + "Horizontal"));
+      p->mh = static_cast<float>(ReadNumber(ChildText(precision, "Vertical"), what + "Vertical"));
+    }
+
+    if (!pendingOffsetLine_.empty()) {
+      p->AdditionalRaw = pendingOffsetLine_;
+      pendingOffsetLine_.clear();
+    }
+    data_.Append(std::move(p));
+  }
+
+  void SetGeodetic(TMeasPoint& p, long double x, long double y, long double z) {
+    const TGeodetic g = CartesianToGeodetic(x, y, z);
+    RequireFinite(g, p.name);
+    p.lat = static_cast<double>(g.B);
+    p.lon = static_cast<double>(g.L);
+    p.eh = static_cast<double>(g.H);
+  }
+
+  void ReadAntennaRecord(pugi::xml_node record) {
+    antennaHeight_ = ReadNumber(ChildText(record, "MeasuredHeight"), "antenna MeasuredHeight");
+    if (offsetMade_) return;
+    // Only the first set-up's offset between the measured and the reduced height is kept.
+    const double reduced = ReadNumber(ChildText(record, "ReducedHeight"), "antenna ReducedHeight");
+    pendingOffsetLine_ = "EQ,DCROVER,VO" + FormatFixed(4, reduced - antennaHeight_);
+    offsetMade_ = true;
+  }
+
+  const TXmlFile& file_;
+  TMeasData& data_;
+  double antennaHeight_ = 0;
+  bool offsetMade_ = false;
+  std::string pendingOffsetLine_;
+  TCartesian lastBase_;
+  TDateTime jobTime_ = 0;
+};
+
+}  // namespace
+
+TImportResult ImportJobXml(const std::string& filePath, TMeasData& data) {
+  auto prepare = [] {
+    // Without a database the program's own folder is tried next time.
+    if (!ProjectionsManager().CheckProjectionFiles()) {
+      ProjectionsManager().ProjectionsFilesPath = ProgramFolder();
+    }
+    // The geocentric conversions below work on the slots' ellipsoid (GRS80).
+    SetInputSystem("1992", false);
+    SetOutputSystem("1992", false);
+  };
+  return RunXmlImport(filePath, data, prepare,
+                      [&](const TXmlFile& file) { JobXmlReader(file, data).Run(); });
+}
+
+}  // namespace kelvano

@@ -1,0 +1,138 @@
+#include "import/meas_data_import_xpad_raw.h"
+
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <numbers>
+#include <unordered_map>
+
+namespace kelvano {
+
+namespace {
+
+// Characters [first, first + count) of text (1-based, as the format describes its positions)
+// as a whole number; 0 when they are not one.
+int NumberAt(const std::string& text, std::size_t first, std::size_t count) {
+  if (text.size() < first) return 0;
+  return ReadWholeNumber(std::string_view(text).substr(first - 1, count));
+}
+
+class XPadRawReader {
+ public:
+  XPadRawReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
+
+  void Run() {
+    // X-Pad writes the ANSI code page; a byte-order mark is not looked for.
+    const StringList lines = LoadImportTextLines(path_, false);
+    for (std::size_t i = 0; i < lines.size(); ++i) ReadLine(lines[i], i + 1);
+    data_.JBDT = data_.GetFirstDate();
+    if (data_.JBDT == 0) data_.JBDT = jobDate_;
+  }
+
+ private:
+  // "yyyy-mm-dd"; anything that is not a calendar date (a missing value too) is an error.
+  TDateTime ReadDate(const std::string& line, std::size_t lineNumber) const {
+    const std::string text = GetRw5Value(line, "DT");
+    TDateTime date = 0;
+    if (!TryEncodeDate(NumberAt(text, 1, 4), NumberAt(text, 6, 2), NumberAt(text, 9, 2), date)) {
+      ThrowLineError(path_, lineNumber, "'" + text + "' is not a date (DT)");
+    }
+    return date;
+  }
+
+  // "hh:mm:ss"; parts that are not numbers read as 0, a time past 23:59:59 is an error.
+  TDateTime ReadTime(const std::string& line, std::size_t lineNumber) const {
+    const std::string text = GetRw5Value(line, "US");
+    const int h = NumberAt(text, 1, 2), m = NumberAt(text, 4, 2), s = NumberAt(text, 7, 2);
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) {
+      ThrowLineError(path_, lineNumber, "'" + text + "' is not a time of day (US)");
+    }
+    return EncodeTime(h, m, s);
+  }
+
+  double ReadRadians(const std::string& line, const char* key, std::size_t lineNumber) const {
+    const std::string text = GetRw5Value(line, key);
+    const double degrees = StrToFloatLenient(text) * 180.0 / std::numbers::pi;
+    if (!std::isfinite(degrees) || std::fabs(degrees) > kMaxAngleDegrees) {
+      ThrowLineError(path_, lineNumber, "'" + text + "' is not an angle in radians (" + key + ")");
+    }
+    return degrees;
+  }
+
+  void ReadPoint(const std::string& line, std::size_t lineNumber) {
+    auto p = std::make_unique<TMeasPoint>();
+    p->name = GetRw5Value(line, "NM");
+    p->code = GetRw5Value(line, "CD");
+    p->x = StrToFloatLenient(GetRw5Value(line, "NO"));
+    p->y = StrToFloatLenient(GetRw5Value(line, "ET"));
+    p->h = StrToFloatLenient(GetRw5Value(line, "EL"));
+    p->lat = ReadRadians(line, "LT", lineNumber);
+    p->lon = ReadRadians(line, "LN", lineNumber);
+    p->eh = StrToFloatLenient(GetRw5Value(line, "HT"));
+    const std::string type = GetRw5Value(line, "TP");
+    p->sourceType = type == "GPS_BASE" ? kMeasBase : type == "GPS_POINT" ? kMeasRover : kMeasStored;
+    PMeasPoint added = data_.Append(std::move(p));
+    // The first measured point of a name is the one GPS records refer to.
+    if (added->sourceType == kMeasRover) firstRover_.try_emplace(added->name, added);
+  }
+
+  void ReadGps(const std::string& line, std::size_t lineNumber) {
+    current_ = nullptr;
+    const std::string name = GetRw5Value(line, "PT");
+    if (name.empty()) return;
+    const auto found = firstRover_.find(name);
+    if (found == firstRover_.end()) return;
+    current_ = found->second;
+    current_->baseName = GetRw5Value(line, "BS");
+    current_->time = UtcToLocal(ReadDate(line, lineNumber) + ReadTime(line, lineNumber));
+    current_->hAnt = StrToFloatLenient(GetRw5Value(line, "AH"));
+  }
+
+  void ReadQuality(const std::string& line) {
+    if (!current_) return;
+    current_->EP = ReadWholeNumber(GetRw5Value(line, "EP"));
+    const long long satellites = static_cast<long long>(ReadWholeNumber(GetRw5Value(line, "GP"))) +
+                                 ReadWholeNumber(GetRw5Value(line, "GS")) +
+                                 ReadWholeNumber(GetRw5Value(line, "BD"));
+    current_->SAT = satellites > 2147483647LL || satellites < -2147483647LL
+                        ? 0
+                        : static_cast<std::int32_t>(satellites);
+    current_->PDOP = StrToFloatLenient(GetRw5Value(line, "PD"));
+    current_->mp = static_cast<float>(StrToFloatLenient(GetRw5Value(line, "PH")));
+    current_->mh = static_cast<float>(StrToFloatLenient(GetRw5Value(line, "PV")));
+    current_->fixName = GetRw5Value(line, "FQ");
+  }
+
+  void ReadLine(const std::string& line, std::size_t lineNumber) {
+    const std::string_view tag = std::string_view(line).substr(0, 3);
+    if (tag == "JOB") {
+      jobDate_ = ReadDate(line, lineNumber);
+      data_.JBDT = 0;
+      data_.JBNM = ReplaceAll(GetRw5Value(line, "NM"), ".gfd", "");
+    } else if (tag == "LCS") {
+      data_.CSNM = GetRw5Value(line, "NM");
+    } else if (tag == "GED") {
+      data_.VAGN = GetRw5Value(line, "NM");
+    } else if (tag == "PNT") {
+      ReadPoint(line, lineNumber);
+    } else if (tag == "GPS") {
+      ReadGps(line, lineNumber);
+    } else if (tag == "QTY") {
+      ReadQuality(line);
+    }
+  }
+
+  const std::string& path_;
+  TMeasData& data_;
+  TDateTime jobDate_ = 0;
+  PMeasPoint current_ = nullptr;
+  std::unordered_map<std::string, PMeasPoint> firstRover_;
+};
+
+}  // namespace
+
+void ImportXPadRaw(const std::string& filePath, TMeasData& data) {
+  XPadRawReader(filePath, data).Run();
+}
+
+}  // namespace kelvano

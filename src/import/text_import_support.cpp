@@ -1,0 +1,159 @@
+#include "import/text_import_support.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "geodesy/projections_manager.h"
+#include "infra/dms.h"
+#include "infra/special_folders.h"
+#include "infra/text_file.h"
+
+namespace kelvano {
+
+namespace {
+
+// Replaces every byte sequence that is not UTF-8 by U+FFFD, so that damaged text cannot
+// travel further into names and reports.
+std::string SanitizeUtf8(std::string text) {
+  std::string out;
+  bool changed = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t len = 0;
+    if (c < 0x80) len = 1;
+    else if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4;
+    bool ok = len > 0 && i + len <= text.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    }
+    if (ok && len == 3) {
+      const auto c1 = static_cast<unsigned char>(text[i + 1]);
+      ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogates
+    } else if (ok && len == 4) {
+      const auto c1 = static_cast<unsigned char>(text[i + 1]);
+      ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+    }
+    if (!ok) {
+      if (!changed) out.assign(text, 0, i);
+      changed = true;
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    if (changed) out.append(text, i, len);
+    i += len;
+  }
+  return changed ? out : text;
+}
+
+}  // namespace
+
+StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    throw TTextImportError(path + ": " +
+                           (fs::exists(path, ec) ? "not a file" : "the file does not exist"));
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) throw TTextImportError(path + ": the file cannot be read (" + ec.message() + ")");
+  if (size > kMaxTextImportFileBytes) {
+    throw TTextImportError(path + ": the file is too large (" +
+                           std::to_string(size / (1024 * 1024)) + " MB; at most " +
+                           std::to_string(kMaxTextImportFileBytes / (1024 * 1024)) +
+                           " MB are read)");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TTextImportError(path + ": the file cannot be opened");
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+    throw TTextImportError(path + ": the file cannot be read completely");
+  }
+
+  std::string text;
+  if (bomSelectsEncoding) {
+    DecodedText decoded = DecodeText(bytes);
+    text = decoded.encoding == TextEncoding::Utf8Bom ? SanitizeUtf8(std::move(decoded.text))
+                                                     : std::move(decoded.text);
+  } else {
+    text = AnsiToUtf8(bytes);
+  }
+  std::string().swap(bytes);
+
+  StringList lines = SplitLines(text);
+  // Survey text files never hold NUL characters; a file that does is binary (or UTF-16
+  // without its byte-order mark) and would only give meaningless points.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find('\0') != std::string::npos) {
+      ThrowLineError(path, i + 1, "binary content: this is not a text file");
+    }
+  }
+  return lines;
+}
+
+void ThrowLineError(const std::string& path, std::size_t lineNumber, const std::string& what) {
+  throw TTextImportError(path + ": line " + std::to_string(lineNumber) + ": " + what);
+}
+
+int ReadWholeNumber(std::string_view text) {
+  std::string t = Trim(text);
+  std::size_t p = 0;
+  bool negative = false;
+  if (p < t.size() && (t[p] == '+' || t[p] == '-')) {
+    negative = t[p] == '-';
+    ++p;
+  }
+  if (p == t.size()) return 0;
+  long long value = 0;
+  for (; p < t.size(); ++p) {
+    if (t[p] < '0' || t[p] > '9') return 0;
+    value = value * 10 + (t[p] - '0');
+    if (value > 2147483648LL) return 0;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int>::max()) return 0;
+  return static_cast<int>(value);
+}
+
+int RoundHalfEven(double value, int fallback) {
+  if (!std::isfinite(value)) return fallback;
+  const double r = std::nearbyint(value);  // the default rounding mode: halves to even
+  if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max()) {
+    return fallback;
+  }
+  return static_cast<int>(r);
+}
+
+double ReadPackedAngle(std::string_view text, const std::string& path, std::size_t lineNumber,
+                       std::string_view shown) {
+  if (shown.empty()) shown = text;
+  double degrees = 0;
+  try {
+    degrees = ParseDms(text);
+  } catch (const std::invalid_argument&) {
+    ThrowLineError(path, lineNumber,
+                   "'" + std::string(shown) + "' is not an angle (minutes and seconds must be "
+                   "two digits each)");
+  }
+  if (!std::isfinite(degrees) || std::fabs(degrees) > kMaxAngleDegrees) {
+    ThrowLineError(path, lineNumber, "'" + std::string(shown) + "' is not an angle");
+  }
+  return degrees;
+}
+
+void PrepareProjectionDatabase() {
+  TProjectionsManager& manager = ProjectionsManager();
+  if (!manager.CheckProjectionFiles(false)) manager.ProjectionsFilesPath = ProgramFolder();
+}
+
+std::string RecognizeGridSystem(double x, double y) {
+  return ProjectionsManager().GetProjectionNameByProjectedNE(x, y);
+}
+
+}  // namespace kelvano

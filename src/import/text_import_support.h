@@ -1,0 +1,62 @@
+// Shared pieces of the readers of delimited text formats (Landstar/SurvX CSV, X-Pad RAW,
+// Egstar DAT): safe loading of the file, the error that names file, line and value, whole
+// numbers, rounding, packed angles and the projection database check.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "infra/text_utils.h"
+
+namespace kelvano {
+
+// A file or conversion error of a text import. The message names the file and, where it
+// applies, the line and the value ("survey.csv: line 12: '2021-13-45 10:00' is not a date
+// and time"). It leaves the reader; the caller keeps what it showed before.
+class TTextImportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Files above this size are refused rather than read into memory.
+inline constexpr std::uintmax_t kMaxTextImportFileBytes = 256ull * 1024 * 1024;
+
+// Reads the file as UTF-8 lines (CR, LF or CR LF). With bomSelectsEncoding a byte-order mark
+// selects UTF-8 or UTF-16, otherwise (and always without it) the ANSI code page is assumed.
+// Sequences that are not UTF-8 after a UTF-8 mark become U+FFFD. Throws TTextImportError for
+// a missing, unreadable or too large file, and for binary content (NUL bytes).
+StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding);
+
+// Throws TTextImportError "<path>: line <lineNumber>: <what>".
+[[noreturn]] void ThrowLineError(const std::string& path, std::size_t lineNumber,
+                                 const std::string& what);
+
+// A whole decimal number (blanks around and a sign allowed) that fits in 32 bits; 0 otherwise.
+int ReadWholeNumber(std::string_view text);
+
+// Rounds to the nearest whole number, halves to the even neighbour. Values that are not
+// finite or lie outside the 32-bit range give `fallback`.
+int RoundHalfEven(double value, int fallback);
+
+// Decimal degrees of a packed angle (ParseDms). A minutes or seconds pair that is not two
+// digits, or a result no angle can have (beyond 360 degrees, not finite), throws
+// TTextImportError naming the file, the line and `shown` (the text as the file holds it;
+// `text` itself when empty).
+double ReadPackedAngle(std::string_view text, const std::string& path, std::size_t lineNumber,
+                       std::string_view shown = {});
+
+// Angles beyond this many degrees are refused: they are damaged values, and writing them as
+// packed angles would overflow.
+inline constexpr double kMaxAngleDegrees = 360.0;
+
+// Finds the projection database for recognition; when none is found the program's folder is
+// taken as the database folder.
+void PrepareProjectionDatabase();
+
+// The name of the system whose box holds the grid point, through the program's projection
+// database; empty when none does.
+std::string RecognizeGridSystem(double x, double y);
+
+}  // namespace kelvano

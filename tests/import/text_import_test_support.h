@@ -1,0 +1,123 @@
+// Temporary files, a small projection database and look-ups for the text-format reader tests.
+#pragma once
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "geodesy/projections_manager.h"
+#include "import/meas_data.h"
+#include "import/meas_data_export_raw.h"
+
+namespace kelvano::test {
+
+class TextImportFolder {
+ public:
+  TextImportFolder() {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("kelvano_textimport_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TextImportFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TextImportFolder(const TextImportFolder&) = delete;
+  TextImportFolder& operator=(const TextImportFolder&) = delete;
+
+  // Writes the bytes as they are and returns the file's path.
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    return file.string();
+  }
+  // Lines joined with CR LF, a final CR LF included.
+  std::string WriteLines(const std::string& name, const std::vector<std::string>& lines) const {
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    return Write(name, text);
+  }
+  std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Points the program's projection manager at a database with the 1992 system (Poland) and
+// one 2000 zone, for as long as the object lives.
+class TestProjectionDatabase {
+ public:
+  TestProjectionDatabase() {
+    const std::string file = folder_.WriteLines(
+        "Projections.csv",
+        {"NAME,ENABLED,EPSG,COUNTRIES,NMIN,EMIN,NMAX,EMAX,PROJ4DEF,CUSTOMPARAMS",
+         "2000/7,1,2178,PL,5400000,7300000,6100000,7700000,+proj=tmerc,",
+         "1992,1,2180,PL,100000,100000,800000,900000,+proj=tmerc,"});
+    TProjectionsManager& m = ProjectionsManager();
+    m.ProjectionsFilesPath = std::filesystem::path(file).parent_path().string();
+    m.Projfile = "Projections.csv";
+    m.ProjectionsDataCache.clear();
+  }
+  ~TestProjectionDatabase() {
+    TProjectionsManager& m = ProjectionsManager();
+    m.ProjectionsFilesPath.clear();
+    m.Projfile.clear();
+  }
+
+ private:
+  TextImportFolder folder_;
+};
+
+// Sets the time zone of the process for as long as the object lives.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz) {
+    if (const char* old = std::getenv("TZ")) {
+      had_ = true;
+      old_ = old;
+    }
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+  }
+  ~ScopedTimeZone() {
+    if (had_) ::setenv("TZ", old_.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+inline std::string FixturePath(const std::string& name) {
+  // The fixtures live in data/ beside this header.
+  return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+}
+
+inline std::vector<const TMeasPoint*> PointsOfType(const TMeasData& d, int type) {
+  std::vector<const TMeasPoint*> out;
+  for (const auto& p : d.MeasPointList) {
+    if (p->sourceType == type) out.push_back(p.get());
+  }
+  return out;
+}
+
+inline StringList Rw5Lines(TMeasData& d) {
+  StringList lines;
+  WriteRW5Lines(d, lines);
+  return lines;
+}
+
+// Degrees, minutes, seconds as decimal degrees.
+inline double Dms(double d, double m, double s) { return d + m / 60.0 + s / 3600.0; }
+
+}  // namespace kelvano::test
