@@ -1,7 +1,6 @@
 #include "engine/pending_observation.h"
 
 #include <cmath>
-#include <ctime>
 
 namespace kelvano {
 
@@ -144,30 +143,12 @@ void FillObservationGaps(TPendingObservation& obs) {
   if (obs.ObsRMS2D.empty()) obs.ObsRMS2D = obs.ObsHP;
 }
 
-double LocalUtcOffsetDays() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{}, utc{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-  gmtime_s(&utc, &now);
-#else
-  localtime_r(&now, &local);
-  gmtime_r(&now, &utc);
-#endif
-  // Both broken-down times read as if they were UTC; their difference is the offset.
-  const double l = static_cast<double>(EncodeDate(local.tm_year + 1900, local.tm_mon + 1,
-                                                  local.tm_mday)) +
-                   (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) / 86400.0;
-  const double u = static_cast<double>(EncodeDate(utc.tm_year + 1900, utc.tm_mon + 1,
-                                                  utc.tm_mday)) +
-                   (utc.tm_hour * 3600.0 + utc.tm_min * 60.0 + utc.tm_sec) / 86400.0;
-  return l - u;
-}
+double LocalUtcOffsetDays() { return CurrentUtcOffsetMinutes() / 1440.0; }
 
 TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
   // Day 29226 is 6 January 1980, the start of GPS time.
   const double utc = week * 7.0 + 29226.0 + secondsOfWeek / 86400.0;
-  return utc + LocalUtcOffsetDays();
+  return UtcToLocal(utc);
 }
 
 std::string TimeText(TDateTime t) { return TimeOfDayText(t); }
