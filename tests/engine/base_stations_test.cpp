@@ -266,3 +266,68 @@ TEST(BasePieces, StatisticsBaseInAFieldGeniusReport) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(BaseRecords, BaseMadeFromARoverAndItsVector) {
+  const StringList lines = {"JB,NMg1",
+                            "GPS,PN1,LA52.1200360,LN21.0112720,HT150.100",
+                            "--GS,PN1,N 5785163.228,E 7501380.996,EL110.100",
+                            "--comment",
+                            "G1,BPBASE9,DX-10.000,DY5.000,DZ2.000",
+                            "--end"};
+  const auto report = RunLines(lines, [](TGpsRawReport& r) { r.RadioButtonCoGeo = true; });
+  EXPECT_FALSE(RowOf(*report, "BASE9").empty());
+  ASSERT_EQ(report->sppointlist.size(), 1u);
+  // The point is the base plus the vector: increments equal the G1 differences.
+  const StringList point = Cells(RowOf(*report, "1"));
+  ASSERT_GE(point.size(), 7u);
+  EXPECT_EQ(point[4], "-10.000");
+  EXPECT_EQ(point[5], "5.000");
+  EXPECT_EQ(point[6], "2.000");
+  ASSERT_EQ(report->MemoWinkalk.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalk[0].substr(0, 8), "BASE9 1 ");
+}
+
+TEST(BaseRecords, NoBaseForAnOffsetPoint) {
+  const StringList lines = {"JB,NMg1",
+                            "--Offset GPS,PN1",
+                            "GPS,PN1,LA52.1200360,LN21.0112720,HT150.100",
+                            "--GS,PN1,N 5785163.228,E 7501380.996,EL110.100",
+                            "--comment",
+                            "G1,BPBASE9,DX-10.000,DY5.000,DZ2.000",
+                            "--end"};
+  const auto report = RunLines(lines);
+  EXPECT_TRUE(RowOf(*report, "BASE9").empty());
+  EXPECT_TRUE(report->MemoWinkalk.empty());
+}
+
+TEST(BaseRecords, BaseNamedByALaterComment) {
+  const StringList lines = {"BP,LA52.1200000,LN21.0112000,HT150.000",
+                            "--Base ID read at rover: REF77",
+                            "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,GM4",
+                            "GS,PN1,N 5785163.228,E 7501380.996,EL110.1"};
+  const auto report = RunLines(lines);
+  EXPECT_FALSE(RowOf(*report, "REF77").empty());
+  ASSERT_EQ(report->MemoWinkalkBP.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalkBP[0].substr(0, 6), "REF77 ");
+}
+
+TEST(BaseRecords, BaseTimeFromTheReceiverOrThePendingObservation) {
+  const StringList lines = {"RG,BT09:00:00",
+                            "BP,PNB1,LA52.1200000,LN21.0112000,HT150.000",
+                            "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,TM09:30:00,GM4",
+                            "GS,PN1,N 5785163.228,E 7501380.996,EL110.1",
+                            "EP,PN2,LA52.1300000,LN21.0112720,HT150.1,RH0.01,TM10:00:00,GM4",
+                            "BP,PNB2,LA52.1300000,LN21.0112000,HT150.000",
+                            "EP,PN3,LA52.1300360,LN21.0112720,HT150.1,RH0.01,TM10:30:00,GM4",
+                            "GS,PN3,N 5785163.228,E 7501380.996,EL110.1"};
+  const auto report = RunLines(lines);
+  EXPECT_EQ(Cells(RowOf(*report, "B1"))[1], "09:00:00");
+  // The second base does not inherit the first one's time.
+  EXPECT_EQ(Cells(RowOf(*report, "B2"))[1], "10:00:00");
+}
+
+}  // namespace
+}  // namespace kelvano

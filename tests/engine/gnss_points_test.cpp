@@ -225,3 +225,58 @@ TEST(GnssPointRow, PointOfTheBaseWithoutObservationTakesTheBasePosition) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(ObservationRecords, GpsTimeDateAndTextLines) {
+  auto report = std::make_unique<TGpsRawReport>();
+  report->CheckBoxGMT = true;
+  report->CheckBoxDate = true;
+  report->RawFileSL = {
+      "RG,TXField note",
+      "EP,PN1,LA52.1200000,LN21.0112000,HT150,RH0.01,GM4",
+      "GQ,PD1.7,SV12,NE5,WE1898,ES201600",
+      "GS,PN1,N 5785152.098,E 7501367.325,EL110",
+      "HCRV,HCTMABCDEFGHIJKLMNOPQRSTUVW2025-06-07 12:00:00Z",
+  };
+  report->GenerateReport();
+  bool note = false;
+  for (const std::string& line : report->ReportSL) note = note || line == "Field note";
+  EXPECT_TRUE(note);
+  const TDateTime local = GpsTimeToLocal(1898, 201600);
+  const StringList cells = Cells(RowOf(*report, "1"));
+  ASSERT_GE(cells.size(), 5u);
+  EXPECT_EQ(cells[1], DateText(local));
+  EXPECT_EQ(cells[2], TimeText(local));
+  EXPECT_EQ(cells[3], "08:00:00");  // GMT
+  EXPECT_EQ(cells[4], "Fix");
+  // Epochs, satellites and PDOP of the GQ record.
+  EXPECT_NE(RowOf(*report, "1").find("5   12  1.7  0.010"), std::string::npos)
+      << RowOf(*report, "1");
+  // The HCRV stamp's day, month and year.
+  EXPECT_EQ(report->JBDTc, "07-06-2025");
+}
+
+TEST(ObservationRecords, ElevationMaskColumnAndCodeWithExtraCodes) {
+  auto report = std::make_unique<TGpsRawReport>();
+  report->CheckBoxDisplayElevationMask = true;
+  report->EditDefElevationMaskAngle = 13;
+  report->RawFileSL = {
+      "EP,PN1,LA52.1200000,LN21.0112000,HT150",
+      "GS,PN1,N 5785152.098,E 7501367.325,EL110,--kod",
+      "DZ,DZ0.0504",
+      "RG,EM15",
+      "EP,PN2,LA52.1200000,LN21.0112000,HT150,RH0.02,GM4",
+      "GS,PN2,N 5785152.098,E 7501367.325,EL110",
+  };
+  report->GenerateReport();
+  const StringList first = Cells(RowOf(*report, "1"));
+  EXPECT_EQ(first[first.size() - 3], "13");
+  EXPECT_EQ(first[first.size() - 2], "kod");
+  EXPECT_EQ(first.back(), "DZ=0.050");
+  EXPECT_EQ(Cells(RowOf(*report, "2")).back(), "15");
+}
+
+}  // namespace
+}  // namespace kelvano
