@@ -45,11 +45,22 @@ void TGpsRawReport::HandleBP(const std::string& line) {
   if (name.empty() && Lines()) {
     // Some controllers name the base in a later comment.
     const StringList& lines = *Lines();
-    for (std::size_t j = static_cast<std::size_t>(NextLineIndex()); j < lines.size(); ++j) {
-      const std::size_t at = lines[j].find(kBaseIdMarker, 1);
-      if (at == std::string::npos) continue;
-      name = lines[j].substr(at + kBaseIdMarker.size());
-      break;
+    const int from = NextLineIndex();
+    const bool reuse = BaseIdSearchedFrom >= 0 && BaseIdSearchedFrom <= from &&
+                       (BaseIdFoundAt < 0 || BaseIdFoundAt >= from);
+    if (!reuse) {
+      BaseIdSearchedFrom = from;
+      BaseIdFoundAt = -1;
+      for (std::size_t j = static_cast<std::size_t>(from); j < lines.size(); ++j) {
+        if (lines[j].find(kBaseIdMarker, 1) != std::string::npos) {
+          BaseIdFoundAt = static_cast<int>(j);
+          break;
+        }
+      }
+    }
+    if (BaseIdFoundAt >= 0) {
+      const std::string& marked = lines[static_cast<std::size_t>(BaseIdFoundAt)];
+      name = marked.substr(marked.find(kBaseIdMarker, 1) + kBaseIdMarker.size());
     }
   }
 

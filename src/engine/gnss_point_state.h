@@ -20,6 +20,10 @@ struct TGnssPointState : TPendingObservation, TBaseStation {
   std::vector<TCrdPoint> CrdPoints;  // SurvCE companion coordinates
   bool CrdPointsRead = false;
   bool PointFromHashLine = false;  // the stored point being handled came from a "#" line
+  // The last search for a "Base ID read at rover: " line: searched from this line on, and
+  // the line found (-1: none to the end), so unnamed bases do not search the file each time.
+  int BaseIdSearchedFrom = -1;
+  int BaseIdFoundAt = -1;
 };
 
 }  // namespace kelvano

@@ -60,6 +60,8 @@ void TGpsRawReport::ResetGnssPointState() {
   MemoBP.clear();
   LastGeoidSep = 1e20;
   PointFromHashLine = false;
+  BaseIdSearchedFrom = -1;
+  BaseIdFoundAt = -1;
 }
 
 bool TGpsRawReport::NamedBaseCollector() const {

@@ -307,11 +307,20 @@ TEST(BaseRecords, BaseNamedByALaterComment) {
   const StringList lines = {"BP,LA52.1200000,LN21.0112000,HT150.000",
                             "--Base ID read at rover: REF77",
                             "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,GM4",
-                            "GS,PN1,N 5785163.228,E 7501380.996,EL110.1"};
-  const auto report = RunLines(lines);
+                            "GS,PN1,N 5785163.228,E 7501380.996,EL110.1",
+                            "BP,LA52.1300000,LN21.0112000,HT150.000",
+                            "BP,LA52.1400000,LN21.0112000,HT150.000",
+                            "--Base ID read at rover: REF78",
+                            "EP,PN2,LA52.1400360,LN21.0112720,HT150.1,RH0.01,GM4",
+                            "GS,PN2,N 5785163.228,E 7501380.996,EL110.1"};
+  const auto report = RunLines(lines, [](TGpsRawReport& r) { r.CheckBoxBPinu = false; });
   EXPECT_FALSE(RowOf(*report, "REF77").empty());
-  ASSERT_EQ(report->MemoWinkalkBP.size(), 1u);
+  // Both later bases take the next marker's name; the second one at another position is
+  // another base under the same name.
+  EXPECT_EQ(CountLines(*report, "Stacja bazowa GNSS"), 3);
+  ASSERT_EQ(report->MemoWinkalkBP.size(), 2u);
   EXPECT_EQ(report->MemoWinkalkBP[0].substr(0, 6), "REF77 ");
+  EXPECT_EQ(report->MemoWinkalkBP[1].substr(0, 6), "REF78 ");
 }
 
 TEST(BaseRecords, BaseTimeFromTheReceiverOrThePendingObservation) {
