@@ -36,7 +36,8 @@ constexpr std::string_view kBaseIdMarker = "Base ID read at rover: ";
 std::optional<std::string> TGpsRawReport::SynthesizeBaseRecord(const std::string& gpsLine) {
   if (!Lines() || LineIndex() < 0) return std::nullopt;
   return BaseRecordFromRoverVector(*Lines(), static_cast<std::size_t>(LineIndex()), gpsLine,
-                                   FirmwareName, &ReaderField, static_cast<const TRw5Reader*>(this));
+                                   FirmwareName, &ReaderField,
+                                   static_cast<const TRw5Reader*>(this));
 }
 
 void TGpsRawReport::HandleBP(const std::string& line) {
@@ -106,8 +107,8 @@ void TGpsRawReport::HandleBP(const std::string& line) {
     }
     if (!BaseN.empty() && BaseTableH.empty()) {
       const double h = StrToFloatLenient(BaseHeight);
-      BaseTableH = LastGeoidSep < 1e19 ? FormatFixed(3, h - LastGeoidSep)
-                                       : BaseHeightPlaceholder(h);
+      BaseTableH =
+          LastGeoidSep < 1e19 ? FormatFixed(3, h - LastGeoidSep) : BaseHeightPlaceholder(h);
     }
     if (BaseTime.empty()) BaseTime = ObsTime;
     if (CheckBoxBP) PrepareBaseTable();

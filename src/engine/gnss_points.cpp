@@ -35,6 +35,14 @@ double PackedDegrees(std::string_view packed) {
   }
 }
 
+// Files written by SurvCE-type software (no other collector recognised, not a CSV source)
+// record the antenna's phase centre; the others the ground point.
+bool SurveyCeTypeFile(const TGpsRawReport& r) {
+  return !(r.CollectorFieldGenius || r.CollectorSurveyPro || r.CollectorSurveyToRaw ||
+           r.CollectorSurvX || r.CollectorQuickGnss) &&
+         !SourceIsCsv;
+}
+
 // A present value (non-empty text) above a threshold.
 bool Exceeds(const std::string& value, double limit) {
   return !value.empty() && StrToFloatLenient(value) > limit;
@@ -93,7 +101,8 @@ void TGpsRawReport::HandleGQ(const std::string& line) {
   ObsEpochs = Rw5Field(line, "NE");
   const std::string week = Rw5Field(line, "WE");
   if (week.empty()) return;
-  const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(Rw5Field(line, "ES")));
+  const TDateTime t =
+      GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(Rw5Field(line, "ES")));
   ObsTime = TimeText(t);
   DateChange(DateText(t));
 }
@@ -154,9 +163,7 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
   ObsLat = FormatDms(static_cast<double>(geo.B));
   ObsLon = FormatDms(static_cast<double>(geo.L));
   ObsHeight = FormatFixed(3, h + LastGeoidSep);
-  if (!(CollectorFieldGenius || CollectorSurveyPro || CollectorSurveyToRaw || CollectorSurvX ||
-        CollectorQuickGnss) &&
-      !SourceIsCsv)
+  if (SurveyCeTypeFile(*this))
     ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + StrToFloatLenient(AntennaHeight) +
                                    StrToFloatLenient(L1Offset));
   PointFromHashLine = true;
@@ -247,10 +254,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   }
 
   // Ellipsoidal height of the ground point for the WGS columns.
-  const bool surveyCeType =
-      !(CollectorFieldGenius || CollectorSurveyPro || CollectorSurveyToRaw || CollectorSurvX ||
-        CollectorQuickGnss) &&
-      !SourceIsCsv;
+  const bool surveyCeType = SurveyCeTypeFile(*this);
   const double antenna = StrToFloatLenient(AntennaHeight);
   const double l1 = StrToFloatLenient(L1Offset);
   if (!ObsHeight.empty()) {
@@ -280,8 +284,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
 
   std::string epochs = ObsEpochs;
   if (epochs.empty())
-    epochs = (CollectorFieldGenius || CollectorSurvX) ? StatEpochs
-                                                      : std::to_string(SpinEditDefECount);
+    epochs =
+        (CollectorFieldGenius || CollectorSurvX) ? StatEpochs : std::to_string(SpinEditDefECount);
   std::string sats = ObsSats;
   if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
 
@@ -306,9 +310,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
         const TCartesian c = GeodeticToCartesian(PackedDegrees(ObsLat), PackedDegrees(ObsLon),
                                                  StrToFloatLenient(ObsHeight));
         if (increments)
-          cells += IncrementsValues(static_cast<double>(c.X) - BaseX,
-                                    static_cast<double>(c.Y) - BaseY,
-                                    static_cast<double>(c.Z) - BaseZ);
+          cells +=
+              IncrementsValues(static_cast<double>(c.X) - BaseX, static_cast<double>(c.Y) - BaseY,
+                               static_cast<double>(c.Z) - BaseZ);
         else
           cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
                                     static_cast<double>(c.Z));
@@ -340,8 +344,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.mh = mh == 0 ? 0.001 : mh;
   point.date = JBDTc;
   sppointlist.push_back(point);
-  MemoQuality.push_back(name + " " + ObsPDOP + " " + ObsRMS2D + " " + ObsRMS1D + " " + sats +
-                        " " + std::to_string(ReportSL.size()));
+  MemoQuality.push_back(name + " " + ObsPDOP + " " + ObsRMS2D + " " + ObsRMS1D + " " + sats + " " +
+                        std::to_string(ReportSL.size()));
   RecordVector(name, point.x, point.y);
   EndHeightCorrectionRange(name);
   ClearAfterPoint();

@@ -41,12 +41,12 @@ TEST(BaseTables, SameBaseWithinToleranceGivesOneTable) {
   };
   const Case cases[] = {{"52.1200300", 1}, {"52.1201000", 2}};
   for (const Case& c : cases) {
-    const auto report = RunLines(
-        {"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000",
-         std::string("BP,PNB1,LA") + c.secondLatitude + ",LN21.0112000,HT150.000",
-         "EP,PN1,LA52.1200360,LN21.0112720,HT150.100,RH0.01,RV0.02,GM4",
-         "GS,PN1,N 5785163.228,E 7501380.996,EL110.100"},
-        [](TGpsRawReport& r) { r.CheckBoxBPinu = false; });
+    const auto report =
+        RunLines({"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000",
+                  std::string("BP,PNB1,LA") + c.secondLatitude + ",LN21.0112000,HT150.000",
+                  "EP,PN1,LA52.1200360,LN21.0112720,HT150.100,RH0.01,RV0.02,GM4",
+                  "GS,PN1,N 5785163.228,E 7501380.996,EL110.100"},
+                 [](TGpsRawReport& r) { r.CheckBoxBPinu = false; });
     EXPECT_EQ(CountLines(*report, "Stacja bazowa GNSS"), c.tables) << c.secondLatitude;
   }
 }
@@ -162,9 +162,13 @@ TEST(BasePieces, ParseDmsText) {
     double degrees;
   };
   const Case cases[] = {
-      {"N52\xC2\xB0" "12'34.5\"", 52 + 12 / 60.0 + 34.5 / 3600},
+      {"N52\xC2\xB0"
+       "12'34.5\"",
+       52 + 12 / 60.0 + 34.5 / 3600},
       {" S33 54 0 ", -(33 + 54 / 60.0)},
-      {"W18\xC3\x82\xC2\xB0" "24'00.0\"", -(18 + 24 / 60.0)},
+      {"W18\xC3\x82\xC2\xB0"
+       "24'00.0\"",
+       -(18 + 24 / 60.0)},
       {"E21  1  2.25", 21 + 1 / 60.0 + 2.25 / 3600},
       {"52.2", 0},
       {"N52 12", 0},
@@ -187,7 +191,8 @@ TEST(BasePieces, SameBaseTolerances) {
 }
 
 TEST(BasePieces, PlaceholdersResolveOrEmpty) {
-  const std::string line = "B1 " + BaseHeightPlaceholder(150.0) + " x " + BaseHeightPlaceholder(99.5);
+  const std::string line =
+      "B1 " + BaseHeightPlaceholder(150.0) + " x " + BaseHeightPlaceholder(99.5);
   EXPECT_EQ(ResolveBaseHeightPlaceholders(line, 40.0, 3, ""), "B1 110.000 x 59.500");
   EXPECT_EQ(ResolveBaseHeightPlaceholders(line, 1e20, 3, "-"), "B1 - x -");
 }
@@ -235,12 +240,13 @@ TEST(BasePieces, BaseFromRoverAndVector) {
 
 TEST(BasePieces, BaseFromStatistics) {
   const std::string line =
-      "--GPS Statistics Obs=5,SVMin=9,RefID=REF1,RefLat=N52\xC2\xB0" "12'00.0\","
-      "RefLon=E21\xC2\xB0" "01'12.0\",RefHgt=150.25";
+      "--GPS Statistics Obs=5,SVMin=9,RefID=REF1,RefLat=N52\xC2\xB0"
+      "12'00.0\","
+      "RefLon=E21\xC2\xB0"
+      "01'12.0\",RefHgt=150.25";
   const std::optional<std::string> bp = BaseRecordFromStatistics(line, "");
   ASSERT_TRUE(bp.has_value());
-  EXPECT_EQ(bp->substr(0, bp->find(",--")),
-            "BP,PNREF1,LA52.200000000,LN21.020000000,HT150.25");
+  EXPECT_EQ(bp->substr(0, bp->find(",--")), "BP,PNREF1,LA52.200000000,LN21.020000000,HT150.25");
   EXPECT_FALSE(BaseRecordFromStatistics(line, "REF1"));  // the current base
   EXPECT_FALSE(BaseRecordFromStatistics("--GPS Statistics RefID=R,RefLat=bad", ""));
 }
@@ -248,10 +254,11 @@ TEST(BasePieces, BaseFromStatistics) {
 TEST(BasePieces, StatisticsBaseInAFieldGeniusReport) {
   const auto report = RunLines(
       {"--FieldGenius 10",
-       "--GPS Statistics Obs=5,SVMin=9,Solution=Fixed,RefID=REF1,RefLat=N52\xC2\xB0" "12'00.0\","
-       "RefLon=E21\xC2\xB0" "01'12.0\",RefHgt=150.25",
-       "EP,PN1,LA52.2,LN21.02,HT150.25,RH0.01",
-       "GS,PN1,N 5785152.098,E 7501367.325,EL110"});
+       "--GPS Statistics Obs=5,SVMin=9,Solution=Fixed,RefID=REF1,RefLat=N52\xC2\xB0"
+       "12'00.0\","
+       "RefLon=E21\xC2\xB0"
+       "01'12.0\",RefHgt=150.25",
+       "EP,PN1,LA52.2,LN21.02,HT150.25,RH0.01", "GS,PN1,N 5785152.098,E 7501367.325,EL110"});
   const StringList base = Cells(RowOf(*report, "REF1"));
   ASSERT_FALSE(base.empty());
   EXPECT_EQ(report->MemoWinkalk.size(), 1u);

@@ -44,7 +44,8 @@ TEST(CoordinateExport, FiveLayouts) {
   const Case cases[] = {
       {1, "P1 5000000.123 6500000.988 101.200", "P2 1.500 -2.250 "},
       {2, "P1 5000000.123 6500000.988 101.200 BUD", "P2 1.500 -2.250 0.000 K"},
-      {3, "P1 5000000.123 6500000.988 101.200 0.0120 0.0200", "P2 1.500 -2.250 0.000 0.0010 0.0000"},
+      {3, "P1 5000000.123 6500000.988 101.200 0.0120 0.0200",
+       "P2 1.500 -2.250 0.000 0.0010 0.0000"},
       {4, "P1 5000000.123 6500000.988 101.200 0.0120 0.0200 BUD",
        "P2 1.500 -2.250 0.000 0.0010 0.0000 K"},
       {5, "P1\t5000000.123\t6500000.988\t101.200\t0.0120\t0.0200\tBUD",
@@ -69,9 +70,8 @@ class ExportFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("kelvano_exports_" + std::string(::testing::UnitTest::GetInstance()
-                                                 ->current_test_info()
-                                                 ->name()));
+          ("kelvano_exports_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }

@@ -1,8 +1,8 @@
 // Measured GNSS points in the report: the row, the point list, the quality list.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "points_test_support.h"
@@ -152,7 +152,8 @@ TEST_F(CrdTest, OptionOffOrBrokenFileKeepsWhatCanBeUsed) {
   // The broken last record (point 12) is dropped; 13's complete record is used.
   EXPECT_EQ(Cells(RowOf(*report, "12"))[6], "100.000");
   EXPECT_EQ(Cells(RowOf(*report, "13"))[6], "1.000");
-  report = RunReport((dir / "job.rw5").string(), [](TGpsRawReport& r) { r.CheckBoxUseCRD = false; });
+  report =
+      RunReport((dir / "job.rw5").string(), [](TGpsRawReport& r) { r.CheckBoxUseCRD = false; });
   EXPECT_EQ(Cells(RowOf(*report, "13"))[6], "5785163.228");
 }
 
@@ -172,8 +173,8 @@ TEST(GnssPointRow, IncrementsOnlyAfterABase) {
 }
 
 TEST(GnssPointRow, HtmlNameCellHoldsAnAnchor) {
-  const auto report = RunReport(PointsFixture("pdop_from_dops.rw5"),
-                                [](TGpsRawReport& r) { r.HtmlMode = true; });
+  const auto report =
+      RunReport(PointsFixture("pdop_from_dops.rw5"), [](TGpsRawReport& r) { r.HtmlMode = true; });
   bool found = false;
   for (const std::string& line : report->ReportSL)
     found = found || line.find("<tr><td><a name=\"1\"></a>1</td>") != std::string::npos;
