@@ -43,6 +43,12 @@ bool SurveyCeTypeFile(const TGpsRawReport& r) {
          !SourceIsCsv;
 }
 
+// The antenna height for the ellipsoidal-height reduction. The unknown height (99) is no
+// height at all: reducing by it would put the point 99 m off, so it counts as 0.
+double ReductionAntennaHeight(const TGpsRawReport& r) {
+  return r.NoHeight ? 0.0 : StrToFloatLenient(r.AntennaHeight);
+}
+
 // A present value (non-empty text) above a threshold.
 bool Exceeds(const std::string& value, double limit) {
   return !value.empty() && StrToFloatLenient(value) > limit;
@@ -164,7 +170,7 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
   ObsLon = FormatDms(static_cast<double>(geo.L));
   ObsHeight = FormatFixed(3, h + LastGeoidSep);
   if (SurveyCeTypeFile(*this))
-    ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + StrToFloatLenient(AntennaHeight) +
+    ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + ReductionAntennaHeight(*this) +
                                    StrToFloatLenient(L1Offset));
   PointFromHashLine = true;
   std::string name = fields[0];
@@ -255,7 +261,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
 
   // Ellipsoidal height of the ground point for the WGS columns.
   const bool surveyCeType = SurveyCeTypeFile(*this);
-  const double antenna = StrToFloatLenient(AntennaHeight);
+  const double antenna = ReductionAntennaHeight(*this);
   const double l1 = StrToFloatLenient(L1Offset);
   if (!ObsHeight.empty()) {
     if (CheckBoxReduceELH) {

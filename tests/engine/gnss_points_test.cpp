@@ -281,3 +281,23 @@ TEST(ObservationRecords, ElevationMaskColumnAndCodeWithExtraCodes) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(GnssPointRow, UnknownAntennaHeightIsNotSubtracted) {
+  auto report = std::make_unique<TGpsRawReport>();
+  report->RadioButtonCoGeo = true;
+  report->RawFileSL = {"EQ,RSabc123,RXR10,VO0.065", "AH,DCROVER,MA99",
+                       "EP,PN1,LA52.1200000,LN21.0112000,HT150.000,RH0.010,GM4",
+                       "GS,PN1,N 5785152.098,E 7501367.325,EL110.000"};
+  report->GenerateReport();
+  const StringList cells = Cells(RowOf(*report, "1"));
+  ASSERT_GE(cells.size(), 6u);
+  EXPECT_EQ(cells[4], "149.935");  // no time: B, L, H follow the solution; the L1 offset only
+  ASSERT_EQ(report->sppointlist.size(), 1u);
+  EXPECT_EQ(report->sppointlist[0].h, 1e20);  // no plane height with the unknown antenna
+}
+
+}  // namespace
+}  // namespace kelvano
