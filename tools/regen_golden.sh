@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the expected reports of tests/data/report from its input fixture, with each
+# Regenerates the expected reports of tests/data/report from its input fixture and the demo job, with each
 # built-in template in text and HTML. Run it deliberately after a change to the report, then
 # review the difference with git diff before committing.
 set -euo pipefail
@@ -11,10 +11,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Fixed report date and private settings, as the golden test runs it.
 export SOURCE_DATE_EPOCH=1717718400 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-for n in 1 2 3; do
-  "$KELVANO_BUILD/bin/kelvano" report "$data/job.rw5" --settings "$work/settings.ini" \
-    --template-number "$n" --text >"$data/job_template$n.txt"
-  "$KELVANO_BUILD/bin/kelvano" report "$data/job.rw5" --settings "$work/settings.ini" \
-    --template-number "$n" --html >"$data/job_template$n.html"
+# The job fixture holds the set-up sections; the shipped demo job adds bases and points.
+for input in "$data/job.rw5:job" "$root/data/demo/demo.rw5:demo"; do
+  file="${input%%:*}" name="${input##*:}"
+  for n in 1 2 3; do
+    "$KELVANO_BUILD/bin/kelvano" report "$file" --settings "$work/settings.ini" \
+      --template-number "$n" --text >"$data/${name}_template$n.txt"
+    "$KELVANO_BUILD/bin/kelvano" report "$file" --settings "$work/settings.ini" \
+      --template-number "$n" --html >"$data/${name}_template$n.html"
+  done
 done
 echo "Regenerated: $(ls "$data" | grep -v '\.rw5$' | tr '\n' ' ')"

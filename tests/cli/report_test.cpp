@@ -50,14 +50,20 @@ class ReportCommand : public ::testing::Test {
 };
 
 TEST_F(ReportCommand, BuiltInTemplatesMatchTheGoldenReports) {
-  for (int n = 1; n <= 3; ++n) {
-    for (const char* style : {"text", "html"}) {
-      const std::string ext = std::string(style) == "text" ? ".txt" : ".html";
-      const test::CliResult r = Report({(kData / "job.rw5").string(), "--template-number",
-                                        std::to_string(n), std::string("--") + style});
-      ASSERT_EQ(r.exitCode, 0) << r.err;
-      EXPECT_EQ(r.out, ReadWholeFile(kData / ("job_template" + std::to_string(n) + ext)))
-          << "template " << n << " " << style;
+  // The job fixture holds the set-up sections; the shipped demo job adds bases and points.
+  const std::pair<fs::path, std::string> inputs[] = {
+      {kData / "job.rw5", "job"},
+      {fs::path(KELVANO_SOURCE_DATA_DIR) / "demo" / "demo.rw5", "demo"}};
+  for (const auto& [input, golden] : inputs) {
+    for (int n = 1; n <= 3; ++n) {
+      for (const char* style : {"text", "html"}) {
+        const std::string ext = std::string(style) == "text" ? ".txt" : ".html";
+        const test::CliResult r = Report({input.string(), "--template-number",
+                                          std::to_string(n), std::string("--") + style});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, ReadWholeFile(kData / (golden + "_template" + std::to_string(n) + ext)))
+            << golden << " template " << n << " " << style;
+      }
     }
   }
 }
