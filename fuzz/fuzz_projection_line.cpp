@@ -3,6 +3,7 @@
 // TProjectionsReaderWriter under both database names.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -15,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& line : SplitLines(DecodeText(bytes).text)) {
     for (int version : {1, 2}) {
       if (auto d = ParseProjectionLine(line, version)) {
-        (void)ParseProjectionLine(FormatProjectionLine(*d, version), version);
+        // A record the database held must survive being written back and read again.
+        const std::string written = FormatProjectionLine(*d, version);
+        const auto again = ParseProjectionLine(written, version);
+        if (!again || FormatProjectionLine(*again, version) != written) std::abort();
       }
     }
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "geodesy/projections_reader_writer.h"
 #include "import/import_test_support.h"
 #include "import/text_import_support.h"
 #include "infra/text_file.h"
@@ -50,6 +51,37 @@ TEST(FuzzRegression, LoadTextLinesReplacesMalformedUtf8AfterMark) {
     const std::string path = folder.Write("lines.txt", kBom + "x\r\n" + c.bytes + "\r\n");
     EXPECT_EQ(LoadTextLines(path), (StringList{"x", c.text})) << c.what;
     EXPECT_EQ(LoadImportTextLines(path, true), (StringList{"x", c.text})) << c.what;
+  }
+}
+
+// Records of the older blank-separated projection database ("proj.txt") read the same after
+// being written back: an empty name keeps its place, a "#" behind control characters or
+// quoted blanks marks the record disabled on both sides.
+TEST(FuzzRegression, ProjectionLineVersion1SurvivesWritingBack) {
+  const struct {
+    const char* what;
+    std::string line;
+    std::string name;
+    bool enabled;
+  } cases[] = {
+      {"empty quoted name", "\"\" 1 2 3 4 2180 \"+proj=tmerc\"", "", true},
+      {"control character before the name", std::string("\0 2 3 4 2 x \"+\"", 15), "", true},
+      {"quoted blank before #", "\" #a\" 1 2 3 4 0 \"+proj=tmerc\"", "a", false},
+      {"control character before #", "\x10#b 1 2 3 4 0 +proj=tmerc", "b", false},
+      {"ordinary disabled record", "#1992 1 2 3 4 2180 \"+proj=tmerc\"", "1992", false},
+  };
+  for (const auto& c : cases) {
+    const auto d = ParseProjectionLine(c.line, 1);
+    ASSERT_TRUE(d) << c.what;
+    EXPECT_EQ(d->Name, c.name) << c.what;
+    EXPECT_EQ(d->Enabled, c.enabled) << c.what;
+    const std::string written = FormatProjectionLine(*d, 1);
+    const auto again = ParseProjectionLine(written, 1);
+    ASSERT_TRUE(again) << c.what << ": " << written;
+    EXPECT_EQ(again->Name, d->Name) << c.what;
+    EXPECT_EQ(again->Enabled, d->Enabled) << c.what;
+    EXPECT_EQ(again->Proj4definition, d->Proj4definition) << c.what;
+    EXPECT_EQ(FormatProjectionLine(*again, 1), written) << c.what;
   }
 }
 
