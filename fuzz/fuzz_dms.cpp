@@ -1,7 +1,8 @@
-// Fuzz target: packed angles (ParseDms), and the writer on every angle read.
+// Fuzz target: packed angles (ParseDms), and the writer (FormatDms) on every angle read.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "fuzz_support.h"
@@ -16,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;  // the documented failure
   }
   const std::string text = FormatDms(degrees);
-  if (std::isfinite(degrees)) {
-    try {
-      (void)ParseDms(text);
-    } catch (const std::invalid_argument&) {
-    }
+  // Within the range of real angles the writer's text reads back to the same angle, to the
+  // 1e-9 arc-second it keeps.
+  if (std::isfinite(degrees) && std::fabs(degrees) <= 1e6) {
+    const double again = ParseDms(text);  // must not throw: the writer made this text
+    if (std::fabs(again - degrees) > 1e-12 + 1e-15 * std::fabs(degrees)) std::abort();
   }
   return 0;
 }
