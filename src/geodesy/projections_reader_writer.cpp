@@ -77,7 +77,9 @@ std::optional<TProjectionData> ParseVersion1(std::string_view line) {
   StringList f = SplitCsvLine(CollapseBlanks(line), ' ');
   if (f.size() < 7) return std::nullopt;
   TProjectionData d;
-  std::string first = f[0];
+  // Trimmed before the "#" test, as the writer puts the "#" first: otherwise a name that
+  // follows control characters or quoted blanks would come back disabled.
+  std::string first = Trim(f[0]);
   d.Enabled = first.empty() || first[0] != '#';
   if (!d.Enabled) first.erase(0, 1);
   size_t bar = first.find('|');
@@ -109,7 +111,8 @@ std::string FormatProjectionLine(const TProjectionData& d, int version) {
   if (version == 1) {
     std::string first = (d.Enabled ? "" : "#") + d.Name;
     if (!d.Countries.empty()) first += " | " + d.Countries;
-    if (first.find(' ') != std::string::npos) first = "\"" + first + "\"";
+    // Quoted when it holds a blank or is empty: either would shift the fields on reading.
+    if (first.empty() || first.find(' ') != std::string::npos) first = "\"" + first + "\"";
     std::string line = first + " " + FormatG(d.MinProjectedN) + " " + FormatG(d.MinProjectedE) +
                        " " + FormatG(d.MaxProjectedN) + " " + FormatG(d.MaxProjectedE) + " " +
                        std::to_string(d.EPSGcode) + " \"" + d.Proj4definition + "\"";

@@ -12,47 +12,6 @@
 
 namespace kelvano {
 
-namespace {
-
-// Replaces every byte sequence that is not UTF-8 by U+FFFD, so that damaged text cannot
-// travel further into names and reports.
-std::string SanitizeUtf8(std::string text) {
-  std::string out;
-  bool changed = false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t len = 0;
-    if (c < 0x80) len = 1;
-    else if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4;
-    bool ok = len > 0 && i + len <= text.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (ok && len == 3) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogates
-    } else if (ok && len == 4) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
-    }
-    if (!ok) {
-      if (!changed) out.assign(text, 0, i);
-      changed = true;
-      out += "\xEF\xBF\xBD";
-      ++i;
-      continue;
-    }
-    if (changed) out.append(text, i, len);
-    i += len;
-  }
-  return changed ? out : text;
-}
-
-}  // namespace
-
 StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -78,9 +37,7 @@ StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding)
 
   std::string text;
   if (bomSelectsEncoding) {
-    DecodedText decoded = DecodeText(bytes);
-    text = decoded.encoding == TextEncoding::Utf8Bom ? SanitizeUtf8(std::move(decoded.text))
-                                                     : std::move(decoded.text);
+    text = DecodeText(bytes).text;  // damaged UTF-8 already replaced
   } else {
     text = AnsiToUtf8(bytes);
   }

@@ -314,6 +314,41 @@ std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage) {
   return Utf8ToCp1250(utf8);
 }
 
+std::string ReplaceMalformedUtf8(std::string text) {
+  std::string out;
+  bool changed = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t len = 0;
+    if (c < 0x80) len = 1;
+    else if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4;
+    bool ok = len > 0 && i + len <= text.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    }
+    if (ok && len == 3) {
+      const auto c1 = static_cast<unsigned char>(text[i + 1]);
+      ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogates
+    } else if (ok && len == 4) {
+      const auto c1 = static_cast<unsigned char>(text[i + 1]);
+      ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);  // overlong, > U+10FFFF
+    }
+    if (!ok) {
+      if (!changed) out.assign(text, 0, i);
+      changed = true;
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    if (changed) out.append(text, i, len);
+    i += len;
+  }
+  return changed ? out : text;
+}
+
 DecodedText DecodeText(std::string_view bytes) {
   DecodedText r;
   size_t bom = 0;
@@ -322,7 +357,8 @@ DecodedText DecodeText(std::string_view bytes) {
   switch (r.encoding) {
     case TextEncoding::Utf8Bom:
     case TextEncoding::Utf8:
-      r.text = std::string(bytes);
+      // Damaged bytes must not travel further into names and reports.
+      r.text = ReplaceMalformedUtf8(std::string(bytes));
       break;
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
@@ -380,7 +416,7 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
     case TextEncoding::Utf8Bom:
     case TextEncoding::Utf8:
       bytes.erase(0, bom);  // in place: no second copy of a large file
-      text = std::move(bytes);
+      text = ReplaceMalformedUtf8(std::move(bytes));
       break;
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:

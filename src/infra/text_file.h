@@ -20,7 +20,11 @@ struct DecodedText {
 std::string AnsiCodePage();
 void SetAnsiCodePage(const std::string& name);
 
+// Byte sequences that are not UTF-8 after a UTF-8 mark become U+FFFD, as in LoadTextLines.
 DecodedText DecodeText(std::string_view bytes);
+// Replaces every byte sequence that is not well-formed UTF-8 (stray or cut sequences, overlong
+// forms, surrogates, values above U+10FFFF) by U+FFFD, one for each bad byte.
+std::string ReplaceMalformedUtf8(std::string text);
 // Converts UTF-8 to the given encoding; characters the code page lacks become '?'.
 std::string EncodeText(std::string_view utf8, TextEncoding encoding);
 std::string AnsiToUtf8(std::string_view bytes, const std::string& codePage = AnsiCodePage());

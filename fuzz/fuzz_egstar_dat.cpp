@@ -1,0 +1,22 @@
+// Fuzz target: the Egstar DAT reader (ImportEgstarDat), then the RW5 writer on what was read.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "import/meas_data_export_raw.h"
+#include "import/meas_data_import_egstar_dat.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kelvano;
+  fuzz::UseFuzzProjectionDatabase();
+  const std::string path = fuzz::WriteInput(data, size, "input.dat");
+  TMeasData meas;
+  try {
+    ImportEgstarDat(path, meas);
+  } catch (const TTextImportError&) {
+    // The documented failure; what was read before it is still written below.
+  }
+  StringList lines;
+  WriteRW5Lines(meas, lines);
+  return 0;
+}

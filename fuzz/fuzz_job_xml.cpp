@@ -1,0 +1,20 @@
+// Fuzz target: the JobXML reader (ImportJobXml, which never throws), then the RW5 writer
+// on what was read.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "import/meas_data_export_raw.h"
+#include "import/meas_data_import_trimble_jxl.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kelvano;
+  fuzz::UseFuzzProjectionDatabase();
+  const std::string path = fuzz::WriteInput(data, size, "input.jxl");
+  TMeasData meas;
+  const TImportResult result = ImportJobXml(path, meas);
+  (void)result;
+  StringList lines;
+  WriteRW5Lines(meas, lines);
+  return 0;
+}
