@@ -151,14 +151,11 @@ TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
   return UtcToLocal(utc);
 }
 
-std::string TimeText(TDateTime t) { return TimeOfDayText(t); }
+// Like every shown time, a GPS time loses its fraction of a second (as "TM" texts do);
+// the date and the time come from the same millisecond, so they always agree.
+std::string TimeText(TDateTime t) { return FormatDateTime("hh:nn:ss", t); }
 
-std::string DateText(TDateTime t) {
-  // Round to the second first, so 23:59:59.9 does not show the next day's date with the
-  // time of the day before.
-  const double rounded = std::floor(t) + std::llround((t - std::floor(t)) * 86400.0) / 86400.0;
-  return FormatDateTime("dd-mm-yyyy", rounded);
-}
+std::string DateText(TDateTime t) { return FormatDateTime("dd-mm-yyyy", t); }
 
 std::string LocalTimeTextToUtc(std::string_view localTime) {
   double day = 0;

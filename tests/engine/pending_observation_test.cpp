@@ -176,7 +176,33 @@ TEST(Times, LocalAndUtcTexts) {
   EXPECT_EQ(LocalTimeTextToUtc("not a time"), "");
   EXPECT_EQ(UtcTimeTextToLocal("25:00:00"), "");
   EXPECT_EQ(TimeText(EncodeDateTime(2016, 5, 24, 10, 1, 2)), "10:01:02");
-  EXPECT_EQ(DateText(EncodeDateTime(2016, 5, 24, 23, 59, 59) + 0.9 / 86400), "25-05-2016");
+}
+
+// GPS times with a fraction of a second read like any recorded time: the fraction is cut,
+// as "TM" texts lose theirs, never rounded up into the next second (or the next day).
+TEST(Times, FractionOfASecondIsCutNotRounded) {
+  struct Case {
+    double hour, minute, second;
+    const char* time;
+    const char* date;
+  };
+  const Case cases[] = {
+      {10, 1, 2.6, "10:01:02", "24-05-2016"},
+      {10, 1, 2.4, "10:01:02", "24-05-2016"},
+      {10, 1, 2.9996, "10:01:03", "24-05-2016"},  // the millisecond still rounds
+      {23, 59, 59.9, "23:59:59", "24-05-2016"},
+  };
+  for (const Case& c : cases) {
+    const TDateTime t = EncodeDateTime(2016, 5, 24, 0, 0, 0) +
+                        (c.hour * 3600 + c.minute * 60 + c.second) / 86400;
+    EXPECT_EQ(TimeText(t), c.time) << c.second;
+    EXPECT_EQ(DateText(t), c.date) << c.second;
+  }
+  std::string date;
+  TPendingObservation obs;
+  ScanPointStatistics({"GS,PN1", "--GT,EW1898,ET201600600"}, 0, obs,
+                      [&](const std::string& d) { date = d; });
+  EXPECT_EQ(obs.ObsTime, UtcTimeTextToLocal("08:00:00"));
 }
 
 std::string CrdRecord(const char* name, double x, double y, double h) {
