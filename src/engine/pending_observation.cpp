@@ -218,7 +218,9 @@ void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendin
     for (const char* key : {"HRMS:", "HSDV:", "HSIG:", "CEP:"}) takeWord(key, obs.ObsRMS2D);
     for (const char* key : {"VRMS:", "VSDV:", "VSIG:", "SEP:"}) takeWord(key, obs.ObsRMS1D);
     takeWord("PDOP:", obs.ObsPDOP);
-    takeWord("STATUS:", obs.ObsSolution);
+    // The status is a name of one or more words ("RTK Fixed", "StarFire Dual GNSS"), all
+    // of which the short forms of the report need.
+    if (obs.ObsSolution.empty()) obs.ObsSolution = Trim(GetRw5Value(fields, "STATUS:"));
     {
       const std::string sats = GetRw5Value(fields, "SATS:");
       if (!sats.empty()) obs.ObsSats = FirstWord(sats);

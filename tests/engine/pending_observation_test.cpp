@@ -119,7 +119,7 @@ TEST(StatisticsScan, OtherCollectorsWordsAndGpsTimes) {
   ScanPointStatistics(lines, 0, obs, [&](const std::string& d) { date = d; });
   EXPECT_EQ(obs.ObsRMS2D, "0.010");
   EXPECT_EQ(obs.ObsRMS1D, "0.020");
-  EXPECT_EQ(obs.ObsSolution, "RTK");  // the first word of the status
+  EXPECT_EQ(obs.ObsSolution, "RTK Fixed");  // the whole status, shown as "Fix"
   EXPECT_EQ(obs.ObsSats, "11");
   EXPECT_EQ(obs.ObsEpochs, "7");
   // GPS week 1898, 201600 s = Tuesday 2016-05-24 08:00:00 UTC, in local time.
@@ -144,6 +144,27 @@ TEST(StatisticsScan, UtcTimeOfAGLineWhenNoTimeYet) {
     TPendingObservation obs;
     ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
     EXPECT_EQ(obs.ObsTime, c.time) << c.line;
+  }
+}
+
+// The status comment names the solution in words; the report shows its short form.
+TEST(StatisticsScan, StatusCommentGivesTheWholeSolutionName) {
+  struct Case {
+    const char* line;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"--STATUS: RTK Fixed", "Fix"},
+      {"--STATUS:RTK Fixed", "Fix"},
+      {"--STATUS: RTK X", "RTK-X"},
+      {"--STATUS: StarFire Dual GNSS", "SFdual"},
+      {"--STATUS: FIXED", "Fix"},
+      {"--STATUS: Float", "Float"},
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
+    EXPECT_EQ(NormaliseSolution(obs.ObsSolution), c.shown) << c.line;
   }
 }
 
