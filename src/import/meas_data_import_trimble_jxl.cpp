@@ -22,7 +22,9 @@ std::uint8_t PointKind(const std::string& method, const std::string& surveyMetho
     return kMeasBase;
   }
   if (method == "GpsCalibrationPoint") return kMeasHidden;
-  if (surveyMethod == "KeyedIn") return kMeasStored;
+  // Keyed-in coordinates carry the mark in "SurveyMethod" or, in some jobs, only in "Method";
+  // either way they are no GNSS measurement and must not be reported as one.
+  if (surveyMethod == "KeyedIn" || method == "KeyedIn") return kMeasStored;
   return kMeasRover;
 }
 

@@ -131,6 +131,38 @@ TEST_F(JobXmlFixture, WrittenAsRw5) {
   for (const auto& l : lines) EXPECT_EQ(l.find("CAL1"), std::string::npos) << l;
 }
 
+// The kind of a point record from its "Method" and "SurveyMethod".
+TEST(JobXmlPointKind, FromMethodAndSurveyMethod) {
+  struct Case {
+    const char* children;
+    std::uint8_t kind;
+  };
+  const Case cases[] = {
+      {"<Method>FromBase</Method><SurveyMethod>KeyedIn</SurveyMethod>", kMeasBase},
+      {"<Method>DirectReading</Method>", kMeasBase},
+      {"<Method>Resection</Method>", kMeasBase},
+      {"<Method>AngleOffset</Method>", kMeasBase},
+      {"<Method>GpsCalibrationPoint</Method><SurveyMethod>KeyedIn</SurveyMethod>", kMeasHidden},
+      {"<Method>Coordinates</Method><SurveyMethod>KeyedIn</SurveyMethod>", kMeasStored},
+      {"<Method>GpsRTKQuickMark</Method><SurveyMethod>NetworkFix</SurveyMethod>", kMeasRover},
+      {"<Method>GpsRTKQuickMark</Method>", kMeasRover},
+      // Keyed-in coordinates may carry the mark in "Method" alone; they are no GNSS measurement.
+      {"<Method>KeyedIn</Method>", kMeasStored},
+      {"<Method>KeyedIn</Method><SurveyMethod>KeyedIn</SurveyMethod>", kMeasStored},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.Write("kind.jxl", std::string("<JOBFile jobName=\"J\"><FieldBook><PointRecord>"
+                                                              "<Name>200</Name>") +
+                                                      c.children + "</PointRecord></FieldBook></JOBFile>");
+    TMeasData d;
+    const TImportResult r = ImportJobXml(path, d);
+    EXPECT_TRUE(r.complete) << r.message;
+    ASSERT_EQ(d.MeasPointList.size(), 1u) << c.children;
+    EXPECT_EQ(At(d, 0).sourceType, c.kind) << c.children;
+  }
+}
+
 // Failures end the import; what was read stays and the caller is told.
 TEST(JobXmlFailures, BadRootTimeStampGivesAnEmptyList) {
   TempFolder dir;
