@@ -14,7 +14,12 @@ namespace {
 
 bool ReadLimit(const std::string& text, double& out) {
   std::string t = Trim(text);
-  if (t.empty() || !IsNumber(t)) return false;
+  // An empty limit is 0, as every empty number reads; only a non-number spoils the line.
+  if (t.empty()) {
+    out = 0;
+    return true;
+  }
+  if (!IsNumber(t)) return false;
   try {
     out = StrToFloatDot(t);
   } catch (const std::exception&) {  // out of range

@@ -103,6 +103,21 @@ double ReadNumberPrefix(std::string_view text) {
   return 0;
 }
 
+// Every occurrence of `oldText` (not empty), found left to right without looking at what
+// was put in, replaced by `newText`.
+std::string ReplaceEachOnce(std::string_view text, std::string_view oldText,
+                            std::string_view newText) {
+  std::string out;
+  size_t from = 0;
+  for (size_t p = text.find(oldText); p != std::string_view::npos;
+       p = text.find(oldText, from)) {
+    out.append(text, from, p - from).append(newText);
+    from = p + oldText.size();
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
 }  // namespace
 
 StringList SplitFields(std::string_view text, int flags, int maxFields) {
@@ -283,8 +298,10 @@ StringList SplitToList(std::string_view text, std::string_view sep, bool topLeve
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty()) return std::string(text);
   if (newText.find(oldText) != std::string_view::npos) {
+    // Each step is one left-to-right pass: going through ReplaceAll again would recurse
+    // without end when the old text is part of the marker ("#" doubled to "##").
     static constexpr std::string_view kMarker = "!@##$#@#$#$#@";
-    return ReplaceAll(ReplaceAll(text, oldText, kMarker), kMarker, newText);
+    return ReplaceEachOnce(ReplaceEachOnce(text, oldText, kMarker), kMarker, newText);
   }
   std::string s(text);
   // Searching again from the start after each replacement finds new occurrences formed across

@@ -81,7 +81,6 @@ TEST(ProjectionsReaderWriter, UnreadableLinesGiveNothing) {
       {"", 2},
       {"a,1,2,PL,1,2,3,4,def", 2},        // nine fields
       {"a,1,2,PL,x,2,3,4,def,", 2},        // limit is not a number
-      {"a,1,2,PL,1,,3,4,def,", 2},         // empty limit
       {"a,1,2,PL,1,2,nan,4,def,", 2},      // not finite
       {"a,1,2,PL,1,2,3,1e999,def,", 2},    // overflows
       {"a 1 2 3 4 2180", 1},               // six fields
@@ -90,6 +89,24 @@ TEST(ProjectionsReaderWriter, UnreadableLinesGiveNothing) {
   };
   for (const auto& [line, version] : lines) {
     EXPECT_FALSE(ParseProjectionLine(line, version)) << line;
+  }
+}
+
+// An empty limit reads as 0 like every empty number, so the projection is still found by
+// name and survives a rewrite of the file.
+TEST(ProjectionsReaderWriter, EmptyLimitsReadAsZero) {
+  const std::pair<std::string, int> lines[] = {
+      {"a,1,2180,PL,1,,3,4,def,", 2},
+      {"a 1 \"\" 3 4 2180 \"def\"", 1},
+  };
+  for (const auto& [line, version] : lines) {
+    auto d = ParseProjectionLine(line, version);
+    ASSERT_TRUE(d) << line;
+    EXPECT_EQ(d->Name, "a");
+    EXPECT_EQ(d->MinProjectedN, 1);
+    EXPECT_EQ(d->MinProjectedE, 0);
+    EXPECT_EQ(d->MaxProjectedN, 3);
+    EXPECT_EQ(d->EPSGcode, 2180);
   }
 }
 

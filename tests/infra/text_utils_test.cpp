@@ -171,6 +171,10 @@ TEST(ReplaceAll, Table) {
       {"x", "", "y", "x"},
       {"a.b.c", ".", ",", "a,b,c"},
       {"#13x#13", "#13", "\r", "\rx\r"},
+      // Doubling a character of the internal marker text: one pass, no endless recursion.
+      {"a#b", "#", "##", "a##b"},
+      {"$x$", "$", "$$", "$$x$$"},
+      {"a@b", "@", "@!", "a@!b"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected) << c.text;
