@@ -103,6 +103,14 @@ TEST(ReportTemplate, TemplateWithoutKeywordsGetsTheBodyAtItsEnd) {
   EXPECT_EQ(report.front(), "Only text");
   EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 1);
   EXPECT_EQ(engine.MemoReportTemplate, StringList{"Only text"});  // the user's template stays
+
+  // The body added at the end is the whole body, its first date line included.
+  TTestReportEngine plain;
+  StringList expected = {"Only text", ""};  // the first section end follows the text
+  const StringList& body = plain.Generate(kJob);
+  expected.insert(expected.end(), body.begin(), body.end());
+  EXPECT_EQ(report, expected);
+  EXPECT_EQ(CountContaining(report, "Data: 24-05-2016"), 1);
 }
 
 TEST(ReportTemplate, OnlyTheCoordinateListGivesPointsWithoutTheBody) {
