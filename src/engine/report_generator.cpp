@@ -122,6 +122,10 @@ void TGpsRawReport::ResetBodyState() {
   RecognizedCS.clear();
   mode = 0;
   rplineoffset = 0;
+  // A second "$REPORT" shows its dates too, not only the ones the first body did not show.
+  JBDTc.clear();
+  JBDTr.clear();
+  JBDTrr.clear();
 
   DatumIsWgs84 = true;
   StreamName.clear();

@@ -147,6 +147,14 @@ TEST(ReportTemplate, ReportTwiceGivesTheBodyTwice) {
   const StringList& report = engine.Generate(kJob, {"$REPORT", "$RAPORT"});
   EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 2);
   EXPECT_EQ(engine.sppointlist.size(), 2u);  // the lists are those of the last run
+
+  // Each body starts from scratch: the second one is a copy of the first, date line included.
+  TTestReportEngine once;
+  const StringList& body = once.Generate(kJob);
+  ASSERT_EQ(report.size(), 2 * body.size() + 1);  // the first section end of the second body
+  EXPECT_EQ(StringList(report.begin(), report.begin() + static_cast<std::ptrdiff_t>(body.size())),
+            body);
+  EXPECT_EQ(StringList(report.end() - static_cast<std::ptrdiff_t>(body.size()), report.end()), body);
 }
 
 TEST(ReportTemplate, KeywordInsideALineIsCopiedAndNoBodyRuns) {
