@@ -88,9 +88,11 @@ void TGpsRawReport::GenerateReport() {
   StringList lines = MemoReportTemplate;
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  const bool hasBody = Contains(text, "$RAPORT") || Contains(text, "$REPORT");
-  if (!hasBody && !Contains(text, "$WYKAZ_WSP") && !Contains(text, "$COORD_LIST"))
+  bool hasBody = Contains(text, "$RAPORT") || Contains(text, "$REPORT");
+  if (!hasBody && !Contains(text, "$WYKAZ_WSP") && !Contains(text, "$COORD_LIST")) {
     lines.push_back("$REPORT");
+    hasBody = true;  // no silent run: it would leave its dates behind for the real one
+  }
   if (!hasBody) {
     // The coordinate list and the exports still need the points of a body run.
     RunReportBody();
@@ -120,6 +122,10 @@ void TGpsRawReport::ResetBodyState() {
   RecognizedCS.clear();
   mode = 0;
   rplineoffset = 0;
+  // A second "$REPORT" shows its dates too, not only the ones the first body did not show.
+  JBDTc.clear();
+  JBDTr.clear();
+  JBDTrr.clear();
 
   DatumIsWgs84 = true;
   StreamName.clear();

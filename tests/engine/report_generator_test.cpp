@@ -103,6 +103,14 @@ TEST(ReportTemplate, TemplateWithoutKeywordsGetsTheBodyAtItsEnd) {
   EXPECT_EQ(report.front(), "Only text");
   EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 1);
   EXPECT_EQ(engine.MemoReportTemplate, StringList{"Only text"});  // the user's template stays
+
+  // The body added at the end is the whole body, its first date line included.
+  TTestReportEngine plain;
+  StringList expected = {"Only text", ""};  // the first section end follows the text
+  const StringList& body = plain.Generate(kJob);
+  expected.insert(expected.end(), body.begin(), body.end());
+  EXPECT_EQ(report, expected);
+  EXPECT_EQ(CountContaining(report, "Data: 24-05-2016"), 1);
 }
 
 TEST(ReportTemplate, OnlyTheCoordinateListGivesPointsWithoutTheBody) {
@@ -139,6 +147,14 @@ TEST(ReportTemplate, ReportTwiceGivesTheBodyTwice) {
   const StringList& report = engine.Generate(kJob, {"$REPORT", "$RAPORT"});
   EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 2);
   EXPECT_EQ(engine.sppointlist.size(), 2u);  // the lists are those of the last run
+
+  // Each body starts from scratch: the second one is a copy of the first, date line included.
+  TTestReportEngine once;
+  const StringList& body = once.Generate(kJob);
+  ASSERT_EQ(report.size(), 2 * body.size() + 1);  // the first section end of the second body
+  EXPECT_EQ(StringList(report.begin(), report.begin() + static_cast<std::ptrdiff_t>(body.size())),
+            body);
+  EXPECT_EQ(StringList(report.end() - static_cast<std::ptrdiff_t>(body.size()), report.end()), body);
 }
 
 TEST(ReportTemplate, KeywordInsideALineIsCopiedAndNoBodyRuns) {
