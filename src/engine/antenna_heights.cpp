@@ -7,10 +7,6 @@ namespace kelvano {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 constexpr double kUnknownHeight = 99;
 
 }  // namespace

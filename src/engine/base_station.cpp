@@ -11,10 +11,6 @@ namespace kelvano {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 double PackedToDegrees(std::string_view packed) {
   try {
     return ParseDms(Trim(packed));

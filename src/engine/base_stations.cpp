@@ -13,10 +13,6 @@ namespace kelvano {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 double PackedDegrees(std::string_view packed) {
   try {
     return ParseDms(Trim(packed));

@@ -8,14 +8,6 @@ namespace kelvano {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 std::string AfterFirstColon(const std::string& line) {
   const std::size_t colon = line.find(':');
   return colon == std::string::npos ? std::string() : line.substr(colon + 1);

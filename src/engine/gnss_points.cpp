@@ -17,10 +17,6 @@ namespace kelvano {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 std::string CutAtDot(std::string text) {
   const std::size_t dot = text.find('.');
   if (dot != std::string::npos) text.erase(dot);

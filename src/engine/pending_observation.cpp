@@ -6,14 +6,6 @@ namespace kelvano {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 // The first blank-separated word of a text.
 std::string FirstWord(std::string_view text) { return GetField(text, 0, 1); }
 

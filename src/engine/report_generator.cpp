@@ -15,10 +15,6 @@ namespace kelvano {
 
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 bool IsBodyKeyword(const std::string& line) { return line == "$RAPORT" || line == "$REPORT"; }
 
 // Network corrections (VRS, MAC) as opposed to a single reference station.

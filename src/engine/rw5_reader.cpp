@@ -4,18 +4,6 @@
 
 namespace kelvano {
 
-namespace {
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
-}  // namespace
-
 TCollectorKind DetectCollector(std::string_view line) {
   if (Contains(line, "FieldGenius")) return TCollectorKind::FieldGenius;
   if (StartsWith(line, "--SurvX") || StartsWith(line, "--SurPad")) return TCollectorKind::SurvX;

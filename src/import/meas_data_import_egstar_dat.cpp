@@ -106,18 +106,8 @@ class EgstarDatReader {
       epochCount_ = RoundHalfEven(f.Number(26), epochCount_);
     }
     p->EP = epochCount_;
-    Recognize(*p);
+    RecognizeGridSystemOnce(systemName_, p->x, p->y);
     data_.Append(std::move(p));
-  }
-
-  void Recognize(const TMeasPoint& p) {
-    if (!systemName_.empty() || !(p.x > 10000 && p.y > 10000)) return;
-    systemName_ = RecognizeGridSystem(p.x, p.y);
-    if (systemName_.empty()) {
-      systemName_.assign(1, '*');  // tried once; no more attempts in this file
-    } else {
-      SetInputSystem(systemName_, false);
-    }
   }
 
   const std::string& path_;

@@ -227,16 +227,6 @@ class LandstarCsvReader {
     if (read && data_.JBDT == 0) data_.JBDT = p.time;
   }
 
-  void Recognize(const TMeasPoint& p) {
-    if (!systemName_.empty() || !(p.x > 10000 && p.y > 10000)) return;
-    systemName_ = RecognizeGridSystem(p.x, p.y);
-    if (systemName_.empty()) {
-      systemName_.assign(1, '*');  // tried once; no more attempts in this file
-    } else {
-      SetInputSystem(systemName_, false);
-    }
-  }
-
   void AddBase(const DataLine& line, const TMeasPoint& p, std::size_t lineNumber) {
     if (line.Has(kBaseName) && line.Has(kBaseLat)) {
       const std::string name = CutToChars(line.Text(kBaseName), kBaseNameChars);
@@ -307,7 +297,7 @@ class LandstarCsvReader {
     p->SAT = ReadSatellites(line);
     p->PDOP = line.Number(kPdop);
     p->EP = ReadWholeNumber(line.Text(kEpochs));
-    Recognize(*p);
+    RecognizeGridSystemOnce(systemName_, p->x, p->y);
     AddBase(line, *p, lineNumber);
     data_.Append(std::move(p));
   }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/dms.h"
 #include "infra/special_folders.h"
@@ -111,6 +112,16 @@ void PrepareProjectionDatabase() {
 
 std::string RecognizeGridSystem(double x, double y) {
   return ProjectionsManager().GetProjectionNameByProjectedNE(x, y);
+}
+
+void RecognizeGridSystemOnce(std::string& systemName, double x, double y) {
+  if (!systemName.empty() || !(x > 10000 && y > 10000)) return;
+  systemName = RecognizeGridSystem(x, y);
+  if (systemName.empty()) {
+    systemName.assign(1, '*');
+  } else {
+    SetInputSystem(systemName, false);
+  }
 }
 
 }  // namespace kelvano

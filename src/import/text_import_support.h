@@ -59,4 +59,9 @@ void PrepareProjectionDatabase();
 // database; empty when none does.
 std::string RecognizeGridSystem(double x, double y);
 
+// Recognises the file's system from its first grid point (both coordinates above 10 km) and
+// makes it the INPUT system; `systemName` remembers the outcome ("*" when none was found),
+// so a file is tried only once.
+void RecognizeGridSystemOnce(std::string& systemName, double x, double y);
+
 }  // namespace kelvano

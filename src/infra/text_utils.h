@@ -52,6 +52,13 @@ SplitResult SplitAt(std::string_view text, std::string_view sub);
 SplitResult SplitAtTopLevel(std::string_view text, std::string_view sub);
 StringList SplitToList(std::string_view text, std::string_view sep, bool topLevelOnly);
 
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+inline bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
 // Pads to |n| characters (UTF-8 characters, not bytes): blanks after for n > 0, before for n < 0.
 std::string PadText(std::string_view text, int n);
