@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "support/cli_runner.h"
+#include "support/temp_dir_test.h"
 
 namespace kelvano::test {
 namespace {
@@ -16,17 +17,12 @@ std::string Fixture(const std::string& name) {
       .string();
 }
 
-class ExportCommand : public ::testing::Test {
+class ExportCommand : public kelvano::test::TempDirTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kelvano_export_cli_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir);
+    TempDirTest::SetUp();
     out = (dir / "out.txt").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
   std::string out;
 };
 

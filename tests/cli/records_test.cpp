@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/temp_dir_test.h"
 
 namespace kelvano {
 namespace {
@@ -16,26 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::RunCli;
 
-class RecordsCommand : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kelvano_records_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  fs::path dir;
-};
+using RecordsCommand = kelvano::test::TempDirTest;
 
 TEST_F(RecordsCommand, PrintsIndexCodeAndRewrittenText) {
   const std::string path = Write("job.rw5",

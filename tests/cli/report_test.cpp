@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/temp_dir_test.h"
 
 namespace kelvano {
 namespace {
@@ -19,33 +20,22 @@ using test::RunCli;
 
 const fs::path kData = fs::path(KELVANO_TEST_DATA_DIR) / "report";
 
-class ReportCommand : public ::testing::Test {
+class ReportCommand : public test::TempDirTest {
  protected:
   void SetUp() override {
     // The golden reports were made with this report date (tools/regen_golden.sh).
     setenv("SOURCE_DATE_EPOCH", "1717718400", 1);
-    dir = fs::temp_directory_path() /
-          ("kelvano_report_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDirTest::SetUp();
     settings = (dir / "settings.ini").string();
   }
   void TearDown() override {
     unsetenv("SOURCE_DATE_EPOCH");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
+    TempDirTest::TearDown();
   }
   test::CliResult Report(std::vector<std::string> args) {
     args.insert(args.begin(), {"report", "--settings", settings});
     return RunCli(args);
   }
-  fs::path dir;
   std::string settings;
 };
 

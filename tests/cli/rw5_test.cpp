@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/temp_dir_test.h"
 
 namespace {
 
@@ -13,27 +14,11 @@ namespace fs = std::filesystem;
 using kelvano::test::ReadWholeFile;
 using kelvano::test::RunCli;
 
-class Rw5Command : public ::testing::Test {
+class Rw5Command : public kelvano::test::TempDirTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kelvano_rw5_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
   static std::string Fixture(const std::string& name) {
     return std::string(KELVANO_SOURCE_DATA_DIR) + "/../tests/import/data/" + name;
   }
-  fs::path dir;
 };
 
 TEST_F(Rw5Command, EveryFormatBecomesRw5Lines) {

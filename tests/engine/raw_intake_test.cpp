@@ -12,6 +12,7 @@
 
 #include "engine/gps_raw_report.h"
 #include "engine/program_state.h"
+#include "support/temp_dir_test.h"
 #include "engine/raw_reader_choice.h"
 #include "engine/rw5_record_list.h"
 
@@ -78,14 +79,10 @@ class FakeView : public TReportView {
   void ShowReport(const StringList&, bool) override { ++shown; }
 };
 
-class RawIntake : public ::testing::Test {
+class RawIntake : public kelvano::test::TempDirTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kelvano_intake_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    TempDirTest::SetUp();
     RawFilePath.clear();
     SavedReportPath.clear();
     SourceIsCsv = SourceIsDat = SourceIsJxl = SourceIsXml = SourceIsXpadJob = false;
@@ -96,15 +93,8 @@ class RawIntake : public ::testing::Test {
   }
   void TearDown() override {
     ResetRawConverters();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    TempDirTest::TearDown();
   }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-  fs::path dir;
 };
 
 TEST_F(RawIntake, LoadsAnRw5FileAsItStands) {
