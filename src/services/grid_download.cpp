@@ -1,5 +1,6 @@
 #include "services/grid_download.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "infra/app_settings.h"

@@ -16,6 +16,14 @@ namespace {
 
 constexpr double kBackgroundCheckIntervalDays = 7;
 
+// The check goes on when the settings file cannot be written; the value is then merely lost.
+void StoreUpdateSetting(const char* key, double value) {
+  try {
+    WriteAppString(kUpdatesSection, key, FormatG(value));
+  } catch (...) {
+  }
+}
+
 bool IsWebAddress(const std::string& text) {
   const std::string lower = LowerCaseAscii(text);
   return StartsWith(lower, "http://") || StartsWith(lower, "https://");
@@ -54,7 +62,7 @@ TUpdatesChecker::TUpdatesChecker(TUserInteraction& user, std::string languageNam
 void TUpdatesChecker::Prepare() {
   URLs = UpdateCandidateUrls(FBaseUrl, FLanguageName);
   RecentCheckAge = Now() + RandomDays();
-  WriteAppString(kUpdatesSection, "RecentCheckAge", FormatG(RecentCheckAge));
+  StoreUpdateSetting("RecentCheckAge", RecentCheckAge);
   UpdateInfoFilePath = MakeTempFileName();
 }
 
@@ -116,7 +124,7 @@ void TUpdatesChecker::Announce(const std::string& versionText, double version,
     if (IsWebAddress(pageUrl)) FUser.OpenDocument(pageUrl);
   } else if (answer == TAnswer::Ignore && InBackgroundMode) {
     IgnoredVersion = version;
-    WriteAppString(kUpdatesSection, "IgnoredVersion", FormatG(version));
+    StoreUpdateSetting("IgnoredVersion", version);
   }
 }
 

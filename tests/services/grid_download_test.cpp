@@ -17,20 +17,7 @@ using test::HttpAnswer;
 using test::StandInHttpServer;
 using test::TRecordedRequest;
 
-class AnsweringUser : public TUserInteraction {
- public:
-  explicit AnsweringUser(TAnswer answer) : answer_(answer) {}
-  void ShowMessage(TMessageKind, const std::string& text) override { shown.push_back(text); }
-  TAnswer Ask(TMessageKind, const std::string& text, const std::vector<TAnswer>&) override {
-    asked.push_back(text);
-    return answer_;
-  }
-  void OpenDocument(const std::string&) override {}
-  std::vector<std::string> shown, asked;
-
- private:
-  TAnswer answer_;
-};
+using AnsweringUser = test::RecordingUser;
 
 TProjectionData GridProjection(const std::string& gridFile) {
   TProjectionData data;

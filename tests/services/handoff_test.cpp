@@ -20,16 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoUser : public TUserInteraction {
- public:
-  void ShowMessage(TMessageKind, const std::string& text) override { shown.push_back(text); }
-  TAnswer Ask(TMessageKind, const std::string& text, const std::vector<TAnswer>&) override {
-    asked.push_back(text);
-    return TAnswer::No;
-  }
-  void OpenDocument(const std::string& path) override { opened.push_back(path); }
-  std::vector<std::string> shown, asked, opened;
-};
+using NoUser = test::RecordingUser;
 
 // The library built with the program lies in the program's folder (the tests' folder too).
 std::string BuiltLibrary() { return (fs::path(ProgramFolder()) / kPointLibraryFileName).string(); }

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "infra/app_settings.h"
+#include "services/user_interaction.h"
 #include "infra/temp_folder.h"
 #include "support/temp_dir_test.h"
 
@@ -30,6 +32,23 @@ class ScopedUnsetEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// Records what the message boxes would show and answers every question with `answer`.
+class RecordingUser : public TUserInteraction {
+ public:
+  explicit RecordingUser(TAnswer answerToGive = TAnswer::No) : answer(answerToGive) {}
+  void ShowMessage(TMessageKind, const std::string& text) override { shown.push_back(text); }
+  TAnswer Ask(TMessageKind, const std::string& text, const std::vector<TAnswer>& buttons) override {
+    asked.push_back(text);
+    lastButtons = buttons;
+    return answer;
+  }
+  void OpenDocument(const std::string& pathOrUrl) override { opened.push_back(pathOrUrl); }
+
+  TAnswer answer;
+  std::vector<std::string> shown, asked, opened;
+  std::vector<TAnswer> lastButtons;
 };
 
 class ServicesTest : public TempDirTest {

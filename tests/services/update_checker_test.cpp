@@ -13,23 +13,7 @@ using test::HttpAnswer;
 using test::StandInHttpServer;
 using test::TRecordedRequest;
 
-// Records what the message boxes would show and answers questions as told.
-class RecordingUser : public TUserInteraction {
- public:
-  void ShowMessage(TMessageKind kind, const std::string& text) override {
-    shown.push_back(text);
-  }
-  TAnswer Ask(TMessageKind, const std::string& text, const std::vector<TAnswer>& buttons) override {
-    asked.push_back(text);
-    lastButtons = buttons;
-    return answer;
-  }
-  void OpenDocument(const std::string& pathOrUrl) override { opened.push_back(pathOrUrl); }
-
-  TAnswer answer = TAnswer::No;
-  std::vector<std::string> shown, asked, opened;
-  std::vector<TAnswer> lastButtons;
-};
+using test::RecordingUser;
 
 TEST(UpdateCandidatesTest, ByLanguage) {
   const std::string base = "https://u.example/";
@@ -70,7 +54,7 @@ TEST_F(UpdateCheckerTest, SameVersionIsUpToDateInTheForegroundAndSilentInTheBack
   Check(false);
   EXPECT_EQ(user.shown, StringList{"Masz zainstalowaną najnowszą wersję programu."});
   EXPECT_EQ(server->Requests().size(), 3u);  // Deutsch, English, then Polski
-  user = {};
+  user = RecordingUser();
   WriteAppString("Updates", "RecentCheckAge", "0");
   Check(true);
   EXPECT_TRUE(user.shown.empty());
@@ -111,7 +95,7 @@ TEST_F(UpdateCheckerTest, IgnoredVersionIsNotAnnouncedAgainInTheBackgroundOnly) 
   EXPECT_EQ(user.lastButtons.back(), TAnswer::Ignore);
   EXPECT_DOUBLE_EQ(ReadAppFloat("Updates", "IgnoredVersion", 0), 2023);
 
-  user = {};
+  user = RecordingUser();
   WriteAppString("Updates", "RecentCheckAge", "0");
   Check(true);
   EXPECT_TRUE(user.asked.empty());
@@ -132,7 +116,7 @@ TEST_F(UpdateCheckerTest, UnreachableServerIsAnErrorInTheForegroundOnly) {
   WriteAppString("Updates", "UpdateBaseUrl", "http://127.0.0.1:1/");
   Check(false);
   EXPECT_EQ(user.shown, StringList{"Nie mogę połączyć się z serwerem"});
-  user = {};
+  user = RecordingUser();
   WriteAppString("Updates", "RecentCheckAge", "0");
   Check(true);
   EXPECT_TRUE(user.shown.empty());
