@@ -14,6 +14,7 @@ struct THttpOptions {
   long totalTimeoutSeconds = 120;
   std::string userAgent = "Kelvano";
   std::vector<std::string> headers;  // "Name: value"
+  std::string caFile;  // certificates to trust instead of the system's, in PEM; empty: the system's
 };
 
 struct THttpResponse {
