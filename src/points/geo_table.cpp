@@ -1,0 +1,170 @@
+#include "points/geo_table.h"
+
+#include <filesystem>
+
+#include "infra/language.h"
+#include "infra/text_utils.h"
+#include "points/point_file_reader.h"
+
+namespace kelvano {
+
+namespace {
+
+// The first `count` characters of UTF-8 text.
+std::string FirstCharacters(const std::string& text, size_t count) {
+  size_t end = 0;
+  for (size_t characters = 0; end < text.size() && characters < count; ++characters) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return text.substr(0, end);
+}
+
+std::string SkippedLinesWarning(const std::string& path, const TPointFileReadResult& read) {
+  std::string text = Tr("msgPointLinesSkipped",
+                        "%1: pominięto wiersze, które nie są punktami: %2 (pierwszy: wiersz %3)");
+  text = ReplaceAll(text, "%1", path);
+  text = ReplaceAll(text, "%2", std::to_string(read.skippedLines));
+  return ReplaceAll(text, "%3", std::to_string(read.firstSkippedLine));
+}
+
+}  // namespace
+
+int TGeoTable::GetCount() const {
+  return FActive ? static_cast<int>(PointList.size()) : -1;
+}
+
+void TGeoTable::Clear() { PointList.clear(); }
+
+bool TGeoTable::AddPoint(const std::string& nr, const std::string& code, double x, double y,
+                         double h) {
+  if (!FActive || nr.empty()) return false;
+  TGeoPointGNSS point;
+  point.id = static_cast<int>(PointList.size()) + 1;
+  point.name = FirstCharacters(nr, kGeoPointNameLength);
+  point.code = FirstCharacters(code, kGeoPointCodeLength);
+  point.x = x;
+  point.y = y;
+  point.h = h;
+  PointList.push_back(std::move(point));
+  return true;
+}
+
+bool TGeoTable::AddPoint(const std::string& name, const std::string& code, double n, double e,
+                         double z, bool hasN, bool hasE, bool hasZ) {
+  return AddPoint(name, code, hasN ? n : kGeoTableNoValue, hasE ? e : kGeoTableNoValue,
+                  hasZ ? z : kGeoTableNoValue);
+}
+
+bool TGeoTable::NrExists(const std::string& nr) {
+  for (size_t i = 0; i < PointList.size(); ++i) {
+    if (PointList[i].name == nr) {
+      FCurrentIndex = static_cast<int>(i) + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TGeoTable::GetNrCXYHbyIndex(int idx, std::string& nr, std::string& code, double& x,
+                                 double& y, double& h) const {
+  x = y = h = kGeoTableNoValue;
+  nr.clear();
+  code.clear();
+  if (idx < 1 || idx > static_cast<int>(PointList.size())) return false;
+  const TGeoPointGNSS& point = PointList[static_cast<size_t>(idx) - 1];
+  nr = point.name;
+  code = point.code;
+  x = point.x;
+  y = point.y;
+  h = point.h;
+  return true;
+}
+
+bool TGeoTable::GetPoint(std::string& nr, std::string& code, double& x, double& y,
+                         double& h) const {
+  return GetNrCXYHbyIndex(FCurrentIndex, nr, code, x, y, h);
+}
+
+bool TGeoTable::GetPoint(std::string& ptName, std::string& ptCode, double& n, double& e,
+                         double& z, bool& hasN, bool& hasE, bool& hasZ) const {
+  const bool found = GetPoint(ptName, ptCode, n, e, z);
+  hasN = n != kGeoTableNoValue;
+  hasE = e != kGeoTableNoValue;
+  hasZ = z != kGeoTableNoValue;
+  return found;
+}
+
+bool TGeoTable::GetPointByName(const std::string& name, std::string& code, double& n,
+                               double& e, double& z) {
+  n = e = z = kGeoTableNoValue;
+  code.clear();
+  if (!NrExists(name)) return false;
+  const TGeoPointGNSS& point = PointList[static_cast<size_t>(FCurrentIndex) - 1];
+  code = point.code;
+  n = point.x;
+  e = point.y;
+  z = point.h;
+  return true;
+}
+
+bool TGeoTable::First() {
+  if (PointList.empty()) return false;
+  FCurrentIndex = 1;
+  return true;
+}
+
+bool TGeoTable::Last() {
+  if (PointList.empty()) return false;
+  FCurrentIndex = static_cast<int>(PointList.size());
+  return true;
+}
+
+bool TGeoTable::Next() {
+  if (FCurrentIndex >= static_cast<int>(PointList.size())) return false;
+  ++FCurrentIndex;
+  return true;
+}
+
+bool TGeoTable::Prior() {
+  if (FCurrentIndex <= 1) return false;
+  --FCurrentIndex;
+  return true;
+}
+
+bool TGeoTable::Delete() {
+  if (FCurrentIndex < 1 || FCurrentIndex > static_cast<int>(PointList.size())) return false;
+  PointList.erase(PointList.begin() + (FCurrentIndex - 1));
+  return true;
+}
+
+bool TGeoTable::ImportFile(const std::string& filePath, std::string* warning) {
+  return ImportFile(filePath, DefaultPointLibraryPlaces(), warning);
+}
+
+bool TGeoTable::ImportFile(const std::string& filePath, const TPointLibraryPlaces& libraryPlaces,
+                           std::string* warning) {
+  if (warning) warning->clear();
+  std::error_code error;
+  if (!std::filesystem::exists(filePath, error)) return true;
+
+  const std::string library = FindVistrelLibrary(libraryPlaces);
+  const TLibraryPointFn addPoint = [this](const std::string& name, const std::string& code,
+                                          double x, double y, double h) {
+    AddPoint(name, code, x, y, h);
+  };
+  if (!library.empty() && LoadPointsWithLibrary(library, filePath, addPoint)) return true;
+
+  try {
+    const TPointFileReadResult read = ReadPointFile(filePath, [this](const TNxyhkPoint& point) {
+      AddPoint(point.name, point.code, point.x, point.y, point.h);
+    });
+    if (warning && read.skippedLines > 0) *warning = SkippedLinesWarning(filePath, read);
+    return true;
+  } catch (const std::exception& e) {
+    if (warning) *warning = e.what();
+    return false;
+  }
+}
+
+}  // namespace kelvano

@@ -1,0 +1,95 @@
+// A table of named points with grid coordinates, held in memory: the catalog coordinates of
+// a report. Points keep the order they were added in; names are not checked for duplicates.
+// The value 1e20 in x, y or h stands for a missing value. One thread uses a table at a time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "infra/date_time.h"
+#include "points/point_library.h"
+
+namespace kelvano {
+
+inline constexpr double kGeoTableNoValue = 1e20;
+inline constexpr size_t kGeoPointNameLength = 20;  // characters
+inline constexpr size_t kGeoPointCodeLength = 10;
+
+// Only the in-memory kind is built; the others name storage the table does not offer.
+enum class TGeoTableType { gttFile, gttQrGrid, gttDB, gttBinFile, gttBinFileGNSS, gttMemory };
+
+struct TGeoPointGNSS {
+  int id = 0;  // 1-based position when the point was added
+  std::string longName;
+  std::string name;  // at most 20 characters
+  std::string code;  // at most 10 characters
+  double x = 0;      // northing, metres
+  double y = 0;      // easting, metres
+  double h = 0;
+  double lat = 0;
+  double lon = 0;
+  double eh = 0;
+  TDateTime time = 0;
+  unsigned char sourceType = 0;
+  bool selected = false;
+  std::string mdata;
+  std::string xdata;
+};
+
+class TGeoTable {
+ public:
+  TGeoTableType GeoTableType = TGeoTableType::gttMemory;
+  std::string FilePath;                 // not used by the in-memory kind
+  std::vector<TGeoPointGNSS> PointList;  // read by the report in list order
+
+  bool Active() const { return FActive; }
+  void SetActive(bool active) { FActive = active; }
+
+  // -1 while not active.
+  int GetCount() const;
+  void Clear();
+
+  // Adds nothing unless the table is active and the name is not empty. The name is cut to
+  // 20 characters, the code to 10.
+  bool AddPoint(const std::string& nr, const std::string& code, double x, double y, double h);
+  // The same, storing 1e20 for each value whose flag is false.
+  bool AddPoint(const std::string& name, const std::string& code, double n, double e, double z,
+                bool hasN, bool hasE, bool hasZ);
+
+  // The first point of exactly this name (case-sensitive); the cursor moves onto it.
+  bool NrExists(const std::string& nr);
+  // Point idx (1-based); outputs 1e20 and empty texts when idx is outside 1..count.
+  bool GetNrCXYHbyIndex(int idx, std::string& nr, std::string& code, double& x, double& y,
+                        double& h) const;
+  // The point under the cursor.
+  bool GetPoint(std::string& nr, std::string& code, double& x, double& y, double& h) const;
+  bool GetPoint(std::string& ptName, std::string& ptCode, double& n, double& e, double& z,
+                bool& hasN, bool& hasE, bool& hasZ) const;
+  bool GetPointByName(const std::string& name, std::string& code, double& n, double& e,
+                      double& z);
+
+  // Cursor (1-based).
+  bool First();
+  bool Last();
+  bool Next();
+  bool Prior();
+  int GetIndex() const { return FCurrentIndex; }
+  void SetIndex(int index) { FCurrentIndex = index; }
+  // Removes the point under the cursor when the cursor lies in 1..count.
+  bool Delete();
+
+  // Appends the points of a catalog coordinate file: through the point library when it is
+  // found, otherwise with the built-in reader of plain "name x y h code" files. True also for
+  // a missing file (nothing is read). Lines that are not points are skipped; when the
+  // built-in reader skipped any, `warning` (when given) says how many, naming the file and
+  // the first such line.
+  bool ImportFile(const std::string& filePath, std::string* warning = nullptr);
+  bool ImportFile(const std::string& filePath, const TPointLibraryPlaces& libraryPlaces,
+                  std::string* warning = nullptr);
+
+ private:
+  bool FActive = false;
+  int FCurrentIndex = 0;
+};
+
+}  // namespace kelvano
