@@ -36,7 +36,7 @@ void ApplyVisualStyle(QApplication& app) {
   palette.setColor(QPalette::ToolTipBase, QColor(0xff, 0xfb, 0xe0));
   palette.setColor(QPalette::ToolTipText, QColor(0x1b, 0x26, 0x33));
   palette.setColor(QPalette::Text, QColor(0x1b, 0x26, 0x33));
-  palette.setColor(QPalette::Button, QColor(0xdd, 0xe7, 0xf3));
+  palette.setColor(QPalette::Button, QColor(0xcf, 0xdb, 0xea));
   palette.setColor(QPalette::ButtonText, QColor(0x1b, 0x26, 0x33));
   palette.setColor(QPalette::Highlight, QColor(0x3a, 0x6e, 0xa5));
   palette.setColor(QPalette::HighlightedText, Qt::white);

@@ -77,6 +77,7 @@ TGpsRawOpFrm::~TGpsRawOpFrm() {
   if (FWorker) {
     FWorker->wait();
     delete FWorker.data();
+    QApplication::restoreOverrideCursor();
   }
 }
 

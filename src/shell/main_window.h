@@ -115,6 +115,8 @@ class TGpsRawOpFrm : public QMainWindow {
                          bool rememberType);
   QString ExecOpenDialog(const QStringList& filters, const QString& title);
   void Message(const QString& text, bool warning);
+  // A list export through the save dialog with the text file types.
+  void ExportLinesClick(void (ReportDocument::*write)(const std::string&) const);
   void SetReportCommandsEnabled(bool enabled);
   void EditCut();
   void EditCopy();
@@ -140,8 +142,7 @@ class TGpsRawOpFrm : public QMainWindow {
   long long FCGeoWindow = 0;
   bool FHtmlPageRegistered = false;
   int FFindPos = 0;  // 1-based position of the last match in the report text; 0 = none
-  int FSaveDialog1FilterIndex = 0;
-  int FSaveDialogTypeIndex = 0;  // the save dialog's current type, kept between uses
+  int FSaveDialog1FilterIndex = 0;  // coordinate layout last chosen (1..5); 0 = never
   QString FQualityReportUrl;
 
   QToolButton* FButtonOpenFile;

@@ -134,21 +134,20 @@ QString TGpsRawOpFrm::ExecSaveDialog(const QStringList& filters, const QString& 
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(defaultSuffix);
-  if (FSaveDialogTypeIndex >= 0 && FSaveDialogTypeIndex < filters.size())
-    dialog.selectNameFilter(filters[FSaveDialogTypeIndex]);
   if (!FRawFilePath.empty()) dialog.setDirectory(QFileInfo(Q(FRawFilePath)).absolutePath());
-  connect(&dialog, &QFileDialog::filterSelected, this, [this, &filters, rememberType](const QString& f) {
-    FSaveDialogTypeIndex = std::max(0, static_cast<int>(filters.indexOf(f)));
-    if (rememberType) FSaveDialog1FilterIndex = FSaveDialogTypeIndex + 1;
-  });
-  QString path;
-  if (FileDialogHook) {
-    path = FileDialogHook(dialog);
-  } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-    path = dialog.selectedFiles().first();
+  if (rememberType) {
+    // The coordinate layout is the type last chosen in this dialog; the report save's own two
+    // types never select a layout.
+    if (FSaveDialog1FilterIndex >= 1 && FSaveDialog1FilterIndex <= filters.size())
+      dialog.selectNameFilter(filters[FSaveDialog1FilterIndex - 1]);
+    connect(&dialog, &QFileDialog::filterSelected, this, [this, &filters](const QString& chosen) {
+      FSaveDialog1FilterIndex = static_cast<int>(filters.indexOf(chosen)) + 1;
+    });
   }
-  FSaveDialogTypeIndex = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
-  return path;
+  if (FileDialogHook) return FileDialogHook(dialog);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    return dialog.selectedFiles().first();
+  return {};
 }
 
 QString TGpsRawOpFrm::ExecOpenDialog(const QStringList& filters, const QString& title) {
@@ -176,7 +175,6 @@ void TGpsRawOpFrm::SaveReport(bool fromButton) {
         html ? NameFilters(Tr("msgSaveHtmlFilter", "Pliki HTML|*.html|Wszystkie pliki (*.*)|*.*"))
              : NameFilters(Tr("msgSaveTxtFilter",
                               "Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*"));
-    FSaveDialogTypeIndex = 0;
     FSavedReportPath = S(ExecSaveDialog(filters, html ? "html" : "txt", false));
   }
   if (FSavedReportPath.empty()) return;
@@ -297,31 +295,22 @@ void TGpsRawOpFrm::ExportCoordinatesClick() {
   }
 }
 
-void TGpsRawOpFrm::ExportBaseStationsClick() {
+void TGpsRawOpFrm::ExportLinesClick(void (ReportDocument::*write)(const std::string&) const) {
   if (!FDocument) return;
   const QString path = ExecSaveDialog(
       NameFilters(Tr("msgSaveTxtFilter", "Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*")),
       "txt", false);
   if (path.isEmpty()) return;
   try {
-    FDocument->ExportBaseStations(S(path));
+    (FDocument.get()->*write)(S(path));
   } catch (const std::exception& e) {
     Message(Q(e.what()), true);
   }
 }
 
-void TGpsRawOpFrm::ExportVectorsClick() {
-  if (!FDocument) return;
-  const QString path = ExecSaveDialog(
-      NameFilters(Tr("msgSaveTxtFilter", "Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*")),
-      "txt", false);
-  if (path.isEmpty()) return;
-  try {
-    FDocument->ExportVectors(S(path));
-  } catch (const std::exception& e) {
-    Message(Q(e.what()), true);
-  }
-}
+void TGpsRawOpFrm::ExportBaseStationsClick() { ExportLinesClick(&ReportDocument::ExportBaseStations); }
+
+void TGpsRawOpFrm::ExportVectorsClick() { ExportLinesClick(&ReportDocument::ExportVectors); }
 
 void TGpsRawOpFrm::HelpClick() {
   const std::string& help = HelpFilePath();

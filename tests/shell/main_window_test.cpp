@@ -6,10 +6,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
 #include "infra/text_file.h"
 #include "shell/setup_window.h"
+#include "shell/text_report_window.h"
 #include "shell_test_support.h"
 
 namespace kelvano::shell::test {
@@ -199,9 +201,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(filters[4], QString("Pliki tekstowe z tabulacją Nr X Y H Mp Mh Kod (*.txt)"));
     const QByteArray lines = ReadBytes(out);
     QVERIFY(lines.contains("\r\n11\t5785997.770\t7500003.420\t117.900\t"));
-    // The type stays chosen for the next export.
-    window.FileDialogHook = [&](QFileDialog&) { return out; };
+    // The type stays chosen for the next export, whatever type a report save chose meanwhile.
+    QString preselected;
+    window.FileDialogHook = [&](QFileDialog& dialog) {
+      emit dialog.filterSelected(dialog.nameFilters().value(1));
+      return sandbox.Path("report.txt");
+    };
+    window.SaveReport(false);
+    window.FileDialogHook = [&](QFileDialog& dialog) {
+      preselected = dialog.selectedNameFilter();
+      return out;
+    };
     window.ExportCoordinatesClick();
+    QCOMPARE(preselected, filters[4]);
     QVERIFY(ReadBytes(out).contains("\r\n11\t"));
   }
 
@@ -254,6 +266,56 @@ class MainWindowTest : public QObject {
     none.FormShow();
     QVERIFY(!none.IsBusy());
     QVERIFY(none.Memo2()->toPlainText().isEmpty());
+  }
+
+  void HelpWithoutAHelpFileShowsTheBuiltInManual() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    QString title, text;
+    bool saveHidden = false;
+    QTimer::singleShot(0, [&] {
+      auto* manual = qobject_cast<TtxtreportF*>(QApplication::activeModalWidget());
+      if (!manual) return;
+      title = manual->windowTitle();
+      text = manual->Memo1()->toPlainText();
+      saveHidden = manual->BtnSave()->isHidden() && manual->BtnEdit()->isHidden();
+      manual->accept();
+    });
+    window.HelpClick();
+    QCOMPARE(title, QString("Instrukcja Kelvano"));
+    QVERIFY(text.startsWith("Kelvano\n=========\n\nNiniejszy program"));
+    QVERIFY(saveHidden);
+  }
+
+  void ExportEntriesFollowTheReportLists() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    window.FormShow();
+    window.UpdateMenuStates();
+    QVERIFY(!window.Action("Eksportujstacjebazowe1")->isEnabled());
+    QVERIFY(!window.Action("WywietlwszystkowGoogleEarth1")->isEnabled());
+    QVERIFY(OpenAndWait(window, sandbox.Fixture("job1.rw5")));
+    window.UpdateMenuStates();
+    QVERIFY(window.Action("Eksportujstacjebazowe1")->isEnabled());
+    QVERIFY(window.Action("WywietlpomierzonepunktywVistrel1")->isEnabled());
+    QVERIFY(window.Action("Korektawysokocianteny1")->isEnabled());
+    QVERIFY(!window.Action("MenuItemSendPointsToCloud")->isVisible());
+    const QString out = sandbox.Path("bases.txt");
+    window.FileDialogHook = [&](QFileDialog&) { return out; };
+    window.ExportBaseStationsClick();
+    QVERIFY(ReadBytes(out).startsWith("500 "));
+  }
+
+  void ClosingWhileAFileOpensWaitsForTheRun() {
+    SettingsSandbox sandbox;
+    const QString raw = sandbox.Fixture("job1.rw5");
+    {
+      TGpsRawOpFrm window({}, nullptr);
+      window.OpenRawFile(raw);
+      QVERIFY(window.IsBusy());
+      window.close();
+    }
+    QVERIFY(!QApplication::overrideCursor());
   }
 
   void CatalogEntryAttachesAndDetaches() {
