@@ -321,7 +321,7 @@ void TGpsRawOpFrm::HelpClick() {
   TtxtreportF manual(this);
   manual.BtnSave()->hide();
   manual.BtnEdit()->hide();
-  TranslateWindows();
+  TranslateWindow(manual);
   manual.setWindowTitle(QTr("msgKvManual", "Instrukcja Kelvano"));
   QStringList lines;
   for (const char* line : kManualLines) lines << QString::fromUtf8(line);
@@ -346,7 +346,7 @@ void TGpsRawOpFrm::AboutClick() {
   auto* layout = new QVBoxLayout(&about);
   for (QWidget* w : std::initializer_list<QWidget*>{name, version, comments, buttons}) layout->addWidget(w);
   about.setFixedSize(about.sizeHint().expandedTo(QSize(360, 160)));
-  TranslateWindows();
+  TranslateWindow(about);
   about.exec();
 }
 

@@ -14,7 +14,9 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "infra/ini_file.h"
 #include "infra/language.h"
+#include "shell/qt_text.h"
 
 namespace kelvano::shell {
 
@@ -200,8 +202,22 @@ void InstallWidgetTranslation() {
   };
 }
 
-void TranslateWindows() {
-  if (!GlobalLanguage().LanguageFile().empty()) GlobalLanguage().Translate();
+void TranslateWindow(const QObject& window) {
+  const std::string file = GlobalLanguage().LanguageFile();
+  if (file.empty()) return;
+  try {
+    const TIniFile ini(file);
+    StringList keys;
+    ini.ReadSection("Translations", keys);
+    const QString prefix = window.objectName() + ".";
+    for (const std::string& raw : keys) {
+      const std::string key = Trim(raw);
+      if (!Q(key).startsWith(prefix, Qt::CaseInsensitive)) continue;
+      ApplyTranslation(key, ReplaceAll(ini.ReadString("Translations", key, ""), "#13", "\r"));
+    }
+  } catch (...) {
+    // An unreadable language file leaves the window in Polish.
+  }
 }
 
 }  // namespace kelvano::shell

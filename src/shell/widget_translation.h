@@ -22,7 +22,8 @@ bool ApplyTranslation(const std::string& key, const std::string& value);
 // Makes the program's language object translate onto the widget tree.
 void InstallWidgetTranslation();
 
-// Translates again (for windows created after start-up); nothing without a language file.
-void TranslateWindows();
+// Translates a window created after start-up: only the keys that begin with its objectName,
+// so captions the other windows changed since then stay. Nothing without a language file.
+void TranslateWindow(const QObject& window);
 
 }  // namespace kelvano::shell

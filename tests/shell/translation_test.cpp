@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,6 +66,25 @@ class TranslationTest : public QObject {
     QCOMPARE(box.button(QMessageBox::Yes)->text(), QString("&Ja"));
     QCOMPARE(box.windowTitle(), QString("Bestätigen"));
 
+  }
+
+  void TranslatingANewWindowLeavesTheOthers() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    WriteFile(sandbox.Path("Languages.ini"), "[Language]\nName=Testish\n");
+    WriteFile(sandbox.Path("Testish.lng"),
+              "[Translations]\nGpsRawOpFrm.ButtonOpenFile.Caption=Load\nAboutBox.Comments.Caption=About it\n");
+    SetupLanguage("", {sandbox.Path("").toStdString()});
+    auto* button = window.findChild<QToolButton*>("ButtonOpenFile");
+    QCOMPARE(button->text(), QString("Load"));
+    button->setText("changed at run time");
+    QDialog about(&window);
+    about.setObjectName("AboutBox");
+    auto* comments = new QLabel("opis", &about);
+    comments->setObjectName("Comments");
+    TranslateWindow(about);
+    QCOMPARE(comments->text(), QString("About it"));
+    QCOMPARE(button->text(), QString("changed at run time"));
   }
 
   void ListPropertiesNeedTwoLines() {
