@@ -2,6 +2,7 @@
 # Starts the desktop program under Xvfb on the demo file and saves PNGs of the main window in
 # text and in HTML style and of both tabs of the options window:
 #   tools/screenshot.sh [OUTDIR]      (default build/screenshots)
+# KELVANO_SCREENSHOT_SCALE=2 shows the windows as at 200 % display scaling (whole numbers only).
 # Needs Xvfb and ImageMagick's `import`; builds kelvano-gui and kelvano-gui-tour when missing.
 # Uses a settings folder of its own, so the user's settings are left alone.
 set -euo pipefail
@@ -32,7 +33,7 @@ trap cleanup EXIT
 # A free display number.
 display=99
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 "$((1400 * scale))x$((1000 * scale))x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
