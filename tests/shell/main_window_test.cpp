@@ -234,6 +234,13 @@ class MainWindowTest : public QObject {
     stored.close();
     QCOMPARE(ReadAppInteger("Setup", "FormWidth", 0), 700);
     QCOMPARE(ReadAppInteger("Setup", "FormHeight", 0), 500);
+
+    // A maximised window keeps the last normal size in the settings.
+    TGpsRawOpFrm maximised({}, nullptr);
+    maximised.showMaximized();
+    QVERIFY(maximised.isMaximized());
+    maximised.close();
+    QCOMPARE(ReadAppInteger("Setup", "FormWidth", 0), 700);
   }
 
   void FailedOpenKeepsThePreviousReport() {
