@@ -7,7 +7,7 @@ KELVANO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KELVANO_BUILD="$KELVANO_ROOT/build"
 
 kelvano_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev libproj-dev libcurl4-openssl-dev libsecret-1-dev)
+  libpugixml-dev libproj-dev libcurl4-openssl-dev libsecret-1-dev qt6-base-dev xvfb)
 
 kelvano_install_missing() {
   local missing=()

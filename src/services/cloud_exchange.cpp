@@ -6,7 +6,7 @@
 #include "infra/app_settings.h"
 #include "infra/language.h"
 #include "infra/network_state.h"
-#include "infra/temp_files.h"
+#include "infra/system_utils.h"
 #include "infra/text_file.h"
 #include "infra/text_utils.h"
 #include "services/cloud_account_key.h"
@@ -29,8 +29,9 @@ std::string ResponseText(const THttpResponse& response) {
   return DecodeText(response.body).text;
 }
 
-std::string FolderOrTemp(const std::string& folder) {
-  return folder.empty() ? GetTempFolder() : folder;
+// `name` in `folder`, or in the temporary folder when none is given.
+std::string PathInFolderOrTemp(const std::string& folder, const std::string& name) {
+  return (std::filesystem::path(folder.empty() ? GetTempFolder() : folder) / name).string();
 }
 
 void RemoveFile(const std::string& path) {
@@ -111,7 +112,7 @@ TCloudOpenResult OpenSharedRawFile(TCloudExchange& exchange, const std::string& 
     result.status = TCloudOpenStatus::NoContent;
     return result;
   }
-  const std::string path = FolderOrTemp(folder) + "/CloudData.raw";
+  const std::string path = PathInFolderOrTemp(folder, "CloudData.raw");
   RemoveFile(path);
   exchange.CloudDownload(token, kSharedReportRawName, path);
   if (std::filesystem::exists(path)) {
@@ -138,7 +139,7 @@ bool SendPointsToCloud(TCloudExchange& exchange, const std::vector<TReportedPoin
                        int precXY, int precH, const std::string& folder) {
   const std::string token = exchange.CloudGetToken();
   if (token.empty()) return false;
-  const std::string path = FolderOrTemp(folder) + "/" + kSharedPointsName;
+  const std::string path = PathInFolderOrTemp(folder, kSharedPointsName);
   SaveTextLines(path, PointFileLines(points, precXY, precH), TextEncoding::Ansi);
   std::string answer;
   try {

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <random>
 
-#include "infra/temp_files.h"
+#include "infra/system_utils.h"
+#include "infra/temp_file_register.h"
 
 namespace kelvano {
 
@@ -17,7 +18,7 @@ std::string ShowInGoogleEarth(const TKmlWriter& writeKml, TUserInteraction& user
   const std::string path = NewKmlHandOffPath(GetTempFolder());
   if (!writeKml(path)) return {};
   user.OpenDocument(path);
-  RegisterTempFile(path, TTempFileKind::RemoveAtExit);
+  RegisterTempFile(path, TTempFileKind::New);
   return path;
 }
 

@@ -6,7 +6,7 @@
 #include "infra/app_settings.h"
 #include "infra/language.h"
 #include "infra/network_state.h"
-#include "infra/temp_files.h"
+#include "infra/system_utils.h"
 #include "infra/text_file.h"
 #include "services/http_client.h"
 

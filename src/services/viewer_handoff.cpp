@@ -4,7 +4,7 @@
 
 #include "infra/language.h"
 #include "infra/run_program.h"
-#include "infra/temp_files.h"
+#include "infra/system_utils.h"
 #include "infra/text_file.h"
 
 namespace kelvano {

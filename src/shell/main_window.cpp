@@ -1,0 +1,462 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "infra/app_settings.h"
+#include "infra/system_utils.h"
+#include "infra/temp_file_register.h"
+#include "shell/desktop_actions.h"
+#include "shell/file_dialog_filter.h"
+#include "shell/find_dialog.h"
+#include "shell/message_boxes.h"
+#include "shell/qt_text.h"
+#include "shell/report_browser.h"
+#include "shell/report_file.h"
+#include "shell/setup_window.h"
+
+namespace kelvano::shell {
+
+namespace {
+
+constexpr int kDesignedWidth = 900;
+constexpr int kDesignedHeight = 620;
+constexpr const char* kHtmlReportName = "KelvanoRaport.html";
+
+QToolButton* FlatButton(const char* name, const QString& caption, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setAutoRaise(true);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  return button;
+}
+
+}  // namespace
+
+struct TGpsRawOpFrm::OpenResult {
+  std::shared_ptr<ReportDocument> document;
+  std::string error;
+};
+
+TGpsRawOpFrm::TGpsRawOpFrm(const QStringList& arguments, TTempFileRegister* tempFiles,
+                           QWidget* parent)
+    : QMainWindow(parent), FArguments(arguments), FTempFiles(tempFiles) {
+  setObjectName("GpsRawOpFrm");
+  setWindowTitle(QApplication::applicationDisplayName());
+  resize(kDesignedWidth, kDesignedHeight);
+  setAcceptDrops(true);
+  BuildLayout();
+  BuildMenus();
+  FSetup = new TKelvanoSetupFrm(this);
+  connect(FSetup, &TKelvanoSetupFrm::RefreshRequested, this, [this] {
+    std::error_code ec;
+    if (!FRawFilePath.empty() && std::filesystem::exists(FRawFilePath, ec)) ReopenRawFile();
+  });
+  DetectCGeoPluginMode(arguments);
+  UpdateModeCaptions();
+}
+
+TGpsRawOpFrm::~TGpsRawOpFrm() {
+  if (FWorker) {
+    FWorker->wait();
+    delete FWorker.data();
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void TGpsRawOpFrm::BuildLayout() {
+  auto* central = new QWidget(this);
+  central->setObjectName("PanelClient");
+  auto* top = new QWidget(central);
+  top->setObjectName("Panel1");
+  top->setFixedHeight(41);
+  FButtonOpenFile = FlatButton("ButtonOpenFile", "Wczytaj plik RAW", top);
+  FButtonOpenFile->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  FSpeedButton2 = FlatButton("SpeedButton2", "Zapisz raport TXT", top);
+  FSpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  FSpeedButton2->setEnabled(false);
+  FSpeedButton3 = FlatButton("SpeedButton3", "Wyświetl raport TXT", top);
+  FSpeedButton3->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  FSpeedButton3->setToolTip("Otwiera raport w systemowym edytorze plików tekstowych...");
+  FSpeedButton3->setEnabled(false);
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(4, 2, 4, 2);
+  topLayout->addWidget(FButtonOpenFile);
+  topLayout->addWidget(FSpeedButton2);
+  topLayout->addWidget(FSpeedButton3);
+  topLayout->addStretch();
+
+  FMemo2 = new QPlainTextEdit(central);
+  FMemo2->setObjectName("Memo2");
+  QFont mono("Courier New");
+  mono.setStyleHint(QFont::Monospace);
+  mono.setFamilies({"Courier New", QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+  FMemo2->setFont(mono);
+  FMemo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FMemo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FMemo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  FMemo2->setAcceptDrops(false);
+  FWebBrowser1 = new ReportBrowser(central);
+  FWebBrowser1->setObjectName("WebBrowser1");
+  FWebBrowser1->setAcceptDrops(false);
+  FWebBrowser1->viewport()->setAcceptDrops(false);
+  FWebBrowser1->hide();
+
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(top);
+  layout->addWidget(FMemo2, 1);
+  layout->addWidget(FWebBrowser1, 1);
+  setCentralWidget(central);
+
+  FTimer1 = new QTimer(this);
+  FTimer1->setObjectName("Timer1");
+  FTimer1->setInterval(1);
+  FTimer1->setSingleShot(false);
+  connect(FTimer1, &QTimer::timeout, this, &TGpsRawOpFrm::Timer1Timer);
+
+  FFindDialog1 = new FindDialog(this);
+  connect(FFindDialog1, &FindDialog::Find, this, &TGpsRawOpFrm::FindRequest);
+
+  connect(FButtonOpenFile, &QToolButton::clicked, this, [this] { Action("OtwrzplikRAW1")->trigger(); });
+  connect(FSpeedButton2, &QToolButton::clicked, this, [this] { SaveReport(true); });
+  connect(FSpeedButton3, &QToolButton::clicked, this, [this] { ShowSavedReport(true); });
+}
+
+QAction* TGpsRawOpFrm::AddAction(QMenu* menu, const char* name, const QString& caption) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(name);
+  menu->addAction(action);
+  FActions.insert(name, action);
+  return action;
+}
+
+QAction* TGpsRawOpFrm::Action(const QString& name) const { return FActions.value(name); }
+
+void TGpsRawOpFrm::BuildMenus() {
+  auto addMenu = [this](const char* name, const QString& caption) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    FMenus.insert(name, menu);
+    connect(menu, &QMenu::aboutToShow, this, &TGpsRawOpFrm::UpdateMenuStates);
+    return menu;
+  };
+
+  QMenu* file = addMenu("Plik1", "&Plik");
+  connect(AddAction(file, "OtwrzplikRAW1", "Wczytaj plik RAW..."), &QAction::triggered, this, [this] {
+    const QString path = ExecOpenDialog(
+        NameFilters(Tr("Supported formats", "Obsługiwane formaty") +
+                    " (*.raw;*.rw5;*.jxl;*.xml;*.dat;*.csv;*.txt)|*.raw;*.rw5;*.jxl;*.xml;*.dat;"
+                    "*.csv;*.txt|TDS RAW (*.raw;*.rw5)|*.raw;*.rw5|Job XML (*.jxl)|*.jxl|Land XML "
+                    "(*.xml)|*.xml|EGStar (*.dat)|*.dat|Landstar, SurvX (*.csv;*.txt)|*.csv;*.txt|" +
+                    Tr("All files", "Wszystkie pliki") + " (*.*)|*.*"),
+        QString());
+    if (!path.isEmpty()) OpenRawFile(path);
+  });
+  AddAction(file, "MenuItemOpenRawFileFromCloud", "Wczytaj plik RAW z Ardentis Cloud");
+  connect(AddAction(file, "WczytajponownieplikRAW1", "Odśwież plik RAW"), &QAction::triggered, this,
+          &TGpsRawOpFrm::ReopenRawFile);
+  connect(AddAction(file, "MenuItemOpenFileLocation", "Otwórz lokalizację pliku RAW"),
+          &QAction::triggered, this, [this] { ShowInFileManager(Q(FRawFilePath)); });
+  file->addSeparator();
+  connect(AddAction(file, "ZapiszplikTXT1", "Zapisz raport TXT"), &QAction::triggered, this,
+          [this] { SaveReport(false); });
+  connect(AddAction(file, "WywietlplikTXT1", "Wyświetl raport TXT"), &QAction::triggered, this,
+          [this] { ShowSavedReport(false); });
+  file->addSeparator();
+  connect(AddAction(file, "Doczplikwsprzdnych1", "Dołącz plik współrzędnych katalogowych..."),
+          &QAction::triggered, this, &TGpsRawOpFrm::ToggleCatalogFile);
+  file->addSeparator();
+  connect(AddAction(file, "Drukuj1", "Drukuj..."), &QAction::triggered, this,
+          &TGpsRawOpFrm::PrintClick);
+  file->addSeparator();
+  connect(AddAction(file, "Zamknij1", "Zamknij"), &QAction::triggered, this, &QWidget::close);
+
+  QMenu* edit = addMenu("Edycja1", "&Edycja");
+  QAction* cut = AddAction(edit, "Wytnij1", "Wytnij");
+  cut->setShortcut(QKeySequence("Ctrl+X"));
+  connect(cut, &QAction::triggered, this, &TGpsRawOpFrm::EditCut);
+  QAction* copy = AddAction(edit, "Kopiuj1", "Kopiuj");
+  copy->setShortcut(QKeySequence("Ctrl+C"));
+  connect(copy, &QAction::triggered, this, &TGpsRawOpFrm::EditCopy);
+  QAction* paste = AddAction(edit, "Wklej1", "Wklej");
+  paste->setShortcut(QKeySequence("Ctrl+V"));
+  connect(paste, &QAction::triggered, this, &TGpsRawOpFrm::EditPaste);
+  connect(AddAction(edit, "Usu1", "Usuń"), &QAction::triggered, this, &TGpsRawOpFrm::EditDelete);
+  QAction* all = AddAction(edit, "Zaznaczwszystko1", "Zaznacz wszystko");
+  all->setShortcut(QKeySequence("Ctrl+A"));
+  connect(all, &QAction::triggered, this, &TGpsRawOpFrm::EditSelectAll);
+  edit->addSeparator();
+  QAction* find = AddAction(edit, "Znajd1", "Znajdź...");
+  find->setShortcut(QKeySequence("Ctrl+F"));
+  connect(find, &QAction::triggered, this, &TGpsRawOpFrm::FindClick);
+  // The text view handles its own editing keys while it has the focus.
+  for (QAction* a : {cut, copy, paste, all}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+  QMenu* tools = addMenu("Narzdzia1", "&Narzędzia");
+  connect(AddAction(tools, "Eksportujwsprzdnepomierzonychpunktw1",
+                    "Eksportuj współrzędne pomierzonych punktów..."),
+          &QAction::triggered, this, &TGpsRawOpFrm::ExportCoordinatesClick);
+  connect(AddAction(tools, "Eksportujstacjebazowe1", "Eksportuj stacje bazowe..."),
+          &QAction::triggered, this, &TGpsRawOpFrm::ExportBaseStationsClick);
+  connect(AddAction(tools, "EksportujwektorydlaWinkalk1", "Eksportuj wektory dla Winkalk..."),
+          &QAction::triggered, this, &TGpsRawOpFrm::ExportVectorsClick);
+  tools->addSeparator();
+  AddAction(tools, "Kontrolajakoci1", "Kontrola jakości...");
+  AddAction(tools, "Korektawysokocianteny1", "Korekta wysokości anteny...");
+  tools->addSeparator();
+  AddAction(tools, "WywietlpomierzonepunktywVistrel1", "Wyświetl pomierzone punkty w Vistrel");
+  AddAction(tools, "WywietlwszystkowGoogleEarth1", "Wyświetl wszystko w Google Earth");
+  AddAction(tools, "MenuItemSendPointsToCloud", "Wyślij pomierzone punkty do Ardentis Cloud")
+      ->setVisible(false);
+  tools->addSeparator();
+  connect(AddAction(tools, "Opcje1", "Opcje..."), &QAction::triggered, this, [this] {
+    FSetup->exec();
+  });
+
+  QMenu* help = addMenu("Pomoc1", "P&omoc");
+  connect(AddAction(help, "Pomoc2", "Pomoc"), &QAction::triggered, this, &TGpsRawOpFrm::HelpClick);
+  help->addSeparator();
+  AddAction(help, "Sprawdaktualizacje1", "Sprawdź aktualizacje...");
+  connect(AddAction(help, "Oprogramie1", "O programie..."), &QAction::triggered, this,
+          &TGpsRawOpFrm::AboutClick);
+
+  SetReportCommandsEnabled(false);
+}
+
+void TGpsRawOpFrm::SetReportCommandsEnabled(bool enabled) {
+  for (const char* name : {"ZapiszplikTXT1", "Drukuj1"}) Action(name)->setEnabled(enabled);
+  FMenus.value("Edycja1")->setEnabled(enabled);
+  FSpeedButton2->setEnabled(enabled || FCGeoPluginMode);
+}
+
+void TGpsRawOpFrm::UpdateMenuStates() {
+  const bool busy = IsBusy();
+  const bool hasFile = !FRawFilePath.empty();
+  const bool textView = !HtmlViewActive();
+  const ReportDocument* doc = FDocument.get();
+  const bool points = doc && doc->HasPoints() && !busy;
+  Action("WczytajponownieplikRAW1")->setEnabled(hasFile);
+  Action("MenuItemOpenFileLocation")->setEnabled(hasFile);
+  Action("ZapiszplikTXT1")->setEnabled(FHasReport);
+  Action("WywietlplikTXT1")->setEnabled(!FSavedReportPath.empty());
+  Action("Drukuj1")->setEnabled(FHasReport);
+  for (const char* name : {"Wytnij1", "Wklej1", "Usu1"}) Action(name)->setEnabled(textView);
+  Action("WywietlpomierzonepunktywVistrel1")->setEnabled(points);
+  Action("Eksportujwsprzdnepomierzonychpunktw1")->setEnabled(points);
+  Action("MenuItemSendPointsToCloud")->setEnabled(points);
+  Action("Eksportujstacjebazowe1")->setEnabled(doc && doc->HasBaseLines() && !busy);
+  Action("EksportujwektorydlaWinkalk1")->setEnabled(doc && doc->HasVectorLines() && !busy);
+  Action("Kontrolajakoci1")->setEnabled(doc && doc->HasQualityLines() && !busy);
+  const std::string system = doc ? doc->RecognizedSystem() : std::string();
+  Action("WywietlwszystkowGoogleEarth1")
+      ->setEnabled(doc && !busy && (doc->HasPoints() || doc->HasBaseLines()) && !system.empty() &&
+                   system != "*");
+}
+
+void TGpsRawOpFrm::DetectCGeoPluginMode(const QStringList& arguments) {
+  FCGeoPluginMode = false;
+  const QString program = QCoreApplication::applicationFilePath().toUpper();
+  if (arguments.size() >= 2 && (program.contains("C-GEO") || program.contains("CGEO")) &&
+      program.contains("WTYCZKI")) {
+    FCGeoPluginMode = true;
+    // Without the handle on the command line the window is found by the hand-off service.
+    FCGeoWindow = arguments.size() >= 4 ? arguments[3].toLongLong() : 0;
+    FSpeedButton2->setText("Współrzędne do tabeli");
+    FSpeedButton3->setText("Zapisz raport");
+    FSpeedButton3->setToolTip(QString());
+    FSpeedButton2->setEnabled(true);
+    FSpeedButton3->setEnabled(true);
+  }
+}
+
+bool TGpsRawOpFrm::HtmlViewActive() const { return !FWebBrowser1->isHidden(); }
+
+void TGpsRawOpFrm::UpdateModeCaptions() {
+  QAction* save = Action("ZapiszplikTXT1");
+  QAction* show = Action("WywietlplikTXT1");
+  if (FHtmlMode) {
+    save->setText(QTr("msgSaveHtmlRep", "Zapisz raport HTML"));
+    show->setText(QTr("msgShowHtmlRep", "Wyświetl raport HTML"));
+    FMemo2->hide();
+    FWebBrowser1->show();
+  } else {
+    save->setText(QTr("msgSaveTxtRep", "Zapisz raport TXT"));
+    FMemo2->show();
+    FWebBrowser1->hide();
+    show->setText(QTr("msgShowTxtRep", "Wyświetl raport TXT"));
+  }
+  if (!FCGeoPluginMode) {
+    FSpeedButton2->setText(save->text());
+    FSpeedButton3->setText(show->text());
+    FSpeedButton3->setToolTip(
+        HtmlViewActive()
+            ? QTr("msgShowHtmlRepHint", "Otwiera raport w domyślnej przeglądarce internetowej...")
+            : QTr("msgShowTxtRepHint", "Otwiera raport w systemowym edytorze plików tekstowych..."));
+  }
+}
+
+void TGpsRawOpFrm::FormShow() {
+  FSetup->LoadConfig();
+  FHtmlMode = FSetup->CurrentSettings().HtmlStyle();
+  UpdateModeCaptions();
+  const int width = ReadAppInteger("Setup", "FormWidth", 0);
+  const int height = ReadAppInteger("Setup", "FormHeight", 0);
+  if (width > 100 && height > 100) resize(width, height);
+  if (FArguments.size() == 1 && QFileInfo(FArguments[0]).isFile()) OpenRawFile(FArguments[0]);
+}
+
+void TGpsRawOpFrm::closeEvent(QCloseEvent* event) {
+  if (!isMaximized() && !isMinimized() && !isFullScreen()) {
+    try {
+      WriteAppString("Setup", "FormWidth", std::to_string(width()));
+      WriteAppString("Setup", "FormHeight", std::to_string(height()));
+    } catch (const std::exception&) {
+      // A settings file that cannot be written only loses the window size.
+    }
+  }
+  // The background update check joins here with the update service.
+  event->accept();
+}
+
+void TGpsRawOpFrm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TGpsRawOpFrm::dropEvent(QDropEvent* event) {
+  event->acceptProposedAction();
+  WMDropFiles(*event->mimeData());
+}
+
+void TGpsRawOpFrm::WMDropFiles(const QMimeData& data) {
+  const QList<QUrl> urls = data.urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) OpenRawFile(urls.first().toLocalFile());
+}
+
+void TGpsRawOpFrm::OpenRawFile(const QString& path) {
+  if (IsBusy()) {
+    FPendingOpen = path;
+    return;
+  }
+  const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+  const ReportSettings settings = FSetup->CurrentSettings();
+  const std::string catalog = FCatalogFilePath;
+  auto result = std::make_shared<OpenResult>();
+  QThread* worker = QThread::create([result, file, settings, catalog] {
+    try {
+      result->document = ReportDocument::Open(file, settings, catalog);
+    } catch (const std::exception& e) {
+      result->error = e.what();
+    }
+  });
+  FWorker = worker;
+  connect(worker, &QThread::finished, this, [this, worker, file, result] {
+    worker->wait();
+    worker->deleteLater();
+    FWorker = nullptr;
+    ReportReady(file, result);
+  });
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  worker->start();
+}
+
+void TGpsRawOpFrm::ReopenRawFile() {
+  if (FRawFilePath.empty() || !QFileInfo(Q(FRawFilePath)).isFile()) return;
+  OpenRawFile(Q(FRawFilePath));
+}
+
+void TGpsRawOpFrm::ReportReady(const std::string& path, const std::shared_ptr<OpenResult>& result) {
+  QApplication::restoreOverrideCursor();
+  const bool shown = result->document != nullptr;
+  if (shown) {
+    FDocument = result->document;
+    FRawFilePath = path;
+    FSavedReportPath.clear();
+    setWindowTitle(QFileInfo(Q(path)).fileName() + " - " + QApplication::applicationDisplayName());
+    ShowReport(*FDocument);
+  }
+  if (!FPendingOpen.isEmpty()) {
+    const QString next = FPendingOpen;
+    FPendingOpen.clear();
+    OpenRawFile(next);
+  }
+  emit ReportFinished(shown);
+  if (!shown) Message(Q(result->error), true);
+  else if (!FDocument->ImportWarning().empty()) Message(Q(FDocument->ImportWarning()), true);
+}
+
+void TGpsRawOpFrm::ShowReport(const ReportDocument& document) {
+  FHtmlMode = document.Html();
+  UpdateModeCaptions();
+  FMemo2->setPlainText(TextOfLines(document.ReportLines()));
+  FHasReport = true;
+  SetReportCommandsEnabled(true);
+  if (FHtmlMode) HtmlRepUpdate(QString());
+}
+
+QString TGpsRawOpFrm::HtmlReportPath() const {
+  try {
+    return Q(PrivateTempFolder() + kHtmlReportName);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void TGpsRawOpFrm::HtmlRepUpdate(const QString& anchor) {
+  if (!FHtmlMode) return;
+  const QString path = HtmlReportPath();
+  try {
+    if (path.isEmpty()) throw std::runtime_error(GetTempFolder() + kHtmlReportName + ": no private folder");
+    WriteReportFile(S(path), LinesOfText(FMemo2->toPlainText()), true);
+  } catch (const std::exception& e) {
+    Message(Q(e.what()), true);
+    return;
+  }
+  if (FTempFiles && !FHtmlPageRegistered) {
+    FTempFiles->RegisterTempFile(S(path), TTempFileKind::New);
+    FHtmlPageRegistered = true;
+  }
+  QUrl url = QUrl::fromLocalFile(path);
+  if (anchor.startsWith('#')) url.setFragment(anchor.mid(1));
+  FWebBrowser1->setSource(url);
+  FWebBrowser1->reload();
+  if (anchor == "#qualityreport") {
+    FQualityReportUrl = url.toString();
+    FTimer1->start();
+  }
+}
+
+void TGpsRawOpFrm::Timer1Timer() {
+  FTimer1->stop();
+  FWebBrowser1->reload();
+  FWebBrowser1->setSource(QUrl(FQualityReportUrl));
+}
+
+void TGpsRawOpFrm::Message(const QString& text, bool warning) {
+  if (MessageHook) {
+    MessageHook(text);
+    return;
+  }
+  if (warning) ShowWarning(this, text);
+  else ShowInformation(this, text);
+}
+
+}  // namespace kelvano::shell

@@ -1,0 +1,159 @@
+// The main window: shows the current report as editable text or as HTML and carries every
+// command (open, save, show, find, edit, print, exports, options, help).
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/report_document.h"
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QMimeData;
+class QPlainTextEdit;
+class QTextBrowser;
+class QTimer;
+class QToolButton;
+
+namespace kelvano {
+class TTempFileRegister;
+}
+
+namespace kelvano::shell {
+
+class TKelvanoSetupFrm;
+class FindDialog;
+
+class TGpsRawOpFrm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `arguments` are the program's command-line arguments after the program itself;
+  // `tempFiles` registers the temporary files (none in tests).
+  TGpsRawOpFrm(const QStringList& arguments, TTempFileRegister* tempFiles,
+               QWidget* parent = nullptr);
+  ~TGpsRawOpFrm() override;
+
+  // The first showing: language already set up; loads the options, restores the window size
+  // and opens a file named on the command line.
+  void FormShow();
+
+  // Opens a raw file and shows its report; the work runs in the background with a busy
+  // cursor. A failure leaves the previous report and names the file in a message.
+  void OpenRawFile(const QString& path);
+  // Reads the current raw file again when it still exists.
+  void ReopenRawFile();
+  bool IsBusy() const { return FWorker != nullptr; }
+  // Files dropped on the window: the first one is opened, the others are ignored.
+  void WMDropFiles(const QMimeData& data);
+
+  // Writes the temporary HTML page from the text view and shows it with `anchor`.
+  void HtmlRepUpdate(const QString& anchor);
+  void UpdateModeCaptions();
+  // Recomputes the enabled state of every menu entry.
+  void UpdateMenuStates();
+
+  // Commands (menu entries and buttons).
+  void SaveReport(bool fromButton);
+  void ShowSavedReport(bool fromButton);
+  void ToggleCatalogFile();
+  // One find request of the find dialog: the next match, or the not-found message.
+  void FindRequest(const QString& text, bool matchCase);
+  void ExportCoordinatesClick();
+  void ExportBaseStationsClick();
+  void ExportVectorsClick();
+  void HelpClick();
+  void AboutClick();
+  void PrintClick();
+
+  // State for the commands and tests.
+  const std::string& RawFilePath() const { return FRawFilePath; }
+  const std::string& SavedReportPath() const { return FSavedReportPath; }
+  const std::string& CatalogFilePath() const { return FCatalogFilePath; }
+  bool HtmlViewActive() const;
+  bool CGeoPluginMode() const { return FCGeoPluginMode; }
+  long long CGeoWindow() const { return FCGeoWindow; }
+  int FindPos() const { return FFindPos; }
+  QString HtmlReportPath() const;
+  const ReportDocument* Document() const { return FDocument.get(); }
+  TKelvanoSetupFrm* SetupForm() const { return FSetup; }
+  QPlainTextEdit* Memo2() const { return FMemo2; }
+  QTextBrowser* WebBrowser1() const { return FWebBrowser1; }
+  QAction* Action(const QString& name) const;
+
+  // Replace the modal parts in tests: a file dialog hook returns the chosen path (empty for
+  // Cancel) instead of showing the dialog; a message hook receives the text of every message
+  // box instead of showing it.
+  std::function<QString(QFileDialog& dialog)> FileDialogHook;
+  std::function<void(const QString& text)> MessageHook;
+
+ signals:
+  // A report run ended: shown (true) or failed (false).
+  void ReportFinished(bool shown);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  struct OpenResult;
+  void BuildLayout();
+  void BuildMenus();
+  QAction* AddAction(QMenu* menu, const char* name, const QString& caption);
+  void DetectCGeoPluginMode(const QStringList& arguments);
+  void ReportReady(const std::string& path, const std::shared_ptr<OpenResult>& result);
+  void ShowReport(const ReportDocument& document);
+  QString ExecSaveDialog(const QStringList& filters, const QString& defaultSuffix,
+                         bool rememberType);
+  QString ExecOpenDialog(const QStringList& filters, const QString& title);
+  void Message(const QString& text, bool warning);
+  // A list export through the save dialog with the text file types.
+  void ExportLinesClick(void (ReportDocument::*write)(const std::string&) const);
+  void SetReportCommandsEnabled(bool enabled);
+  void EditCut();
+  void EditCopy();
+  void EditPaste();
+  void EditDelete();
+  void EditSelectAll();
+  void FindClick();
+  void Timer1Timer();
+
+  QStringList FArguments;
+  TTempFileRegister* FTempFiles;
+  TKelvanoSetupFrm* FSetup;
+  std::shared_ptr<ReportDocument> FDocument;
+  QPointer<QThread> FWorker;
+  QString FPendingOpen;
+
+  std::string FRawFilePath;
+  std::string FSavedReportPath;
+  std::string FCatalogFilePath;
+  bool FHtmlMode = false;
+  bool FHasReport = false;
+  bool FCGeoPluginMode = false;
+  long long FCGeoWindow = 0;
+  bool FHtmlPageRegistered = false;
+  int FFindPos = 0;  // 1-based position of the last match in the report text; 0 = none
+  int FSaveDialog1FilterIndex = 0;  // coordinate layout last chosen (1..5); 0 = never
+  QString FQualityReportUrl;
+
+  QToolButton* FButtonOpenFile;
+  QToolButton* FSpeedButton2;
+  QToolButton* FSpeedButton3;
+  QPlainTextEdit* FMemo2;
+  QTextBrowser* FWebBrowser1;
+  QTimer* FTimer1;
+  FindDialog* FFindDialog1;
+  QMap<QString, QAction*> FActions;
+  QMap<QString, QMenu*> FMenus;
+};
+
+}  // namespace kelvano::shell

@@ -1,0 +1,104 @@
+// The desktop program's only door to the report engine: the option values with their stored
+// form and templates, one generated report with the lists the commands read, and the exports.
+// Nothing else in the shell includes an engine header.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "infra/text_utils.h"
+
+namespace kelvano::shell {
+
+enum class OptionKind { CheckBox, RadioButton, SpinEdit, Edit, NumericEdit };
+
+// One option control as the options window builds it.
+struct OptionDescription {
+  std::string name;     // control name = settings key
+  OptionKind kind;
+  bool persisted;
+  int minValue = 0;     // spin edits only
+  int maxValue = 0;
+  std::string caption;  // Polish caption or label text
+};
+
+// Every option control in the window's order.
+std::vector<OptionDescription> OptionDescriptions();
+
+// The option values of one report: every control by name in its stored form ("1"/"0",
+// decimal, text) plus the template lines.
+class ReportSettings {
+ public:
+  ReportSettings();
+  ~ReportSettings();
+  ReportSettings(const ReportSettings& other);
+  ReportSettings& operator=(const ReportSettings& other);
+
+  std::string Value(const std::string& name) const;
+  bool BoolValue(const std::string& name) const { return Value(name) == "1"; }
+  // Sets one control, with the interlocks of clicking it; false (and *error) on a bad value.
+  bool SetValue(const std::string& name, const std::string& value, std::string* error = nullptr);
+
+  StringList TemplateLines() const;
+  void SetTemplateLines(const StringList& lines);
+
+  // Reads the stored controls and the current template as the program does at start and on
+  // Cancel (a first start stores template number 1 and the built-in templates).
+  void Load(const std::string& languageName);
+  // Writes the stored controls (not the template text). Throws naming the settings file.
+  void Save() const;
+  // Replaces the template lines with template `number` of the store.
+  void LoadTemplate(int number);
+  // Stores the template lines under the current template number; empty text writes nothing.
+  void SaveTemplate() const;
+
+  bool HtmlStyle() const { return BoolValue("RadioButtonHtmlMode"); }
+  int PrecXY() const;
+  int PrecH() const;
+
+ private:
+  friend class ReportDocument;
+  struct Impl;
+  std::unique_ptr<Impl> FImpl;
+};
+
+// One generated report and what the commands read from it. Opening builds a fresh engine run,
+// so a failed open leaves the previous document untouched.
+class ReportDocument {
+ public:
+  ~ReportDocument();
+
+  // Reads `path` and generates its report with `settings`; `catalogFilePath` is the attached
+  // catalog coordinates file (empty for none). Throws std::runtime_error naming the file.
+  // May run on a worker thread, one run at a time.
+  static std::unique_ptr<ReportDocument> Open(const std::string& path,
+                                              const ReportSettings& settings,
+                                              const std::string& catalogFilePath);
+
+  const std::string& RawFilePath() const;
+  const StringList& ReportLines() const;
+  bool Html() const;
+  // A note on a file read only in part; empty when it was read completely.
+  const std::string& ImportWarning() const;
+
+  bool HasPoints() const;
+  bool HasBaseLines() const;
+  bool HasVectorLines() const;
+  bool HasQualityLines() const;
+  // The recognised coordinate system: a name, "" (none) or "*" (not recognised).
+  const std::string& RecognizedSystem() const;
+
+  // The exports of the last report; each throws std::runtime_error naming the file.
+  // Layout 1..5 of the coordinate export; any other number means 1.
+  void ExportCoordinates(const std::string& path, int layout) const;
+  void ExportBaseStations(const std::string& path) const;
+  void ExportVectors(const std::string& path) const;
+
+ private:
+  ReportDocument();
+  struct Impl;
+  std::unique_ptr<Impl> FImpl;
+};
+
+}  // namespace kelvano::shell

@@ -1,0 +1,32 @@
+#include "shell/report_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "infra/text_file.h"
+
+namespace kelvano::shell {
+
+void WriteReportFile(const std::string& path, const StringList& lines, bool html) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  const std::string bytes =
+      html ? Utf8ToAnsi(text, kHtmlReportCodePage) : Utf8ToAnsi(text, AnsiCodePage());
+  const std::string temp = path + ".kelvano-tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::remove(temp.c_str());
+      throw std::runtime_error(path + ": cannot write the file");
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    throw std::runtime_error(path + ": cannot write the file");
+  }
+}
+
+}  // namespace kelvano::shell

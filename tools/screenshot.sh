@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Starts the desktop program under Xvfb on the demo file and saves PNGs of the main window in
+# text and in HTML style and of both tabs of the options window:
+#   tools/screenshot.sh [OUTDIR]      (default build/screenshots)
+# KELVANO_SCREENSHOT_SCALE=2 shows the windows as at 200 % display scaling (whole numbers only).
+# Needs Xvfb and ImageMagick's `import`; builds kelvano-gui and kelvano-gui-tour when missing.
+# Uses a settings folder of its own, so the user's settings are left alone.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build"
+out="${1:-$build/screenshots}"
+scale="${KELVANO_SCREENSHOT_SCALE:-1}"
+
+for tool in Xvfb import; do
+  command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing (apt-get install xvfb imagemagick)" >&2; exit 1; }
+done
+if [ ! -x "$build/bin/kelvano-gui" ] || [ ! -x "$build/bin/kelvano-gui-tour" ]; then
+  cmake --build "$build" --target kelvano-gui kelvano-gui-tour
+fi
+mkdir -p "$out"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 "$((1400 * scale))x$((1000 * scale))x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_CONFIG_HOME/Ardentis" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_SCALE_FACTOR="$scale"
+settings="$XDG_CONFIG_HOME/Ardentis/kelvano.ini"
+
+# Runs a program, waits for it to draw, saves the screen as $1.png and ends the program.
+shot() {
+  local name="$1"
+  shift
+  "$@" >/dev/null 2>&1 &
+  app_pid=$!
+  sleep "${KELVANO_SCREENSHOT_WAIT:-4}"
+  import -window root "$out/$name.png"
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+  echo "saved $out/$name.png"
+}
+
+demo="$root/data/demo/demo.rw5"
+shot main-text "$build/bin/kelvano-gui" "$demo"
+printf '[TRadioButton]\r\nRadioButtonTxtMode=0\r\nRadioButtonHtmlMode=1\r\n' >>"$settings"
+shot main-html "$build/bin/kelvano-gui" "$demo"
+shot options-tab "$build/bin/kelvano-gui-tour" options
+shot template-tab "$build/bin/kelvano-gui-tour" template
