@@ -165,7 +165,8 @@ void TGpsRawReport::RunReportBody() {
 }
 
 void TGpsRawReport::DateChange(const std::string& newDate) {
-  if (newDate == JBDTc) return;
+  // An empty date is a time that could not be read: no day ends.
+  if (newDate.empty() || newDate == JBDTc) return;
   // When a day ends, its averaging and comparison lists join here.
   JBDTr = newDate;
   if (JBDTc.empty() || (mode != 0 && !CheckBoxDate)) EndSection();
