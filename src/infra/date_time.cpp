@@ -364,8 +364,9 @@ int CurrentUtcOffsetMinutes() {
 }
 
 TDateTime UtcToLocal(TDateTime utc, int localMinusUtcMinutes) {
+  // No date stays no date (moving it forward by days could make one of it).
+  if (!IsValidDateTime(utc)) return utc;
   TDateTime t = utc + localMinusUtcMinutes / 1440.0;
-  if (!std::isfinite(t)) return t;
   if (t < 0) t += std::ceil(-t);  // whole days, so the time of day stays
   return t;
 }

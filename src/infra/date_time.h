@@ -26,7 +26,8 @@ std::string FormatDateTime(const std::string& format, TDateTime t);
 TDateTime Now();  // local time
 
 // A UTC date-time in the computer's local time, with the offset in force now (not at the
-// moment of the measurement); a negative result is moved forward by whole days.
+// moment of the measurement); a negative result is moved forward by whole days. A value that
+// is no date (IsValidDateTime) is returned as it is.
 TDateTime UtcToLocal(TDateTime utc);
 
 // The same with a given offset of local time from UTC, in minutes (+120 two hours ahead).

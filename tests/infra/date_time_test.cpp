@@ -97,7 +97,10 @@ TEST(DateTime, OutOfRangeValuesAreNoDate) {
   EXPECT_EQ(FormatDateTime("dd-mm-yyyy", EncodeDate(1, 1, 1) - 0.5), "01-01-0001");
   EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn", EncodeDateTime(9999, 12, 31, 23, 59, 0)),
             "31-12-9999 23:59");
-  EXPECT_EQ(FormatDateTime("dd-mm-yyyy", UtcToLocal(huge * 7.0 + 29226.0, 60)), "");
+  for (double week : {1e308, -1e308, 1e18, -1e18, -1e9}) {
+    EXPECT_EQ(FormatDateTime("dd-mm-yyyy", UtcToLocal(week * 7.0 + 29226.0, 60)), "") << week;
+  }
+  EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn", UtcToLocal(-0.25, 60)), "30-12-1899 19:00");
 }
 
 TEST(DateTime, NowIsRecent) {
