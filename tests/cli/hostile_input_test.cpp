@@ -120,12 +120,13 @@ TEST_F(HostileInput, OutputThroughLinksPipesAndDevices) {
   EXPECT_EQ(Run("rw5", {job, "-o", "/dev/null"}).exitCode, 0);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
-  // A named pipe is written into, not replaced by a file.
+  // A named pipe is written into, not replaced by a file (the reader gives up after 20 s
+  // should the program never open it).
   const std::string fifo = (dir / "pipe").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string command = test::ShellQuote(KELVANO_CLI_PATH) + " rw5 --settings " +
                               test::ShellQuote(settings) + " " + test::ShellQuote(job) +
-                              " -o " + test::ShellQuote(fifo) + " & cat " +
+                              " -o " + test::ShellQuote(fifo) + " & timeout 20 cat " +
                               test::ShellQuote(fifo) + " > " +
                               test::ShellQuote((dir / "received").string()) + "; wait $!";
   ASSERT_EQ(std::system(("sh -c " + test::ShellQuote(command)).c_str()), 0);

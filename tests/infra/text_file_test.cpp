@@ -226,7 +226,12 @@ TEST_F(TextFileTest, SaveWritesIntoAPipeOrADeviceAsItIs) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] { received = test::ReadBytes(fifo); });
-  SaveTextLines(fifo, {"through", "the pipe"}, TextEncoding::Ansi);
+  try {
+    SaveTextLines(fifo, {"through", "the pipe"}, TextEncoding::Ansi);
+  } catch (const std::exception& e) {
+    std::ofstream release(fifo);  // the reader waits for a writer
+    ADD_FAILURE() << e.what();
+  }
   reader.join();
   EXPECT_EQ(received, "through\r\nthe pipe\r\n");
   EXPECT_TRUE(fs::is_fifo(fifo));
