@@ -37,8 +37,9 @@ std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage = Ansi
 // Splits at CR, LF or CR LF. A final line break does not add an empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Loads a text file as UTF-8 lines. Throws std::runtime_error naming the file
-// when it is missing or cannot be read.
+// Loads a text file as UTF-8 lines; `detected` receives the encoding it was read in (Utf8
+// for unmarked UTF-8). Throws std::runtime_error naming the file when it is missing or cannot
+// be read.
 std::vector<std::string> LoadTextLines(const std::string& path,
                                        TextEncoding* detected = nullptr);
 
