@@ -1,5 +1,5 @@
-// Fuzz target: the field splitter and the key look-ups (SplitFields, GetField, GetKeyValue,
-// GetRw5Value, SplitAtTopLevel, SplitToList).
+// Fuzz target: the field splitter, the key look-ups and the replacement (SplitFields,
+// GetField, GetKeyValue, GetRw5Value, SplitAtTopLevel, SplitToList, ReplaceAll).
 // Input: byte 0 the splitter flags, byte 1 the field limit and the look-up options, then the
 // key, a line break, and the text.
 #include <cstddef>
@@ -31,5 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)GetRw5Value(text, key);
   (void)SplitAtTopLevel(text, key);
   (void)SplitToList(text, sep, allowGroupStart);
+  // The key replaced by a text without it (found again across seams) and by one with it.
+  (void)ReplaceAll(text, key, sep);
+  (void)ReplaceAll(text, key, std::string(key) + std::string(sep));
   return 0;
 }

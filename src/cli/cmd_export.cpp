@@ -80,9 +80,11 @@ int RunExport(const std::vector<std::string>& rawArgs) {
   TReportArgs reportArgs;
   if (std::optional<int> usage = ParseReportArgs(args, reportArgs, "export")) return *usage;
   if (reportArgs.output.empty()) return UsageError("expected -o OUT");
+  RefuseOutputOverInputs(reportArgs);
 
   TCommandReport report(reportArgs);
   TGpsRawReport& engine = report.Engine();
+  TellImportProblem("export", engine);
   const std::string& out = reportArgs.output;
   if (what == "coords") {
     if (engine.sppointlist.empty()) {

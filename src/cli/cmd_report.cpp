@@ -49,7 +49,10 @@ const char* const kReportHelp =
     "                         \"height,from,to\" (to may be left out for one point)\n"
     "  -o OUT                 write the report to OUT as the program saves it: CR LF line\n"
     "                         ends, plain text in the ANSI code page, HTML in windows-1250;\n"
-    "                         without -o the report goes to standard output in UTF-8\n"
+    "                         without -o the report goes to standard output in UTF-8 (an\n"
+    "                         HTML page then declares utf-8). OUT may be a symbolic link\n"
+    "                         (its target is written), a pipe or a device (/dev/stdout);\n"
+    "                         it must not be one of the files the report is made from\n"
     "  -h, --help             show this text\n"
     "\n"
     "Template keywords: $REPORT/$RAPORT (the report body), $WYKAZ_WSP/$COORD_LIST (the\n"
@@ -60,7 +63,8 @@ const char* const kReportHelp =
     "\n"
     "Exit status: 0 on success; 1 when a file cannot be read or written, or an option value\n"
     "is wrong (a message naming the file and line goes to stderr and nothing is written);\n"
-    "2 on wrong usage.\n";
+    "2 on wrong usage. A job that could be read only in part is reported as far as it was\n"
+    "read, with a warning on stderr; one that gave no point at all is an error.\n";
 
 // A report entry may hold line breaks of its own (the HTML head): one output line each.
 StringList OutputLines(const StringList& report) {
@@ -89,13 +93,24 @@ void SaveHtmlReport(const std::string& path, const StringList& lines) {
   SetAnsiCodePage(previous);
 }
 
+// The page head declares the code page of the saved report; standard output gets UTF-8.
+void DeclareUtf8(StringList& lines) {
+  for (std::string& line : lines) {
+    if (line == "</head>") return;
+    if (Contains(line, "charset=windows-1250"))
+      line = ReplaceAll(line, "charset=windows-1250", "charset=utf-8");
+  }
+}
+
 int RunReport(const std::vector<std::string>& rawArgs) {
   TReportArgs args;
   if (std::optional<int> usage = ParseReportArgs(rawArgs, args, "report")) return *usage;
+  RefuseOutputOverInputs(args);
   TCommandReport report(args);
   TGpsRawReport& engine = report.Engine();
+  if (TellImportProblem("report", engine)) return 1;
 
-  const StringList lines = OutputLines(engine.ReportSL);
+  StringList lines = OutputLines(engine.ReportSL);
   if (!args.output.empty()) {
     if (engine.HtmlMode) {
       SaveHtmlReport(args.output, lines);
@@ -104,6 +119,7 @@ int RunReport(const std::vector<std::string>& rawArgs) {
     }
     return 0;
   }
+  if (engine.HtmlMode) DeclareUtf8(lines);
   std::string text;
   for (const std::string& line : lines) text.append(line).push_back('\n');
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/output_file.h"
 #include "engine/gps_raw_report.h"
+#include "infra/app_settings.h"
 #include "infra/text_file.h"
 
 namespace kelvano::cli {
@@ -35,7 +37,7 @@ int RunRw5(const std::vector<std::string>& args) {
   std::string input, output;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-o" || args[i] == "--output") {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         std::cerr << "kelvano rw5: -o needs a file path\n";
         return 2;
       }
@@ -53,6 +55,8 @@ int RunRw5(const std::vector<std::string>& args) {
   }
   TGpsRawReport engine;
   try {
+    RefuseOutputOverInput(output, {{"the raw file", input},
+                                   {"the settings file", GetAppIniFileName()}});
     engine.LoadRawFile(input);
   } catch (const std::exception& e) {
     std::cerr << "kelvano rw5: " << e.what() << "\n";

@@ -5,8 +5,11 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "cli/output_file.h"
 #include "engine/engine_option_fields.h"
 #include "engine/report_templates.h"
+#include "import/import_result.h"
+#include "infra/app_settings.h"
 #include "infra/date_time.h"
 #include "infra/text_file.h"
 
@@ -77,7 +80,8 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
       if (!value(parsed.antennaTable))
         return UsageError(command, "--antenna-table needs a file path");
     } else if (a == "-o" || a == "--output") {
-      if (!value(parsed.output)) return UsageError(command, a + " needs a file path");
+      if (!value(parsed.output) || parsed.output.empty())
+        return UsageError(command, a + " needs a file path");
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError(command, "unknown option '" + a + "'");
     } else if (parsed.file.empty()) {
@@ -90,6 +94,13 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
   if (!parsed.templatePath.empty() && !parsed.templateNumber.empty())
     return UsageError(command, "--template and --template-number exclude each other");
   return std::nullopt;
+}
+
+void RefuseOutputOverInputs(const TReportArgs& args) {
+  RefuseOutputOverInput(args.output, {{"the raw file", args.file},
+                                      {"the template", args.templatePath},
+                                      {"the antenna-height table", args.antennaTable},
+                                      {"the settings file", GetAppIniFileName()}});
 }
 
 TReportOptions ReportOptionsFor(const TReportArgs& args) {
@@ -110,6 +121,16 @@ TReportOptions ReportOptionsFor(const TReportArgs& args) {
   }
   if (!args.templatePath.empty()) options.MemoReportTemplate = LoadTextLines(args.templatePath);
   return options;
+}
+
+bool TellImportProblem(const std::string& command, const TGpsRawReport& engine) {
+  if (engine.ImportWarning.empty()) return false;
+  if (engine.sppointlist.empty() && Contains(engine.ImportWarning, kIncompleteReadWords)) {
+    std::cerr << "kelvano " << command << ": " << engine.ImportWarning << "\n";
+    return true;
+  }
+  std::cerr << "kelvano " << command << ": warning: " << engine.ImportWarning << "\n";
+  return false;
 }
 
 TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptionsFor(args)) {

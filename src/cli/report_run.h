@@ -29,8 +29,17 @@ struct TReportArgs {
 std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReportArgs& parsed,
                                    const std::string& command);
 
+// Throws when -o names a file the report is made from (raw file, template, antenna-height
+// table, settings file).
+void RefuseOutputOverInputs(const TReportArgs& args);
+
 // The options of this report: stored ones, then the command line. Throws with a message.
 TReportOptions ReportOptionsFor(const TReportArgs& args);
+
+// Tells on stderr what the reader said of the raw file (a job it could read only in part, a
+// guessed text encoding). True when the read failed and the report holds no point: there is
+// nothing to write.
+bool TellImportProblem(const std::string& command, const TGpsRawReport& engine);
 
 // An engine with the report of `args.file` generated as the desktop program's refresh does.
 class TCommandReport {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 
 #include "engine/gps_raw_report.h"
 #include "engine/program_state.h"
@@ -165,7 +166,8 @@ void TGpsRawReport::RunReportBody() {
 }
 
 void TGpsRawReport::DateChange(const std::string& newDate) {
-  if (newDate == JBDTc) return;
+  // An empty date is a time that could not be read: no day ends.
+  if (newDate.empty() || newDate == JBDTc) return;
   // When a day ends, its averaging and comparison lists join here.
   JBDTr = newDate;
   if (JBDTc.empty() || (mode != 0 && !CheckBoxDate)) EndSection();
@@ -195,9 +197,19 @@ StringList TGpsRawReport::CoordinateListLines() const {
 
 void TGpsRawReport::ExpandKeywords() {
   const bool network = IsNetworkStream(NtripStreamName);
+  // From the last line to the first, into a new list built backwards: one pass, however many
+  // keywords and underlines the template holds.
+  StringList reversed;
+  reversed.reserve(ReportSL.size());
+  auto appendBackwards = [&reversed](const StringList& lines) {
+    reversed.insert(reversed.end(), lines.rbegin(), lines.rend());
+  };
+  bool underlined = false;  // the line after this one was an underline, now dropped
   for (std::size_t n = ReportSL.size(); n-- > 0;) {
-    if (ReportSL[n] == "$EUPOS_INFO") {
-      ReportSL.erase(ReportSL.begin() + static_cast<std::ptrdiff_t>(n));
+    std::string line = std::move(ReportSL[n]);
+    if (underlined) line = "<strong><u>" + line + "</u></strong>";
+    underlined = false;
+    if (line == "$EUPOS_INFO") {
       if (!NtripStreamName.empty()) {
         const std::string kind = network ? Tr("msgRTN", "RTK sieciowe (RTN)")
                                          : Tr("msgRTK", "RTK z pojedynczej stacji");
@@ -205,26 +217,24 @@ void TGpsRawReport::ExpandKeywords() {
             LineForm(Tr("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
             LineForm(Tr("msgSNT", "Wykorzystywany strumień poprawek") + ": " +
                      Esc(NtripStreamName))};
-        ReportSL.insert(ReportSL.begin() + static_cast<std::ptrdiff_t>(n), info.begin(),
-                        info.end());
+        appendBackwards(info);
         rplineoffset += static_cast<int>(info.size());
       }
       continue;
     }
-    if (ReportSL[n] == "$WYKAZ_WSP" || ReportSL[n] == "$COORD_LIST") {
-      const StringList list = CoordinateListLines();
-      ReportSL.erase(ReportSL.begin() + static_cast<std::ptrdiff_t>(n));
-      ReportSL.insert(ReportSL.begin() + static_cast<std::ptrdiff_t>(n), list.begin(), list.end());
+    if (line == "$WYKAZ_WSP" || line == "$COORD_LIST") {
+      appendBackwards(CoordinateListLines());
       continue;
     }
-    if (HtmlMode && n > 0 && IsUnderlineLine(ReportSL[n])) {
-      ReportSL.erase(ReportSL.begin() + static_cast<std::ptrdiff_t>(n));
-      ReportSL[n - 1] = "<strong><u>" + ReportSL[n - 1] + "</u></strong>";
+    if (HtmlMode && n > 0 && IsUnderlineLine(line)) {
+      underlined = true;
       continue;
     }
-    if (Contains(ReportSL[n], "$RT?"))
-      ReportSL[n] = ReplaceAll(ReportSL[n], "$RT?", network ? "RTN" : "RTK");
+    if (Contains(line, "$RT?")) line = ReplaceAll(line, "$RT?", network ? "RTN" : "RTK");
+    reversed.push_back(std::move(line));
   }
+  ReportSL.assign(std::make_move_iterator(reversed.rbegin()),
+                  std::make_move_iterator(reversed.rend()));
 }
 
 void TGpsRawReport::WrapHtmlPage() {

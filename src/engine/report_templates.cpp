@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "infra/app_settings.h"
 #include "infra/ini_file.h"
@@ -10,10 +11,6 @@
 namespace kelvano {
 
 namespace {
-
-// Key lines of the older store are read until the first missing one; this value cannot be
-// a stored line.
-constexpr const char* kMissingLine = "$!@#$!@#$";
 
 // Holds the shared settings object open and releases it when this scope opened it.
 class AppIniHold {
@@ -146,11 +143,19 @@ void SaveTemplate(const TReportOptions& options) {
 }
 
 StringList ReadOldTemplateStore() {
+  // The section is read once: a look-up per key would read the whole file again each time.
+  StringList entries;
+  TIniFile(GetAppIniFileName()).ReadSectionValues(kOldReportTemplateSection, entries);
+  std::unordered_map<std::string, std::string> byKey;
+  for (const std::string& entry : entries) {
+    const std::size_t eq = entry.find('=');
+    byKey.emplace(entry.substr(0, eq), entry.substr(eq + 1));  // the first of a key counts
+  }
   StringList lines;
   for (int i = 0;; ++i) {
-    std::string line = ReadAppString(kOldReportTemplateSection, std::to_string(i), kMissingLine);
-    if (line == kMissingLine) break;
-    lines.push_back(line);
+    const auto found = byKey.find(std::to_string(i));
+    if (found == byKey.end()) break;
+    lines.push_back(found->second);
   }
   return lines;
 }

@@ -78,9 +78,24 @@ std::optional<TProjectionData> ParseVersion2(std::string_view line) {
   return d;
 }
 
+// Runs of blanks inside a value become one blank, the ends stay.
+std::string JoinBlankRuns(const std::string& value) {
+  if (value.find("  ") == std::string::npos) return value;
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  return out;
+}
+
 std::optional<TProjectionData> ParseVersion1(std::string_view line) {
   StringList f = SplitCsvLine(CollapseBlanks(line), ' ');
   if (f.size() < 7) return std::nullopt;
+  // Quotes between blanks (a "" in a quoted value) keep a run apart from the collapsing
+  // above; a value never holds two blanks in a row, which no written line could give back.
+  for (std::string& value : f) value = JoinBlankRuns(value);
   TProjectionData d;
   // Trimmed before the "#" test, as the writer puts the "#" first: otherwise a name that
   // follows control characters or quoted blanks would come back disabled.

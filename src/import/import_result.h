@@ -2,8 +2,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kelvano {
+
+// The words by which the message of an incomplete read says so ("<path>: the file could not
+// be read completely: <why>; <n> points read before it").
+inline constexpr std::string_view kIncompleteReadWords = "the file could not be read completely";
 
 struct TImportResult {
   // False when the file could not be read to its end: the data holds only what came

@@ -193,7 +193,11 @@ class LandstarCsvReader {
     if (lines.empty()) return;
     columns_ = ReadHeader(lines[0]);
     data_.JBDT = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) ReadPointLine(lines[i], i + 1);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      // An empty line (often one or more at the end of the file) holds no point.
+      if (Trim(lines[i]).empty()) continue;
+      ReadPointLine(lines[i], i + 1);
+    }
     data_.CSNM = systemName_;
     data_.CorrectRecords();
   }

@@ -40,7 +40,7 @@ StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding)
   if (bomSelectsEncoding) {
     text = DecodeText(bytes).text;  // damaged UTF-8 already replaced
   } else {
-    text = AnsiToUtf8(bytes);
+    text = DecodeUnmarkedText(std::move(bytes)).text;
   }
   std::string().swap(bytes);
 

@@ -24,7 +24,8 @@ class TTextImportError : public std::runtime_error {
 inline constexpr std::uintmax_t kMaxTextImportFileBytes = 256ull * 1024 * 1024;
 
 // Reads the file as UTF-8 lines (CR, LF or CR LF). With bomSelectsEncoding a byte-order mark
-// selects UTF-8 or UTF-16, otherwise (and always without it) the ANSI code page is assumed.
+// selects UTF-8 or UTF-16; otherwise (and always without a mark) well-formed UTF-8 with
+// characters beyond ASCII is read as UTF-8 and anything else in the ANSI code page.
 // Sequences that are not UTF-8 after a UTF-8 mark become U+FFFD. Throws TTextImportError for
 // a missing, unreadable or too large file, and for binary content (NUL bytes).
 StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding);

@@ -210,7 +210,7 @@ namespace {
 
 std::string IncompleteMessage(const std::string& path, const std::string& problem,
                               std::size_t count) {
-  return path + ": the file could not be read completely: " + problem + "; " +
+  return path + ": " + std::string(kIncompleteReadWords) + ": " + problem + "; " +
          std::to_string(count) + (count == 1 ? " point" : " points") + " read before it";
 }
 

@@ -42,8 +42,14 @@ void CivilFromDays(long long z, int& year, int& month, int& day) {
 }
 
 // The calendar day number and the milliseconds of the day, a time that rounds up to
-// 24:00 carried into the next day.
+// 24:00 carried into the next day. A value outside the calendar's years 1..9999 (or not a
+// number) gives day 0 at midnight: the callers show it as no date at all.
 void SplitDateTime(TDateTime t, long long& dayNumber, long long& ms) {
+  if (!IsValidDateTime(t)) {
+    dayNumber = 0;
+    ms = 0;
+    return;
+  }
   if (t >= 0) {
     long long total = std::llround(t * static_cast<double>(kMsPerDay));
     dayNumber = total / kMsPerDay;
@@ -87,6 +93,11 @@ const char* const kLongDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
 
 }  // namespace
+
+bool IsValidDateTime(TDateTime t) {
+  // 0001-01-01 up to the end of 9999-12-31.
+  return std::isfinite(t) && t > -693594.0 && t < 2958466.0;
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -150,6 +161,7 @@ void DecodeTime(TDateTime t, int& hour, int& minute, int& second, int& milliseco
 }
 
 std::string FormatDateTime(const std::string& format, TDateTime t) {
+  if (!IsValidDateTime(t)) return {};
   int year, month, day, hour, minute, second, ms;
   DecodeDate(t, year, month, day);
   DecodeTime(t, hour, minute, second, ms);
@@ -352,8 +364,9 @@ int CurrentUtcOffsetMinutes() {
 }
 
 TDateTime UtcToLocal(TDateTime utc, int localMinusUtcMinutes) {
+  // No date stays no date (moving it forward by days could make one of it).
+  if (!IsValidDateTime(utc)) return utc;
   TDateTime t = utc + localMinusUtcMinutes / 1440.0;
-  if (!std::isfinite(t)) return t;
   if (t < 0) t += std::ceil(-t);  // whole days, so the time of day stays
   return t;
 }

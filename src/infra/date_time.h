@@ -13,14 +13,21 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 void DecodeDate(TDateTime t, int& year, int& month, int& day);
 void DecodeTime(TDateTime t, int& hour, int& minute, int& second, int& millisecond);
 
+// A number that stands for a moment in the years 1..9999. Any other value (a time worked out
+// from a damaged record, infinity, not a number) is no date: DecodeDate and DecodeTime give
+// 1899-12-30 00:00 for it, FormatDateTime an empty text.
+bool IsValidDateTime(TDateTime t);
+
 // Formats with the tokens yyyy, yy, mm, m, dd, d, hh, h, nn, n, ss, s, zzz
 // (as the field software writes them; "mm" after "h"/"hh" means minutes).
+// Empty for a value that is no date (see IsValidDateTime).
 std::string FormatDateTime(const std::string& format, TDateTime t);
 
 TDateTime Now();  // local time
 
 // A UTC date-time in the computer's local time, with the offset in force now (not at the
-// moment of the measurement); a negative result is moved forward by whole days.
+// moment of the measurement); a negative result is moved forward by whole days. A value that
+// is no date (IsValidDateTime) is returned as it is.
 TDateTime UtcToLocal(TDateTime utc);
 
 // The same with a given offset of local time from UTC, in minutes (+120 two hours ahead).

@@ -314,29 +314,54 @@ std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage) {
   return Utf8ToCp1250(utf8);
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at text[i], 0 when it is not one (a stray or cut
+// sequence, an overlong form, a surrogate, a value above U+10FFFF).
+size_t WellFormedUtf8Length(std::string_view text, size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  size_t len = 0;
+  if (c < 0x80) len = 1;
+  else if (c >= 0xC2 && c <= 0xDF) len = 2;
+  else if (c >= 0xE0 && c <= 0xEF) len = 3;
+  else if (c >= 0xF0 && c <= 0xF4) len = 4;
+  if (len == 0 || i + len > text.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  const auto c1 = static_cast<unsigned char>(len > 1 ? text[i + 1] : 0);
+  if (len == 3 && ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0))) return 0;
+  if (len == 4 && ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90))) return 0;
+  return len;
+}
+
+// Well-formed UTF-8 with at least one character beyond ASCII: such bytes are practically
+// never windows-1250 text (its letters would have to pair up exactly as UTF-8 sequences).
+bool IsUtf8BeyondAscii(std::string_view bytes) {
+  bool beyondAscii = false;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t len = WellFormedUtf8Length(bytes, i);
+    if (len == 0) return false;
+    beyondAscii = true;
+    i += len;
+  }
+  return beyondAscii;
+}
+
+}  // namespace
+
 std::string ReplaceMalformedUtf8(std::string text) {
   std::string out;
   bool changed = false;
   size_t i = 0;
   while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t len = 0;
-    if (c < 0x80) len = 1;
-    else if (c >= 0xC2 && c <= 0xDF) len = 2;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4;
-    bool ok = len > 0 && i + len <= text.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (ok && len == 3) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogates
-    } else if (ok && len == 4) {
-      const auto c1 = static_cast<unsigned char>(text[i + 1]);
-      ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);  // overlong, > U+10FFFF
-    }
-    if (!ok) {
+    const size_t len = WellFormedUtf8Length(text, i);
+    if (len == 0) {
       if (!changed) out.assign(text, 0, i);
       changed = true;
       out += "\xEF\xBF\xBD";
@@ -347,6 +372,18 @@ std::string ReplaceMalformedUtf8(std::string text) {
     i += len;
   }
   return changed ? out : text;
+}
+
+DecodedText DecodeUnmarkedText(std::string bytes) {
+  DecodedText r;
+  if (IsUtf8BeyondAscii(bytes)) {
+    r.encoding = TextEncoding::Utf8;
+    r.text = std::move(bytes);
+  } else {
+    r.encoding = TextEncoding::Ansi;
+    r.text = AnsiToUtf8(bytes);
+  }
+  return r;
 }
 
 DecodedText DecodeText(std::string_view bytes) {
@@ -365,8 +402,7 @@ DecodedText DecodeText(std::string_view bytes) {
       Utf16ToUtf8(bytes, r.encoding == TextEncoding::Utf16BE, r.text);
       break;
     case TextEncoding::Ansi:
-      r.text = AnsiToUtf8(bytes);
-      break;
+      return DecodeUnmarkedText(std::string(bytes));
   }
   return r;
 }
@@ -410,7 +446,6 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
   std::string bytes = ReadWholeFile(path);
   size_t bom = 0;
   TextEncoding encoding = DetectBom(bytes, bom);
-  if (detected) *detected = encoding;
   std::string text;
   switch (encoding) {
     case TextEncoding::Utf8Bom:
@@ -422,10 +457,14 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
     case TextEncoding::Utf16BE:
       Utf16ToUtf8(std::string_view(bytes).substr(bom), encoding == TextEncoding::Utf16BE, text);
       break;
-    case TextEncoding::Ansi:
-      text = AnsiToUtf8(bytes);
+    case TextEncoding::Ansi: {
+      DecodedText decoded = DecodeUnmarkedText(std::move(bytes));
+      encoding = decoded.encoding;
+      text = std::move(decoded.text);
       break;
+    }
   }
+  if (detected) *detected = encoding;
   std::string().swap(bytes);
   if (text.find_first_of("\r\n") == std::string::npos) {
     std::vector<std::string> one;
@@ -435,61 +474,132 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
   return SplitLines(text);
 }
 
-void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
-                   TextEncoding encoding) {
-  fs::path target(path);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::random_device rd;
-  fs::path temp = folder / ("." + target.filename().string() + "." + std::to_string(rd() % 1000000) +
-                            ".tmp");
-  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
-  if (!f) {
-    throw std::runtime_error("Cannot write file \"" + path + "\": " + std::strerror(errno));
-  }
-  bool ok = true;
-  auto put = [&](const std::string& bytes) {
-    if (ok && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-      ok = false;
-    }
-  };
-  put(ByteOrderMark(encoding));
-  std::string lineBreak = "\r\n";
+namespace {
+
+std::string EncodedFileBytes(const std::vector<std::string>& lines, TextEncoding encoding) {
+  std::string bytes = ByteOrderMark(encoding);
+  const std::string lineBreak = "\r\n";
   for (const std::string& line : lines) {
-    std::string encoded;
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-      AppendUtf16(encoded, line + lineBreak, encoding == TextEncoding::Utf16BE);
+      AppendUtf16(bytes, line + lineBreak, encoding == TextEncoding::Utf16BE);
     } else if (encoding == TextEncoding::Ansi) {
-      encoded = Utf8ToAnsi(line) + lineBreak;
+      bytes += Utf8ToAnsi(line);
+      bytes += lineBreak;
     } else {
-      encoded = line + lineBreak;
+      bytes += line;
+      bytes += lineBreak;
     }
-    put(encoded);
   }
-  int err = 0;
-  if (std::fflush(f) != 0) ok = false;
+  return bytes;
+}
+
+[[noreturn]] void ThrowWriteError(const std::string& path, const std::string& why) {
+  throw std::runtime_error("Cannot write file \"" + path + "\": " + why);
+}
+
+// Writes all bytes to an open file; false with errno set on failure. `sync` makes sure they
+// reached the disk (a pipe or a device cannot be synced).
+bool WriteAndClose(std::FILE* f, const std::string& bytes, bool sync, int& err) {
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (ok && std::fflush(f) != 0) ok = false;
 #ifdef KELVANO_HAVE_FSYNC
-  if (ok && fsync(fileno(f)) != 0) ok = false;
+  if (ok && sync && fsync(fileno(f)) != 0) ok = false;
+#else
+  (void)sync;
 #endif
-  if (!ok) err = errno;
+  err = ok ? 0 : errno;
   if (std::fclose(f) != 0 && ok) {
     ok = false;
     err = errno;
   }
+  return ok;
+}
+
+// A descriptor of this process opened by name (/dev/stdout, /dev/fd/3, /proc/self/fd/1):
+// whatever it is open on belongs to the caller, so it is written into, never replaced.
+bool NamesOwnDescriptor(const fs::path& path) {
+  fs::path current = path;
   std::error_code ec;
-  if (ok) {
-    // Keep the permissions of the file being replaced.
-    auto perms = fs::status(target, ec).permissions();
-    if (!ec && fs::exists(target, ec)) fs::permissions(temp, perms, ec);
-    fs::rename(temp, target, ec);
-    if (!ec) return;
-    std::string why = ec.message();
-    fs::remove(temp, ec);
-    throw std::runtime_error("Cannot write file \"" + path + "\": " + why);
+  for (int hop = 0; hop < 40; ++hop) {
+    const std::string text = current.lexically_normal().generic_string();
+    if (StartsWith(text, "/proc/") || StartsWith(text, "/dev/fd/")) return true;
+    if (!fs::is_symlink(current, ec)) return false;
+    const fs::path next = fs::read_symlink(current, ec);
+    if (ec) return false;
+    current = next.is_absolute() ? next : current.parent_path() / next;
   }
+  return false;
+}
+
+// The file a path names after following its symbolic links (the last one may point to a
+// file that does not exist yet).
+fs::path FollowLinks(const fs::path& path) {
+  fs::path current = path;
+  std::error_code ec;
+  for (int hop = 0; hop < 40 && fs::is_symlink(current, ec); ++hop) {
+    const fs::path next = fs::read_symlink(current, ec);
+    if (ec) break;
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return current;
+}
+
+// Writes straight into an existing file that is not a regular one (a pipe, a device) or into
+// a descriptor of the process: a rename would put a regular file in its place.
+void WriteStraight(const std::string& path, const std::string& bytes) {
+  // Appending leaves what a descriptor opened for appending already holds.
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) ThrowWriteError(path, std::strerror(errno));
+  int err = 0;
+  if (!WriteAndClose(f, bytes, false, err)) {
+    ThrowWriteError(path, err ? std::strerror(err) : "write error");
+  }
+}
+
+// Replaces a regular file (or makes a new one) through a temporary file in the same folder
+// and a rename, so a failed write never leaves a cut file behind.
+void ReplaceRegularFile(const std::string& path, const fs::path& target,
+                        const std::string& bytes) {
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    ThrowWriteError(path, "the folder \"" + folder.string() + "\" does not exist");
+  }
+  std::random_device rd;
+  const fs::path temp =
+      folder / ("." + target.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
+  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+  if (!f) ThrowWriteError(path, std::strerror(errno));
+  int err = 0;
+  if (!WriteAndClose(f, bytes, true, err)) {
+    fs::remove(temp, ec);
+    ThrowWriteError(path, err ? std::strerror(err) : "write error");
+  }
+  // Keep the permissions of the file being replaced.
+  const auto perms = fs::status(target, ec).permissions();
+  if (!ec && fs::exists(target, ec)) fs::permissions(temp, perms, ec);
+  fs::rename(temp, target, ec);
+  if (!ec) return;
+  const std::string why = ec.message();
   fs::remove(temp, ec);
-  throw std::runtime_error("Cannot write file \"" + path + "\": " +
-                           (err ? std::strerror(err) : "write error"));
+  ThrowWriteError(path, why);
+}
+
+}  // namespace
+
+void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
+                   TextEncoding encoding) {
+  if (path.empty()) ThrowWriteError(path, "no file name given");
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);  // of the link's target
+  if (fs::is_directory(status)) ThrowWriteError(path, "it is a folder");
+  const std::string bytes = EncodedFileBytes(lines, encoding);
+  if ((fs::exists(status) && !fs::is_regular_file(status)) || NamesOwnDescriptor(path)) {
+    WriteStraight(path, bytes);
+    return;
+  }
+  ReplaceRegularFile(path, FollowLinks(path), bytes);
 }
 
 }  // namespace kelvano

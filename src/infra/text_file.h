@@ -1,6 +1,7 @@
 // Reading and writing text files at the program's edges. Inside, text is UTF-8.
-// A byte-order mark selects UTF-8 or UTF-16 (LE/BE); otherwise the ANSI code page
-// (windows-1250 unless the settings name another) is assumed.
+// A byte-order mark selects UTF-8 or UTF-16 (LE/BE). Without one, well-formed UTF-8 holding
+// characters beyond ASCII is read as UTF-8; anything else in the ANSI code page
+// (windows-1250 unless the settings name another).
 #pragma once
 
 #include <string>
@@ -22,6 +23,9 @@ void SetAnsiCodePage(const std::string& name);
 
 // Byte sequences that are not UTF-8 after a UTF-8 mark become U+FFFD, as in LoadTextLines.
 DecodedText DecodeText(std::string_view bytes);
+// Text without a byte-order mark: UTF-8 (encoding Utf8) when it is well-formed UTF-8 with
+// characters beyond ASCII, otherwise the ANSI code page (encoding Ansi).
+DecodedText DecodeUnmarkedText(std::string bytes);
 // Replaces every byte sequence that is not well-formed UTF-8 (stray or cut sequences, overlong
 // forms, surrogates, values above U+10FFFF) by U+FFFD, one for each bad byte.
 std::string ReplaceMalformedUtf8(std::string text);
@@ -33,13 +37,17 @@ std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage = Ansi
 // Splits at CR, LF or CR LF. A final line break does not add an empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Loads a text file as UTF-8 lines. Throws std::runtime_error naming the file
-// when it is missing or cannot be read.
+// Loads a text file as UTF-8 lines; `detected` receives the encoding it was read in (Utf8
+// for unmarked UTF-8). Throws std::runtime_error naming the file when it is missing or cannot
+// be read.
 std::vector<std::string> LoadTextLines(const std::string& path,
                                        TextEncoding* detected = nullptr);
 
-// Writes lines with CR LF ends in the given encoding, replacing the file through a
-// temporary file and a rename. Throws std::runtime_error naming the file on failure.
+// Writes lines with CR LF ends in the given encoding. A regular file (or a new one) is
+// replaced through a temporary file and a rename, so a failed write leaves the old one; a
+// symbolic link is followed and its target replaced. A pipe, a device or a descriptor of the
+// process (/dev/stdout) is written into as it is. Throws std::runtime_error naming the file
+// on failure, also for an empty name, a folder or a folder that does not exist.
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding);
 

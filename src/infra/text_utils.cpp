@@ -118,6 +118,58 @@ std::string ReplaceEachOnce(std::string_view text, std::string_view oldText,
   return out;
 }
 
+// Every occurrence of `oldText` (not empty) replaced by `newText` (which does not hold it),
+// searching again from the start after each replacement, so that occurrences formed across
+// a seam are replaced too ("aab", "ab" -> "b" gives "b"). One pass: the output never holds
+// an occurrence, so only its end can complete one; the matcher's state after each output
+// character is kept, and a replacement puts `newText` in front of the rest of the input.
+// Rewrites that keep forming new occurrences stop after a bound no ordinary text reaches.
+std::string ReplaceRescanning(std::string_view text, std::string_view oldText,
+                              std::string_view newText) {
+  const size_t m = oldText.size();
+  std::vector<size_t> fallback(m, 0);  // longest proper border of oldText[0..k]
+  for (size_t k = 1, len = 0; k < m; ++k) {
+    while (len > 0 && oldText[k] != oldText[len]) len = fallback[len - 1];
+    if (oldText[k] == oldText[len]) ++len;
+    fallback[k] = len;
+  }
+  std::string out;
+  out.reserve(text.size());
+  std::vector<size_t> matched;  // characters of oldText matched after each output character
+  matched.reserve(text.size());
+  struct Source {
+    std::string_view chars;
+    size_t next;
+  };
+  // Sources still to read, the top first; none of them is empty.
+  std::vector<Source> sources;
+  if (!text.empty()) sources.push_back({text, 0});
+  const size_t limit = 64 * (text.size() + 16);
+  size_t replacements = 0;
+  while (!sources.empty()) {
+    Source& source = sources.back();
+    if (replacements > limit) {
+      out.append(source.chars.substr(source.next));
+      sources.pop_back();
+      continue;
+    }
+    const char c = source.chars[source.next++];
+    if (source.next == source.chars.size()) sources.pop_back();
+    size_t len = matched.empty() ? 0 : matched.back();
+    while (len > 0 && c != oldText[len]) len = fallback[len - 1];
+    if (c == oldText[len]) ++len;
+    out.push_back(c);
+    matched.push_back(len);
+    if (len == m) {
+      out.resize(out.size() - m);
+      matched.resize(matched.size() - m);
+      ++replacements;
+      if (!newText.empty()) sources.push_back({newText, 0});
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 StringList SplitFields(std::string_view text, int flags, int maxFields) {
@@ -303,21 +355,7 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
     static constexpr std::string_view kMarker = "!@##$#@#$#$#@";
     return ReplaceEachOnce(ReplaceEachOnce(text, oldText, kMarker), kMarker, newText);
   }
-  std::string s(text);
-  // Searching again from the start after each replacement finds new occurrences formed across
-  // the seam; nothing before (pos - old length + 1) can have changed, so the search resumes
-  // there. Rewrites that keep forming new occurrences are stopped after a bound that no
-  // ordinary text reaches, instead of running without end.
-  const size_t limit = 64 * (text.size() + 16);
-  size_t replacements = 0;
-  size_t pos = s.find(oldText);
-  while (pos != std::string::npos) {
-    s.replace(pos, oldText.size(), newText);
-    if (++replacements > limit) break;
-    size_t from = pos >= oldText.size() - 1 ? pos - (oldText.size() - 1) : 0;
-    pos = s.find(oldText, from);
-  }
-  return s;
+  return ReplaceRescanning(text, oldText, newText);
 }
 
 std::string PadText(std::string_view text, int n) {

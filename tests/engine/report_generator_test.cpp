@@ -203,6 +203,32 @@ TEST(ReportTemplate, HtmlUnderlineTurnsTheLineAboveIntoAHeading) {
   EXPECT_EQ(page[4], "=== not only = signs<br/>");
 }
 
+TEST(ReportTemplate, AnUnderlineUnderAnUnderlineMakesItTheHeading) {
+  TTestReportEngine html;
+  html.HtmlMode = true;
+  html.Generate({}, {"A", "===", "===", "B", "$REPORT"});
+  EXPECT_EQ(html.ReportSL[1], "A<br/>");
+  EXPECT_EQ(html.ReportSL[2], "<strong><u>===<br/></u></strong>");
+  EXPECT_EQ(html.ReportSL[3], "B<br/>");
+}
+
+// Every heading and every list is expanded in one pass over the report (a template of
+// 100 000 headings took half a minute when each one moved the rest of the report).
+TEST(ReportTemplate, ManyHeadingsAndListsInOnePass) {
+  StringList tpl;
+  for (int i = 0; i < 50000; ++i) {
+    tpl.push_back("heading");
+    tpl.push_back("=======");
+  }
+  for (int i = 0; i < 2000; ++i) tpl.push_back("$WYKAZ_WSP");
+  TTestReportEngine html;
+  html.HtmlMode = true;
+  const StringList& page = html.Generate({}, tpl);
+  std::size_t headings = 0;
+  for (const std::string& line : page) headings += line == "<strong><u>heading<br/></u></strong>";
+  EXPECT_EQ(headings, 50000u);
+}
+
 TEST(ReportTemplate, UnderlineOnTheFirstLineStays) {
   TTestReportEngine html;
   html.HtmlMode = true;

@@ -209,6 +209,14 @@ TEST_F(ReportTemplatesTest, OlderStoreReading) {
   test::WriteBytes(ini_,
                    "[MemoReportTemplate]\r\n0=\"one\"\r\n1=\"\"\r\n2=plain\r\n4=\"skipped\"\r\n");
   EXPECT_EQ(ReadOldTemplateStore(), (StringList{"one", "", "plain"}));
+  // Keys in any order; the first of a repeated key counts.
+  test::WriteBytes(ini_, "[memoreporttemplate]\r\n1=b\r\n 0 = a\r\n1=c\r\n[Other]\r\n2=x\r\n");
+  EXPECT_EQ(ReadOldTemplateStore(), (StringList{"a", "b"}));
+  // A long store is read in one pass over the file, not once per line.
+  std::string many = "[MemoReportTemplate]\r\n";
+  for (int i = 0; i < 100000; ++i) many += std::to_string(i) + "=\"line\"\r\n";
+  test::WriteBytes(ini_, many);
+  EXPECT_EQ(ReadOldTemplateStore().size(), 100000u);
 }
 
 

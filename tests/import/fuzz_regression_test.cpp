@@ -56,7 +56,7 @@ TEST(FuzzRegression, LoadTextLinesReplacesMalformedUtf8AfterMark) {
 
 // Records of the older blank-separated projection database ("proj.txt") read the same after
 // being written back: an empty name keeps its place, a "#" behind control characters or
-// quoted blanks marks the record disabled on both sides.
+// quoted blanks marks the record disabled on both sides, a value holds no run of blanks.
 TEST(FuzzRegression, ProjectionLineVersion1SurvivesWritingBack) {
   const struct {
     const char* what;
@@ -69,6 +69,9 @@ TEST(FuzzRegression, ProjectionLineVersion1SurvivesWritingBack) {
       {"quoted blank before #", "\" #a\" 1 2 3 4 0 \"+proj=tmerc\"", "a", false},
       {"control character before #", "\x10#b 1 2 3 4 0 +proj=tmerc", "b", false},
       {"ordinary disabled record", "#1992 1 2 3 4 2180 \"+proj=tmerc\"", "1992", false},
+      // A doubled quote between blanks keeps two blanks apart from the collapsing of runs.
+      {"doubled quote and leading blanks", "\"  a \"\"  b\" 1 2 3 4 0 \" \"\" p\"", "a b", true},
+      {"doubled quote in the countries", "\"#a | PL \"\"  DE\" 1 2 3 4 0 p", "a", false},
   };
   for (const auto& c : cases) {
     const auto d = ParseProjectionLine(c.line, 1);
@@ -81,6 +84,7 @@ TEST(FuzzRegression, ProjectionLineVersion1SurvivesWritingBack) {
     EXPECT_EQ(again->Name, d->Name) << c.what;
     EXPECT_EQ(again->Enabled, d->Enabled) << c.what;
     EXPECT_EQ(again->Proj4definition, d->Proj4definition) << c.what;
+    EXPECT_EQ(again->Countries, d->Countries) << c.what;
     EXPECT_EQ(FormatProjectionLine(*again, 1), written) << c.what;
   }
 }

@@ -223,11 +223,15 @@ TEST_F(LandstarCsvTest, PrecisionsAndNumbers) {
 TEST_F(LandstarCsvTest, HeaderAndFieldRules) {
   EXPECT_TRUE(Import({"Name,X,Y"}).MeasPointList.empty());
 
-  TMeasData blank = Import({"Name,X,Y", ""});
-  ASSERT_EQ(blank.MeasPointList.size(), 1u);
-  EXPECT_EQ(blank.MeasPointList[0]->name, "");
-  EXPECT_EQ(blank.MeasPointList[0]->x, 0);
-  EXPECT_EQ(blank.MeasPointList[0]->sourceType, kMeasRover);
+  // Empty lines (between points, or trailing ones) are no points.
+  TMeasData blank = Import({"Name,X,Y", "", "A,1,2", "  ", "", ""});
+  ASSERT_EQ(Names(blank), std::vector<std::string>{"A"});
+  EXPECT_EQ(blank.MeasPointList[0]->x, 1);
+
+  TMeasData emptyName = Import({"Name,X,Y", ",5,6"});
+  ASSERT_EQ(emptyName.MeasPointList.size(), 1u);  // a line with values is a point
+  EXPECT_EQ(emptyName.MeasPointList[0]->name, "");
+  EXPECT_EQ(emptyName.MeasPointList[0]->sourceType, kMeasRover);
 
   TMeasData semicolon = Import({"Name;X", "A;1"});
   EXPECT_EQ(semicolon.MeasPointList[0]->name, "");  // one unknown column

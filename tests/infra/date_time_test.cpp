@@ -1,6 +1,7 @@
 // Date-times as days since 1899-12-30: encoding, decoding, formatting, ISO 8601.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "infra/date_time.h"
@@ -77,6 +78,29 @@ TEST(DateTime, FormatTokens) {
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.format, t), c.expected) << c.format;
   EXPECT_EQ(FormatShortDateTime(t), "2024-05-07 08:09:03");
+}
+
+// A time worked out from a damaged record (a GPS week of 1e308) is no date: nothing is
+// printed for it, and reading it is well defined.
+TEST(DateTime, OutOfRangeValuesAreNoDate) {
+  const double huge = 1e308;
+  for (double t : {huge, -huge, huge * 10, -huge * 10, std::nan(""), 2958466.0, -693594.0,
+                   9.3e18, -9.3e18}) {
+    EXPECT_FALSE(IsValidDateTime(t)) << t;
+    EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss", t), "") << t;
+    int y = -1, mo = -1, d = -1, h = -1, mi = -1, s = -1, ms = -1;
+    DecodeDate(t, y, mo, d);
+    DecodeTime(t, h, mi, s, ms);
+    EXPECT_EQ(y * 10000 + mo * 100 + d, 18991230) << t;
+    EXPECT_EQ(h + mi + s + ms, 0) << t;
+  }
+  EXPECT_EQ(FormatDateTime("dd-mm-yyyy", EncodeDate(1, 1, 1) - 0.5), "01-01-0001");
+  EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn", EncodeDateTime(9999, 12, 31, 23, 59, 0)),
+            "31-12-9999 23:59");
+  for (double week : {1e308, -1e308, 1e18, -1e18, -1e9}) {
+    EXPECT_EQ(FormatDateTime("dd-mm-yyyy", UtcToLocal(week * 7.0 + 29226.0, 60)), "") << week;
+  }
+  EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn", UtcToLocal(-0.25, 60)), "30-12-1899 19:00");
 }
 
 TEST(DateTime, NowIsRecent) {

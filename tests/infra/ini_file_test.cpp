@@ -159,6 +159,8 @@ TEST_F(IniFile32Test, KeepsTheEncodingItLoadedWith) {
   } cases[] = {
       {"[A]\r\nx=1\r\n", "[A]\r\nx=1\r\ncity=\xA3\xF3" "d\x9F\r\n"},
       {"\xEF\xBB\xBF[A]\r\nx=1\r\n", "\xEF\xBB\xBF[A]\r\nx=1\r\ncity=" + polish + "\r\n"},
+      // No mark, but UTF-8 letters (a language or settings file saved by an editor).
+      {"[A]\r\nx=\xC5\xBC\r\n", "[A]\r\nx=\xC5\xBC\r\ncity=" + polish + "\r\n"},
   };
   for (const auto& c : cases) {
     Write(c.bytes);

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "infra/text_file.h"
 #include "infra/text_utils.h"
@@ -44,6 +47,29 @@ TEST(TextEncoding, OtherCodePageThroughSystem) {
   EXPECT_EQ(Utf8ToAnsi("\xC5\x82\xC3\xA9", "windows-1252"), "?\xE9");
 }
 
+// Without a mark, only well-formed UTF-8 that holds characters beyond ASCII is UTF-8: plain
+// ASCII, windows-1250 letters and text with one damaged sequence stay in the ANSI code page.
+TEST(TextEncoding, UnmarkedTextIsUtf8OnlyWhenItCanBeNothingElse) {
+  const struct {
+    std::string bytes;
+    TextEncoding encoding;
+    std::string text;
+  } cases[] = {
+      {"POMIAR\xC3\x93W", TextEncoding::Utf8, "POMIAR\xC3\x93W"},
+      {"POMIAR\xD3W", TextEncoding::Ansi, "POMIAR\xC3\x93W"},
+      {"plain", TextEncoding::Ansi, "plain"},
+      {kPolish + "\xD3", TextEncoding::Ansi, AnsiToUtf8(kPolish + "\xD3")},
+      {"\xC3", TextEncoding::Ansi, "\xC4\x82"},                  // a cut sequence
+      {"\xC0\x80", TextEncoding::Ansi, "\xC5\x94\xE2\x82\xAC"},  // an overlong form
+      {"\xED\xA0\x80", TextEncoding::Ansi, AnsiToUtf8("\xED\xA0\x80")},  // a surrogate
+  };
+  for (const auto& c : cases) {
+    const DecodedText d = DecodeText(c.bytes);
+    EXPECT_EQ(d.encoding, c.encoding) << c.bytes;
+    EXPECT_EQ(d.text, c.text) << c.bytes;
+  }
+}
+
 TEST(TextEncoding, DecodeByByteOrderMark) {
   const struct {
     std::string bytes;
@@ -51,6 +77,7 @@ TEST(TextEncoding, DecodeByByteOrderMark) {
   } cases[] = {
       {"\xEF\xBB\xBF" + kPolish, TextEncoding::Utf8Bom},
       {kPolish1250, TextEncoding::Ansi},
+      {kPolish, TextEncoding::Utf8},  // no mark, but well-formed UTF-8
       {EncodeText(kPolish, TextEncoding::Utf16LE), TextEncoding::Utf16LE},
       {EncodeText(kPolish, TextEncoding::Utf16BE), TextEncoding::Utf16BE},
   };
@@ -99,7 +126,6 @@ TEST_F(TextFileTest, SaveWritesCrLfInEachEncoding) {
   for (const auto& c : cases) {
     SaveTextLines(path, {kPolish, "x"}, c.encoding);
     EXPECT_EQ(test::ReadBytes(path), c.bytes);
-    if (c.encoding == TextEncoding::Utf8) continue;  // without a mark it reads back as ANSI
     TextEncoding detected;
     EXPECT_EQ(LoadTextLines(path, &detected), (std::vector<std::string>{kPolish, "x"}));
     EXPECT_EQ(detected, c.encoding);
@@ -148,6 +174,70 @@ TEST_F(TextFileTest, FailedSaveKeepsTheOldFileAndNamesIt) {
     ++files;
   }
   EXPECT_EQ(files, 1);  // no temporary file left behind
+}
+
+std::string SaveError(const std::string& path) {
+  try {
+    SaveTextLines(path, {"x"}, TextEncoding::Ansi);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST_F(TextFileTest, SaveRefusesNamesThatAreNoFileWithAClearMessage) {
+  const std::string folder = temp_.File("folder");
+  fs::create_directory(folder);
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {
+      {folder, "it is a folder"},
+      {temp_.File("missing/out.txt"), "does not exist"},
+      {"", "no file name"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = SaveError(c.path);
+    EXPECT_NE(message.find("\"" + c.path + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find(c.why), std::string::npos) << message;
+  }
+}
+
+TEST_F(TextFileTest, SaveThroughASymbolicLinkReplacesItsTarget) {
+  fs::create_directory(temp_.File("real"));
+  const std::string target = temp_.File("real/report.txt");
+  test::WriteBytes(target, "old\r\n");
+  const std::string link = temp_.File("link.txt");
+  fs::create_symlink("real/report.txt", link);
+  SaveTextLines(link, {"new"}, TextEncoding::Ansi);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(test::ReadBytes(target), "new\r\n");
+
+  // A link to a file not made yet makes it.
+  const std::string pending = temp_.File("pending.txt");
+  fs::create_symlink(temp_.File("real/later.txt"), pending);
+  SaveTextLines(pending, {"first"}, TextEncoding::Ansi);
+  EXPECT_TRUE(fs::is_symlink(pending));
+  EXPECT_EQ(test::ReadBytes(temp_.File("real/later.txt")), "first\r\n");
+}
+
+TEST_F(TextFileTest, SaveWritesIntoAPipeOrADeviceAsItIs) {
+  const std::string fifo = temp_.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = test::ReadBytes(fifo); });
+  try {
+    SaveTextLines(fifo, {"through", "the pipe"}, TextEncoding::Ansi);
+  } catch (const std::exception& e) {
+    std::ofstream release(fifo);  // the reader waits for a writer
+    ADD_FAILURE() << e.what();
+  }
+  reader.join();
+  EXPECT_EQ(received, "through\r\nthe pipe\r\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  SaveTextLines("/dev/null", {"nothing"}, TextEncoding::Ansi);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(TextFileTest, LoadMissingFileNamesIt) {

@@ -168,6 +168,12 @@ TEST(ReplaceAll, Table) {
       {"abc", "b", "", "ac"},
       {"aaaa", "aa", "a", "a"},      // searched again from the start after each replacement
       {"aab", "ab", "b", "b"},
+      {"aaaab", "ab", "b", "b"},
+      {"xaaabbby", "ab", "", "xy"},    // removals close up into new occurrences
+      {"abab", "ab", "ba", "bbaa"},    // "baab", "baba", "bbaa": new occurrences across seams
+      {"aabab", "aba", "c", "acb"},    // overlapping occurrences: the leftmost wins
+      {"$DATAR$DATAR", "$DATAR", "01-02-2024", "01-02-202401-02-2024"},
+      {"", "a", "b", ""},
       {"x", "", "y", "x"},
       {"a.b.c", ".", ",", "a,b,c"},
       {"#13x#13", "#13", "\r", "\rx\r"},
@@ -179,6 +185,21 @@ TEST(ReplaceAll, Table) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected) << c.text;
   }
+}
+
+// Hundreds of thousands of replacements in one line, and rewrites that cascade through the
+// whole text, finish in one pass (the test would run for minutes otherwise).
+TEST(ReplaceAll, LongTextsInOnePass) {
+  std::string keywords;
+  for (int i = 0; i < 200000; ++i) keywords += "$DATAR";
+  const std::string dates = ReplaceAll(keywords, "$DATAR", "01-02-2024");
+  EXPECT_EQ(dates.size(), 200000u * 10);
+  EXPECT_EQ(dates.find("$DATAR"), std::string::npos);
+
+  const std::string cascade = std::string(300000, 'a') + std::string(300000, 'b');
+  EXPECT_EQ(ReplaceAll(cascade, "ab", ""), "");
+  EXPECT_EQ(ReplaceAll(std::string(300000, 'a') + "b", "ab", "b"), "b");
+  EXPECT_EQ(ReplaceAll(std::string(600000, 'x'), "#13", "\r"), std::string(600000, 'x'));
 }
 
 TEST(PadText, Table) {
