@@ -78,15 +78,7 @@ StringList OutputLines(const StringList& report) {
 
 // The HTML page declares windows-1250, whatever the ANSI code page of the settings is.
 void SaveHtmlReport(const std::string& path, const StringList& lines) {
-  const std::string previous = AnsiCodePage();
-  SetAnsiCodePage("windows-1250");
-  try {
-    SaveTextLines(path, lines, TextEncoding::Ansi);
-  } catch (...) {
-    SetAnsiCodePage(previous);
-    throw;
-  }
-  SetAnsiCodePage(previous);
+  SaveTextLines(path, lines, TextEncoding::Ansi, "windows-1250");
 }
 
 int RunReport(const std::vector<std::string>& rawArgs) {

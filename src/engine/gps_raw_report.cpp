@@ -5,7 +5,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "engine/program_state.h"
 #include "engine/raw_reader_choice.h"
 #include "infra/text_file.h"
 
@@ -48,14 +47,9 @@ void TGpsRawReport::LoadRawFile(const std::string& path) {
 
   // Only ".RAW" is told apart by its first line (X-Pad job or RW5).
   const std::string firstLine = UpperExtension(path) == ".RAW" ? ReadFirstLineQuietly(path) : "";
-  const TSourceFlags flags = ComputeSourceFlags(path, firstLine);
-  SourceIsCsv = flags.isCsv;
-  SourceIsDat = flags.isDat;
-  SourceIsJxl = flags.isJxl;
-  SourceIsXml = flags.isXml;
-  SourceIsXpadJob = flags.isXpadJob;
+  Source = ComputeSourceFlags(path, firstLine);
 
-  const TRawReaderKind kind = ChooseRawReader(path, firstLine);
+  const TRawReaderKind kind = Formats.Choose(path, firstLine);
   if (kind == TRawReaderKind::Rw5) {
     StringList lines = LoadRw5Lines(path);
     RawFileSL.swap(lines);
@@ -63,7 +57,7 @@ void TGpsRawReport::LoadRawFile(const std::string& path) {
     return;
   }
   // Never read another format as RW5: that would report garbage without a word.
-  const TRawConverter* convert = FindRawConverter(kind);
+  const TRawConverter* convert = Formats.FindReader(kind);
   if (!convert) throw TUnsupportedRawFormat(path, kind);
   StringList lines;
   std::string warning = (*convert)(path, lines);  // a reader error leaves RawFileSL as it was

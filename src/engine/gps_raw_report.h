@@ -9,12 +9,20 @@
 
 #include "engine/antenna_height_table.h"
 #include "engine/engine_option_fields.h"
+#include "engine/exclusion_thresholds.h"
 #include "engine/gnss_point_state.h"
+#include "engine/raw_reader_choice.h"
 #include "engine/report_view.h"
 #include "engine/rw5_reader.h"
+#include "geodesy/grid_conversions.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
+
+// Decimals shown for plane coordinates, heights and latitude/longitude when nothing else is set.
+inline constexpr int kDefaultPrecXY = 3;
+inline constexpr int kDefaultPrecH = 3;
+inline constexpr int kDefaultPrecBL = 7;
 
 // A reported point.
 struct tsppoint {
@@ -28,11 +36,33 @@ struct tsppoint {
   std::string date;      // "dd-mm-yyyy" or empty
 };
 
+// One report run: everything a report reads and writes while it is made belongs to one
+// instance, so reports can be made at the same time in different threads, each with its own
+// instance. What the instances share (the projection database, the language file, the
+// antenna-height table) is only read while reports run.
 class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGnssPointState {
  public:
   TGpsRawReport() = default;
   TGpsRawReport(const TGpsRawReport&) = delete;
   TGpsRawReport& operator=(const TGpsRawReport&) = delete;
+
+  // --- The raw file of this run (set by LoadRawFile).
+  std::string RawFilePath;      // full path; empty until the first open
+  std::string SavedReportPath;  // where the report was last saved; emptied by every refresh
+  TSourceFlags Source;          // what the file's extension and first line say it is
+  // The RW5 lines were written by the RW5 writer rather than loaded from the file.
+  bool SourceConverted = false;
+  // The readers of the formats other than RW5 (the program's own unless replaced).
+  TRawFormatTable Formats = BuiltInRawFormats();
+
+  // --- Display decimals of this run, kept within the option ranges by RefreshReport.
+  int PrecXY = kDefaultPrecXY;  // 1..4
+  int PrecH = kDefaultPrecH;    // 1..4
+  int PrecBL = kDefaultPrecBL;  // 1..9
+  // Quality control's thresholds: points failing them are left out (off by default).
+  TExclusionThresholds Exclusion;
+  // The coordinate systems in force during the body run (input and output).
+  TCoordinateSystems Systems;
 
   // --- Lists and values that the commands read after a report run.
   StringList RawFileSL;     // the RW5 lines being reported
@@ -63,6 +93,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // The EPSG code text of a coordinate-system name ("" or "0" when the projection
   // database does not know it); the program's database unless replaced.
   std::function<std::string(const std::string&)> EpsgCodeOf;
+  // The name of the system whose box in the projection database holds N, E ("" when none);
+  // the program's database unless replaced.
+  std::function<std::string(double n, double e)> SystemNameAt;
   // Today's date "dd-mm-yyyy" for "$DATAR"; the clock's date unless replaced.
   std::function<std::string()> TodayText;
 
@@ -222,6 +255,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Selects a recognised system name as input and output system, or empties RecognizedCS.
   void SelectRecognizedSystem(const std::string& name);
   bool HasEpsgCode(const std::string& name) const;
+  // The system whose box holds N, E, through SystemNameAt or the program's database.
+  std::string RecognizeSystem(double n, double e) const;
   void CommentStreamName(const std::string& line);
   void CommentRtkMethod(const std::string& line);
   void CommentFirmware(const std::string& line);

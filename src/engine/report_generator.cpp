@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "engine/gps_raw_report.h"
-#include "engine/program_state.h"
 #include "infra/language.h"
 #include "geodesy/grid_conversions.h"
+#include "geodesy/projections_manager.h"
 #include "infra/date_time.h"
 
 namespace kelvano {
@@ -44,7 +44,11 @@ std::string FileDateText(const std::string& path) {
   const std::time_t utc = std::chrono::system_clock::to_time_t(sys);
   // The standard-time bias, whatever daylight saving says at that moment.
   std::tm broken{};
-  if (const std::tm* g = std::gmtime(&utc)) broken = *g; else return {};
+#ifdef _WIN32
+  if (gmtime_s(&broken, &utc) != 0) return {};
+#else
+  if (!gmtime_r(&utc, &broken)) return {};
+#endif
   broken.tm_isdst = 0;
   const std::time_t asLocal = std::mktime(&broken);
   if (asLocal == static_cast<std::time_t>(-1)) return {};
@@ -53,6 +57,10 @@ std::string FileDateText(const std::string& path) {
 }
 
 }  // namespace
+
+std::string TGpsRawReport::RecognizeSystem(double n, double e) const {
+  return SystemNameAt ? SystemNameAt(n, e) : GetProjectionNameByNE(n, e);
+}
 
 void TGpsRawReport::SetMessages() {
   msgRpBaseSt = Tr("msgRpBaseSt", "Stacja bazowa GNSS");
@@ -146,8 +154,8 @@ void TGpsRawReport::ResetBodyState() {
 }
 
 void TGpsRawReport::RunReportBody() {
-  SetInputSystem("1992", false);
-  SetOutputSystem("1992", false);
+  Systems.SetInputSystem("1992", false);
+  Systems.SetOutputSystem("1992", false);
   ResetReaderState();
   if (!SourceConverted) BuildDeletedPointList(RawFileSL);
   LoadCompanionCoordinates();

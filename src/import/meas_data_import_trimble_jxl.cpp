@@ -4,9 +4,7 @@
 #include <cstring>
 
 #include "geodesy/grid_conversions.h"
-#include "geodesy/projections_manager.h"
 #include "import/xml_import_support.h"
-#include "infra/special_folders.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -37,7 +35,11 @@ void RequireFinite(const TGeodetic& g, const std::string& pointName) {
 
 class JobXmlReader {
  public:
-  JobXmlReader(const TXmlFile& file, TMeasData& data) : file_(file), data_(data) {}
+  JobXmlReader(const TXmlFile& file, TMeasData& data) : file_(file), data_(data) {
+    // The geocentric conversions work on the 1992 system's ellipsoid (GRS80).
+    systems_.SetInputSystem("1992", false);
+    systems_.SetOutputSystem("1992", false);
+  }
 
   void Run() {
     pugi::xml_node root = file_.doc.document_element();
@@ -114,7 +116,7 @@ class JobXmlReader {
       p->lat = ReadNumber(ChildText(wgs, "Latitude"), what + "Latitude");
       p->lon = ReadNumber(ChildText(wgs, "Longitude"), what + "Longitude");
       p->eh = ReadNumber(ChildText(wgs, "Height"), what + "Height");
-      if (p->sourceType == kMeasBase) lastBase_ = GeodeticToCartesian(p->lat, p->lon, p->eh);
+      if (p->sourceType == kMeasBase) lastBase_ = systems_.GeodeticToCartesian(p->lat, p->lon, p->eh);
       // Network (VRS) references are stored as keyed-in points by the field software.
       if (p->name.rfind("VRS", 0) == 0 && p->sourceType == kMeasStored) p->sourceType = kMeasBase;
     } else if (pugi::xml_node ecef = record.child("ECEF")) {
@@ -140,7 +142,7 @@ class JobXmlReader {
   }
 
   void SetGeodetic(TMeasPoint& p, long double x, long double y, long double z) {
-    const TGeodetic g = CartesianToGeodetic(x, y, z);
+    const TGeodetic g = systems_.CartesianToGeodetic(x, y, z);
     RequireFinite(g, p.name);
     p.lat = static_cast<double>(g.B);
     p.lon = static_cast<double>(g.L);
@@ -158,6 +160,7 @@ class JobXmlReader {
 
   const TXmlFile& file_;
   TMeasData& data_;
+  TCoordinateSystems systems_;
   double antennaHeight_ = 0;
   bool offsetMade_ = false;
   std::string pendingOffsetLine_;
@@ -168,16 +171,7 @@ class JobXmlReader {
 }  // namespace
 
 TImportResult ImportJobXml(const std::string& filePath, TMeasData& data) {
-  auto prepare = [] {
-    // Without a database the program's own folder is tried next time.
-    if (!ProjectionsManager().CheckProjectionFiles()) {
-      ProjectionsManager().ProjectionsFilesPath = ProgramFolder();
-    }
-    // The geocentric conversions below work on the slots' ellipsoid (GRS80).
-    SetInputSystem("1992", false);
-    SetOutputSystem("1992", false);
-  };
-  return RunXmlImport(filePath, data, prepare,
+  return RunXmlImport(filePath, data, nullptr,
                       [&](const TXmlFile& file) { JobXmlReader(file, data).Run(); });
 }
 

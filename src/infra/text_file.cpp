@@ -437,6 +437,11 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
 
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding) {
+  SaveTextLines(path, lines, encoding, AnsiCodePage());
+}
+
+void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
+                   TextEncoding encoding, const std::string& codePage) {
   fs::path target(path);
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
@@ -460,7 +465,7 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
       AppendUtf16(encoded, line + lineBreak, encoding == TextEncoding::Utf16BE);
     } else if (encoding == TextEncoding::Ansi) {
-      encoded = Utf8ToAnsi(line) + lineBreak;
+      encoded = Utf8ToAnsi(line, codePage) + lineBreak;
     } else {
       encoded = line + lineBreak;
     }

@@ -16,7 +16,9 @@ struct DecodedText {
   TextEncoding encoding = TextEncoding::Ansi;
 };
 
-// Code page used for "ANSI" text (default "windows-1250").
+// Code page used for "ANSI" text (default "windows-1250"). The program sets it once at start
+// from the settings; work that runs in threads (reports) passes a code page as a value
+// instead of changing this one.
 std::string AnsiCodePage();
 void SetAnsiCodePage(const std::string& name);
 
@@ -42,5 +44,8 @@ std::vector<std::string> LoadTextLines(const std::string& path,
 // temporary file and a rename. Throws std::runtime_error naming the file on failure.
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding);
+// The same with the code page of ANSI text given (the HTML report declares windows-1250).
+void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
+                   TextEncoding encoding, const std::string& codePage);
 
 }  // namespace kelvano

@@ -25,8 +25,6 @@ int CountLines(const TGpsRawReport& report, const std::string& text) {
 
 std::unique_ptr<TGpsRawReport> RunLines(const StringList& lines,
                                         void (*setup)(TGpsRawReport&) = nullptr) {
-  PrecXY = kDefaultPrecXY;
-  PrecH = kDefaultPrecH;
   auto report = std::make_unique<TGpsRawReport>();
   report->RawFileSL = lines;
   if (setup) setup(*report);
@@ -211,31 +209,32 @@ std::string PlainField(const void*, std::string_view line, std::string_view pref
 }
 
 TEST(BasePieces, BaseFromRoverAndVector) {
-  SetInputSystem("1992", false);
-  SetOutputSystem("1992", false);
+  TCoordinateSystems cs;
+  cs.SetInputSystem("1992", false);
+  cs.SetOutputSystem("1992", false);
   const std::string gps = "GPS,PN1,LA52.1200000,LN21.0112000,HT150.000";
   const StringList lines = {"JB,NMa", gps, "--a", "--b", "G1,BPB7,DX10.000,DY-20.000,DZ5.000",
                             "GS,PN1"};
   const std::optional<std::string> bp =
-      BaseRecordFromRoverVector(lines, 1, gps, "", &PlainField, nullptr);
+      BaseRecordFromRoverVector(lines, 1, gps, "", &PlainField, nullptr, cs);
   ASSERT_TRUE(bp.has_value());
   EXPECT_EQ(bp->substr(0, 8), "BP,PNB7,");
   // Back to geocentric: the base is the rover minus the vector.
   const double lat = ParseDms(GetRw5Value(*bp, "LA"));
   const double lon = ParseDms(GetRw5Value(*bp, "LN"));
   const double h = StrToFloatLenient(GetRw5Value(*bp, "EL"));
-  const TCartesian base = GeodeticToCartesian(lat, lon, h);
-  const TCartesian rover = GeodeticToCartesian(52.2, 21.02, 150.0);
+  const TCartesian base = cs.GeodeticToCartesian(lat, lon, h);
+  const TCartesian rover = cs.GeodeticToCartesian(52.2, 21.02, 150.0);
   EXPECT_NEAR(static_cast<double>(rover.X - base.X), 10.0, 1e-3);
   EXPECT_NEAR(static_cast<double>(rover.Y - base.Y), -20.0, 1e-3);
   EXPECT_NEAR(static_cast<double>(rover.Z - base.Z), 5.0, 1e-3);
   // No base: too few lines after, a beta firmware, or no G1 in its place.
   EXPECT_FALSE(BaseRecordFromRoverVector(StringList(lines.begin(), lines.end() - 1), 1, gps, "",
-                                         &PlainField, nullptr));
-  EXPECT_FALSE(BaseRecordFromRoverVector(lines, 1, gps, "SurvCE beta 6", &PlainField, nullptr));
+                                         &PlainField, nullptr, cs));
+  EXPECT_FALSE(BaseRecordFromRoverVector(lines, 1, gps, "SurvCE beta 6", &PlainField, nullptr, cs));
   StringList noG1 = lines;
   noG1[4] = "--G1";
-  EXPECT_FALSE(BaseRecordFromRoverVector(noG1, 1, gps, "", &PlainField, nullptr));
+  EXPECT_FALSE(BaseRecordFromRoverVector(noG1, 1, gps, "", &PlainField, nullptr, cs));
 }
 
 TEST(BasePieces, BaseFromStatistics) {

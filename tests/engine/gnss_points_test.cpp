@@ -52,9 +52,8 @@ TEST(GnssPointRow, PrecisionFromStatisticsCommentsUpToTheNextRecord) {
 }
 
 TEST(GnssPointRow, ExclusionThresholdLeavesOutFailingPointsOnly) {
-  test::ExclusionGuard guard;
-  ExclMaxRMS2D = 0.030;
-  const auto report = RunReport(PointsFixture("exclusion.rw5"));
+  const auto report = RunReport(PointsFixture("exclusion.rw5"),
+                                [](TGpsRawReport& run) { run.Exclusion.MaxRMS2D = 0.030; });
   EXPECT_FALSE(RowOf(*report, "1").empty());  // 0.030 is not above the threshold
   EXPECT_TRUE(RowOf(*report, "2").empty());   // 0.031 is
   EXPECT_FALSE(RowOf(*report, "3").empty());  // no RMS2D: nothing to judge
@@ -68,19 +67,17 @@ TEST(GnssPointRow, ExclusionThresholdLeavesOutFailingPointsOnly) {
 TEST(GnssPointRow, ExclusionThresholdsOfEachKind) {
   struct Case {
     const char* name;
-    void (*set)();
+    void (*set)(TGpsRawReport&);
     std::size_t points;  // of the three in the file
   };
   const Case cases[] = {
-      {"off", [] {}, 3},
-      {"RMS1D", [] { ExclMaxRMS1D = 0.039; }, 0},
-      {"PDOP (none given)", [] { ExclMaxPDOP = 0.1; }, 3},
-      {"satellites (none given)", [] { ExclMinSat = 30; }, 3},
+      {"off", [](TGpsRawReport&) {}, 3},
+      {"RMS1D", [](TGpsRawReport& run) { run.Exclusion.MaxRMS1D = 0.039; }, 0},
+      {"PDOP (none given)", [](TGpsRawReport& run) { run.Exclusion.MaxPDOP = 0.1; }, 3},
+      {"satellites (none given)", [](TGpsRawReport& run) { run.Exclusion.MinSat = 30; }, 3},
   };
   for (const Case& c : cases) {
-    test::ExclusionGuard guard;
-    c.set();
-    const auto report = RunReport(PointsFixture("exclusion.rw5"));
+    const auto report = RunReport(PointsFixture("exclusion.rw5"), c.set);
     EXPECT_EQ(report->sppointlist.size(), c.points) << c.name;
   }
 }
