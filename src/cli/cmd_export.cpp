@@ -90,17 +90,17 @@ int RunExport(const std::vector<std::string>& rawArgs) {
     }
     ExportCoordinates(out, engine.sppointlist, layout, engine.PrecXY, engine.PrecH);
   } else if (what == "bases") {
-    if (engine.MemoWinkalkBP.empty()) {
+    if (engine.BaseRows.empty()) {
       std::cerr << "kelvano export: " << reportArgs.file << ": the report has no base stations\n";
       return 1;
     }
-    ExportBaseStations(out, engine.MemoWinkalkBP);
+    ExportBaseStations(out, engine.MemoWinkalkBP());
   } else {
-    if (engine.MemoWinkalk.empty()) {
+    if (engine.VectorRows.empty()) {
       std::cerr << "kelvano export: " << reportArgs.file << ": the report has no vectors\n";
       return 1;
     }
-    ExportVectors(out, engine.MemoWinkalk);
+    ExportVectors(out, engine.MemoWinkalk());
   }
   return 0;
 }

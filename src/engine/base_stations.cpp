@@ -1,6 +1,7 @@
 // Base stations and GNSS vectors: base records (read, or made from a rover vector), the base
 // table waiting for the first point measured from the base, and the vector and base lines of
 // the Winkalk and base-station exports.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gps_raw_report.h"
@@ -183,13 +184,11 @@ void TGpsRawReport::RecordVector(const std::string& pointName, double x, double 
   }
   const double baseX = StrToFloatLenient(BaseN);
   const double baseY = StrToFloatLenient(BaseE);
-  MemoWinkalk.push_back(BaseName + " " + pointName + " " + FormatFixed(3, x - baseX) + " " +
-                        FormatFixed(3, y - baseY) + " " + ObsRMSN + " " + ObsRMSE);
+  VectorRows.push_back({BaseName, pointName, x - baseX, y - baseY, ObsRMSN, ObsRMSE});
   if (!BaseLineWritten) {
-    const std::string baseLine = BaseName + " " + BaseN + " " + BaseE;
-    bool present = false;
-    for (const std::string& l : MemoWinkalkBP) present = present || l == baseLine;
-    if (!present) MemoWinkalkBP.push_back(baseLine);
+    TBaseRow base{BaseName, BaseN, BaseE};
+    if (std::find(BaseRows.begin(), BaseRows.end(), base) == BaseRows.end())
+      BaseRows.push_back(std::move(base));
     BaseLineWritten = true;
   }
 }

@@ -214,9 +214,12 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   FillObservationGaps(*this);
   // Points from "#" lines carry no statistics after them.
   if (!fromHashLine && ObsSolution.empty() && ObsPDOP.empty() && ObsRMS2D.empty() &&
-      ObsRMS1D.empty() && ObsTime.empty() && Lines())
+      ObsRMS1D.empty() && ObsTime.empty() && Lines()) {
+    if (!StatisticsIndex) StatisticsIndex = std::make_unique<TStatisticsScanIndex>(*Lines());
     ScanPointStatistics(*Lines(), static_cast<std::size_t>(NextLineIndex() - 1), *this,
-                        [this](const std::string& date) { DateChange(date); });
+                        [this](const std::string& date) { DateChange(date); },
+                        StatisticsIndex.get());
+  }
   ObsSolution = NormaliseSolution(ObsSolution);
   if (ObsLat.empty() && ObsLon.empty() && ObsHeight.empty() && !BaseName.empty() &&
       name == BaseName) {
@@ -344,8 +347,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.mh = mh == 0 ? 0.001 : mh;
   point.date = JBDTc;
   sppointlist.push_back(point);
-  MemoQuality.push_back(name + " " + ObsPDOP + " " + ObsRMS2D + " " + ObsRMS1D + " " + sats + " " +
-                        std::to_string(ReportSL.size()));
+  QualityRows.push_back({name, ObsPDOP, ObsRMS2D, ObsRMS1D, sats, ReportSL.size()});
   RecordVector(name, point.x, point.y);
   EndHeightCorrectionRange(name);
   ClearAfterPoint();

@@ -2,7 +2,10 @@
 // it, and turns it into the report and its side lists. One instance lives for the run.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +14,11 @@
 #include "engine/engine_option_fields.h"
 #include "engine/exclusion_thresholds.h"
 #include "engine/gnss_point_state.h"
+#include "engine/pending_observation.h"
+#include "engine/raw_input.h"
 #include "engine/raw_reader_choice.h"
+#include "engine/report_options.h"
+#include "engine/report_rows.h"
 #include "engine/report_view.h"
 #include "engine/rw5_reader.h"
 #include "geodesy/grid_conversions.h"
@@ -67,9 +74,13 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // --- Lists and values that the commands read after a report run.
   StringList RawFileSL;     // the RW5 lines being reported
   StringList ReportSL;      // the generated report, one entry per line
-  StringList MemoWinkalk;   // vector lines for the Winkalk export
-  StringList MemoWinkalkBP; // base-station lines for the exports and KML
-  StringList MemoQuality;   // one line per reported GNSS point, for quality control
+  std::vector<TVectorRow> VectorRows;    // vectors for the Winkalk export
+  std::vector<TBaseRow> BaseRows;        // base stations for the exports and KML
+  std::vector<TQualityRow> QualityRows;  // one per reported GNSS point, for quality control
+  // The same as the lines the exports write and quality control reads.
+  StringList MemoWinkalk() const { return VectorLines(VectorRows); }
+  StringList MemoWinkalkBP() const { return BaseLines(BaseRows); }
+  StringList MemoQuality() const { return QualityLines(QualityRows); }
   std::vector<tsppoint> sppointlist;  // the points of the report in report order
   // StoredPointsTable (catalog coordinates) joins here with the point table.
   std::string RecognizedCS;   // system in force: a name, "" (none yet) or "*" (not recognised)
@@ -82,9 +93,17 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // an error); empty when the file was read completely.
   std::string ImportWarning;
 
-  // --- Option fields: inherited from TEngineOptionFields, named after the option controls.
-  // When set, fills them from the options at the start of every GenerateReport.
-  std::function<void(TEngineOptionFields&)> ReadOptions;
+  // Lines the body walks in place of RawFileSL when set (a caller's lines, not copied);
+  // they must outlive the run and stay unchanged during it.
+  const StringList* BodyLines = nullptr;
+  // Told how far the body has come (lines done, lines in all), every few thousand lines.
+  std::function<void(std::size_t done, std::size_t total)> Progress;
+  // When set and true, the body stops at its next progress step with TReportCancelled.
+  const std::atomic<bool>* Cancel = nullptr;
+
+  // --- Option fields: inherited from TEngineOptionFields, named after the option controls,
+  // set by ApplyOptions from the options last applied.
+  TReportOptions Options;
 
   // The window that shows the report; none for command-line use.
   TReportView* View = nullptr;
@@ -127,6 +146,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
         rtkFormat, geoidFile, userCS;
   } Last;
 
+  // Built at the first statistics scan of a body run, over the lines it walks.
+  std::unique_ptr<TStatisticsScanIndex> StatisticsIndex;
+
   // --- Antenna heights and correction ranges of one body run.
   std::string AntennaHeight = "0";
   bool NoHeight = false;
@@ -144,13 +166,18 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // The loading steps of OpenRawFile without the refresh: path, caption, source flags,
   // reader choice and RawFileSL.
   void LoadRawFile(const std::string& path);
+  // Makes a read raw file the run's input: path, source flags, lines and warning.
+  void TakeInput(TRawInput input);
+  // The one way options reach the run: the engine's option fields, the style, the display
+  // decimals (kept within their ranges) and the template.
+  void ApplyOptions(const TReportOptions& options);
   // Reads RawFilePath again when it is set and the file still exists; otherwise nothing.
   void ReopenRawFile();
-  // Copies the refresh options from the view, generates the report and shows it.
+  // Takes the options from the view (ApplyOptions), generates the report and shows it.
   void RefreshReport();
-  // Fills ReportSL from RawFileSL through the template MemoReportTemplate: copies the
-  // options, walks the template, runs the body where it says "$REPORT", expands the
-  // keywords that need the body and, in HTML, wraps the page.
+  // Fills ReportSL from RawFileSL (or BodyLines) through the template MemoReportTemplate:
+  // walks the template, runs the body where it says "$REPORT", expands the keywords that
+  // need the body and, in HTML, wraps the page.
   void GenerateReport();
   // One run of the report body: resets the run's state and walks RawFileSL once.
   void RunReportBody();
@@ -197,8 +224,13 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void StartHeightCorrectionRange(const std::string& pointName);
   void EndHeightCorrectionRange(const std::string& pointName);
 
+  // --- What the template keywords stand for (engine/template_keywords.h).
   // The coordinate list of "$WYKAZ_WSP" / "$COORD_LIST", as report lines.
   StringList CoordinateListLines() const;
+  // The correction-stream lines of "$EUPOS_INFO" (none without a stream).
+  StringList StreamInfoLines();
+  // Whether the report's correction stream comes from a network (VRS, MAC): "$RT?".
+  bool NetworkStream() const;
 
   // --- Measured GNSS points and base stations (gnss_points.cpp, base_stations.cpp).
   // Start of a body run: reads the SurvCE ".crd" file next to the raw file (unless the data
@@ -213,6 +245,7 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::optional<std::string> SynthesizeBaseRecord(const std::string& gpsLine) override;
   std::string RewriteHashLine(const std::string& line) override;
   std::optional<std::string> ReadCollectorStatistics(const std::string& line) override;
+  void PassProgress(std::size_t done, std::size_t total) override;
 
  public:
   // --- Record handlers, one per row of the dispatch table (record_dispatch.cpp).
@@ -270,6 +303,12 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string PointTableHeader() const;
   void RecordVector(const std::string& pointName, double x, double y);
   void PrepareBaseTable();
+};
+
+// Raised out of a report run that its caller cancelled.
+class TReportCancelled : public std::runtime_error {
+ public:
+  TReportCancelled() : std::runtime_error("the report was cancelled") {}
 };
 
 // One row of the dispatch table. A row without a handler takes the record and ignores it.

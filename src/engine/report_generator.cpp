@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/gps_raw_report.h"
+#include "engine/template_keywords.h"
 #include "infra/language.h"
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
@@ -14,8 +15,6 @@
 namespace kelvano {
 
 namespace {
-
-bool IsBodyKeyword(const std::string& line) { return line == "$RAPORT" || line == "$REPORT"; }
 
 // Network corrections (VRS, MAC) as opposed to a single reference station.
 bool IsNetworkStream(const std::string& name) {
@@ -76,7 +75,6 @@ void TGpsRawReport::SetMessages() {
 }
 
 void TGpsRawReport::GenerateReport() {
-  if (ReadOptions) ReadOptions(*this);
   SetMessages();
 
   ReportSL.clear();
@@ -92,8 +90,13 @@ void TGpsRawReport::GenerateReport() {
   StringList lines = MemoReportTemplate;
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  bool hasBody = Contains(text, "$RAPORT") || Contains(text, "$REPORT");
-  if (!hasBody && !Contains(text, "$WYKAZ_WSP") && !Contains(text, "$COORD_LIST")) {
+  bool hasBody = false, needsPoints = false;
+  for (const TTemplateKeyword& k : TemplateKeywords()) {
+    if (!Contains(text, k.keyword)) continue;
+    hasBody = hasBody || k.place == TKeywordPlace::Body;
+    needsPoints = needsPoints || k.needsPoints;
+  }
+  if (!hasBody && !needsPoints) {
     lines.push_back("$REPORT");
     hasBody = true;  // no silent run: it would leave its dates behind for the real one
   }
@@ -104,13 +107,14 @@ void TGpsRawReport::GenerateReport() {
   }
 
   for (const std::string& line : lines) {
-    if (IsBodyKeyword(line)) {
+    if (FindBodyKeyword(line)) {
       RunReportBody();
       continue;
     }
-    std::string expanded = ReplaceAll(line, "$DATAR", ReportDateText);
-    expanded = ReplaceAll(expanded, "$DATAP", FileDateText);
-    expanded = ReplaceAll(expanded, "$PRZYR_PKT_KONTR", EditCtrlPtSuffix);
+    std::string expanded = line;
+    for (const TTemplateKeyword& k : TemplateKeywords())
+      if (k.place == TKeywordPlace::TemplateText && Contains(expanded, k.keyword))
+        expanded = ReplaceAll(expanded, k.keyword, k.text(*this));
     AddLine(expanded);
   }
 
@@ -120,9 +124,9 @@ void TGpsRawReport::GenerateReport() {
 
 void TGpsRawReport::ResetBodyState() {
   sppointlist.clear();
-  MemoWinkalk.clear();
-  MemoWinkalkBP.clear();
-  MemoQuality.clear();
+  VectorRows.clear();
+  BaseRows.clear();
+  QualityRows.clear();
   RecognizedCS.clear();
   mode = 0;
   rplineoffset = 0;
@@ -157,12 +161,15 @@ void TGpsRawReport::RunReportBody() {
   Systems.SetInputSystem("1992", false);
   Systems.SetOutputSystem("1992", false);
   ResetReaderState();
-  if (!SourceConverted) BuildDeletedPointList(RawFileSL);
+  const StringList& lines = BodyLines ? *BodyLines : RawFileSL;
+  if (!SourceConverted) BuildDeletedPointList(lines);
   LoadCompanionCoordinates();
   // The localisation report joins here.
   ResetBodyState();
   ResetGnssPointState();
-  RunMainPass(RawFileSL);
+  StatisticsIndex.reset();
+  RunMainPass(lines);
+  StatisticsIndex.reset();
   DeletedPoints.clear();
   CrdPoints.clear();
   CrdPointsRead = false;
@@ -170,6 +177,11 @@ void TGpsRawReport::RunReportBody() {
   if (HtmlMode && mode != 0 && mode != 5) AddLine("</table>");
   // The stream the comments named is the report's correction stream.
   if (!StreamName.empty()) NtripStreamName = StreamName;
+}
+
+void TGpsRawReport::PassProgress(std::size_t done, std::size_t total) {
+  if (Cancel && Cancel->load(std::memory_order_relaxed)) throw TReportCancelled();
+  if (Progress) Progress(done, total);
 }
 
 void TGpsRawReport::DateChange(const std::string& newDate) {
@@ -201,26 +213,23 @@ StringList TGpsRawReport::CoordinateListLines() const {
   return out;
 }
 
+bool TGpsRawReport::NetworkStream() const { return IsNetworkStream(NtripStreamName); }
+
+StringList TGpsRawReport::StreamInfoLines() {
+  if (NtripStreamName.empty()) return {};
+  const std::string kind = NetworkStream() ? Tr("msgRTN", "RTK sieciowe (RTN)")
+                                           : Tr("msgRTK", "RTK z pojedynczej stacji");
+  StringList info = {
+      LineForm(Tr("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
+      LineForm(Tr("msgSNT", "Wykorzystywany strumień poprawek") + ": " + Esc(NtripStreamName))};
+  rplineoffset += static_cast<int>(info.size());
+  return info;
+}
+
 void TGpsRawReport::ExpandKeywords() {
-  const bool network = IsNetworkStream(NtripStreamName);
   for (std::size_t n = ReportSL.size(); n-- > 0;) {
-    if (ReportSL[n] == "$EUPOS_INFO") {
-      ReportSL.erase(ReportSL.begin() + static_cast<std::ptrdiff_t>(n));
-      if (!NtripStreamName.empty()) {
-        const std::string kind = network ? Tr("msgRTN", "RTK sieciowe (RTN)")
-                                         : Tr("msgRTK", "RTK z pojedynczej stacji");
-        const StringList info = {
-            LineForm(Tr("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
-            LineForm(Tr("msgSNT", "Wykorzystywany strumień poprawek") + ": " +
-                     Esc(NtripStreamName))};
-        ReportSL.insert(ReportSL.begin() + static_cast<std::ptrdiff_t>(n), info.begin(),
-                        info.end());
-        rplineoffset += static_cast<int>(info.size());
-      }
-      continue;
-    }
-    if (ReportSL[n] == "$WYKAZ_WSP" || ReportSL[n] == "$COORD_LIST") {
-      const StringList list = CoordinateListLines();
+    if (const TTemplateKeyword* keyword = FindListKeyword(ReportSL[n])) {
+      const StringList list = keyword->lines(*this);
       ReportSL.erase(ReportSL.begin() + static_cast<std::ptrdiff_t>(n));
       ReportSL.insert(ReportSL.begin() + static_cast<std::ptrdiff_t>(n), list.begin(), list.end());
       continue;
@@ -230,8 +239,9 @@ void TGpsRawReport::ExpandKeywords() {
       ReportSL[n - 1] = "<strong><u>" + ReportSL[n - 1] + "</u></strong>";
       continue;
     }
-    if (Contains(ReportSL[n], "$RT?"))
-      ReportSL[n] = ReplaceAll(ReportSL[n], "$RT?", network ? "RTN" : "RTK");
+    for (const TTemplateKeyword& k : TemplateKeywords())
+      if (k.place == TKeywordPlace::ReportText && Contains(ReportSL[n], k.keyword))
+        ReportSL[n] = ReplaceAll(ReportSL[n], k.keyword, k.text(*this));
   }
 }
 

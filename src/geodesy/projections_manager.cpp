@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "import/csv_string_list.h"
+#include "infra/csv_string_list.h"
 #include "infra/language.h"
 #include "infra/special_folders.h"
 

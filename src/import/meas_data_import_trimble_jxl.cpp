@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "geodesy/grid_conversions.h"
 #include "import/xml_import_support.h"
@@ -65,10 +66,15 @@ class JobXmlReader {
       }
     }
 
+    // The first point of each name, as a search of the list from its start finds it.
+    std::unordered_map<std::string, PMeasPoint> firstByName;
+    firstByName.reserve(data_.MeasPointList.size());
+    for (const auto& point : data_.MeasPointList) firstByName.try_emplace(point->name, point.get());
     for (pugi::xml_node point : reductions.children("Point")) {
       if (!file_.IsWhole(point)) continue;
       const std::string name = ChildText(point, "Name");
-      PMeasPoint p = data_.GetMPointByNrAndType(name, -1);
+      const auto found = firstByName.find(name);
+      PMeasPoint p = found == firstByName.end() ? nullptr : found->second;
       pugi::xml_node grid = point.child("Grid");
       if (p == nullptr || !grid) continue;
       const std::string what = "reduced point \"" + name + "\": ";

@@ -30,9 +30,9 @@ TEST(GnssPointRow, PdopFromHdopAndVdop) {
   EXPECT_EQ(cells[11], "0.010");
   EXPECT_EQ(cells[12], "0.015");
   EXPECT_EQ(cells.back(), "pole");
-  ASSERT_EQ(report->MemoQuality.size(), 1u);
+  ASSERT_EQ(report->QualityRows.size(), 1u);
   // Name, PDOP, RMS2D, RMS1D, satellites (empty) and the row's line number.
-  const std::string quality = report->MemoQuality[0];
+  const std::string quality = report->MemoQuality()[0];
   EXPECT_EQ(quality.substr(0, quality.rfind(' ')), "1 1.442 0.010 0.015 ");
 }
 
@@ -47,8 +47,8 @@ TEST(GnssPointRow, PrecisionFromStatisticsCommentsUpToTheNextRecord) {
   EXPECT_EQ(cells[5], "0.012");
   EXPECT_EQ(cells[6], "0.020");
   // Point 2 has its own values; the PDOP comment before its GS belongs to no point.
-  EXPECT_EQ(report->MemoQuality[0].rfind("1  0.012 0.020 ", 0), 0u) << report->MemoQuality[0];
-  EXPECT_EQ(report->MemoQuality[1].rfind("2  0.007 0.009 ", 0), 0u) << report->MemoQuality[1];
+  EXPECT_EQ(report->MemoQuality()[0].rfind("1  0.012 0.020 ", 0), 0u) << report->MemoQuality()[0];
+  EXPECT_EQ(report->MemoQuality()[1].rfind("2  0.007 0.009 ", 0), 0u) << report->MemoQuality()[1];
 }
 
 TEST(GnssPointRow, ExclusionThresholdLeavesOutFailingPointsOnly) {
@@ -60,8 +60,8 @@ TEST(GnssPointRow, ExclusionThresholdLeavesOutFailingPointsOnly) {
   ASSERT_EQ(report->sppointlist.size(), 2u);
   EXPECT_EQ(report->sppointlist[0].nr, "1");
   EXPECT_EQ(report->sppointlist[1].nr, "3");
-  ASSERT_EQ(report->MemoQuality.size(), 2u);
-  EXPECT_EQ(report->MemoQuality[1].substr(0, 2), "3 ");
+  ASSERT_EQ(report->QualityRows.size(), 2u);
+  EXPECT_EQ(report->MemoQuality()[1].substr(0, 2), "3 ");
 }
 
 TEST(GnssPointRow, ExclusionThresholdsOfEachKind) {
@@ -195,7 +195,7 @@ TEST(GnssPointRow, HashLineBecomesAPointWithoutMadeUpQuality) {
   EXPECT_EQ(cells[2], "21.0202000");
   EXPECT_EQ(cells[3], "150.100");  // 110.100 plus the separation of point 1
   EXPECT_EQ(cells[10], "1");
-  EXPECT_EQ(report->MemoQuality[1].rfind("P2     ", 0), 0u);
+  EXPECT_EQ(report->MemoQuality()[1].rfind("P2     ", 0), 0u);
 }
 
 TEST(GnssPointRow, DeletedPointIsLeftOut) {

@@ -68,12 +68,12 @@ TEST(ComputeSourceFlags, OneFlagPerFormat) {
 class FakeView : public TReportView {
  public:
   std::string caption;
-  TRefreshOptions give;
+  TReportOptions give;
   int shown = 0;
   int begun = 0;
   std::string ApplicationTitle() const override { return "Kelvax 2022"; }
   void SetCaption(const std::string& c) override { caption = c; }
-  void ReadRefreshOptions(TRefreshOptions& o) override { o = give; }
+  void ReadOptions(TReportOptions& o) override { o = give; }
   void BeginReport(bool) override { ++begun; }
   void ShowReport(const StringList&, bool) override { ++shown; }
 };
@@ -253,11 +253,11 @@ TEST_F(RawIntake, ReopenReadsTheFileAgainOnlyWhenItStillExists) {
 TEST_F(RawIntake, RefreshTakesTheViewOptionsAndEmptiesTheSavedPath) {
   TGpsRawReport engine;
   FakeView view;
-  view.give.htmlStyle = true;
-  view.give.precXY = 2;
-  view.give.precH = 9;   // outside 1..4
-  view.give.precBL = 0;  // outside 1..9
-  view.give.reportTemplate = {"$REPORT"};
+  view.give.RadioButtonHtmlMode = true;
+  view.give.SpinEditPrecXY = 2;
+  view.give.SpinEditPrecH = 9;   // outside 1..4
+  view.give.SpinEditPrecBL = 0;  // outside 1..9
+  view.give.MemoReportTemplate = {"$REPORT"};
   engine.View = &view;
   engine.SavedReportPath = "/tmp/old.txt";
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));

@@ -277,17 +277,31 @@ TEST(ReportTemplate, TemplateTextStaysAsWrittenButFileTextIsEscaped) {
   EXPECT_NE(text.find("<td>a&quot;b&#39;</td>"), std::string::npos);
 }
 
+// The options window of a refresh, counting how often it is read.
+class CountingOptionsView : public TReportView {
+ public:
+  int copies = 0;
+  std::string ApplicationTitle() const override { return "Kelvano"; }
+  void SetCaption(const std::string&) override {}
+  void ReadOptions(TReportOptions& options) override {
+    ++copies;
+    options.CheckBoxPtLstRMS = false;
+    options.EditCtrlPtSuffix = "#";
+    options.MemoReportTemplate = {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"};
+  }
+  void BeginReport(bool) override {}
+  void ShowReport(const StringList&, bool) override {}
+};
+
 TEST(ReportTemplate, OptionsAreCopiedAtEveryGeneration) {
   TTestReportEngine engine;
-  int copies = 0;
-  engine.ReadOptions = [&copies](TEngineOptionFields& fields) {
-    ++copies;
-    fields.CheckBoxPtLstRMS = false;
-    fields.EditCtrlPtSuffix = "#";
-  };
+  CountingOptionsView view;
+  engine.View = &view;
   engine.CheckBoxPtLstRMS = true;
-  const StringList& report = engine.Generate(kJob, {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"});
-  EXPECT_EQ(copies, 1);
+  engine.RawFileSL = kJob;
+  engine.RefreshReport();
+  const StringList& report = engine.ReportSL;
+  EXPECT_EQ(view.copies, 1);
   EXPECT_EQ(report[0], "#");
   EXPECT_EQ(CountContaining(report, "Rms2D"), 0);
 }
