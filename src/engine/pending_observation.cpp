@@ -172,11 +172,16 @@ std::string NormaliseStatisticsLine(const std::string& raw) {
   static const char* const kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
                                           "VSDV", "HSIG", "VSIG", "PDOP"};
   std::string line = raw;
-  for (const char* name : kAverages)
-    line = ReplaceAll(line, std::string("--") + name + " Avg:", std::string(name) + ":");
-  line = ReplaceAll(line, "--", ",");
-  line = ReplaceAll(line, ", ", ",");
-  line = ReplaceAll(line, ",,", ",");
+  // Each rewrite only where its text occurs: most lines need one or two of them.
+  auto replace = [&line](std::string_view from, std::string_view to) {
+    if (line.find(from) != std::string::npos) line = ReplaceAll(line, from, to);
+  };
+  if (line.find(" Avg:") != std::string::npos)
+    for (const char* name : kAverages)
+      replace(std::string("--") + name + " Avg:", std::string(name) + ":");
+  replace("--", ",");
+  replace(", ", ",");
+  replace(",,", ",");
   return line;
 }
 
@@ -206,7 +211,14 @@ TStatisticsScanIndex::Step TStatisticsScanIndex::Classify(const std::string& lin
   }
   if (StartsWith(line, "DZ,") || StartsWith(line, ",GT,")) return Step::Read;
   if (StartsWith(line, "GPS,") || line[2] == ',') return Step::Stop;
-  // A line that gives none of the keys the scan looks for changes nothing.
+  // A line that gives none of the keys the scan looks for changes nothing. Every key (and
+  // every marker below) holds one of these texts.
+  static const char* const kHints[] = {"RMS:", "SDV:", "SIG:", "CEP:", "SEP:", "PDOP:",
+                                       "STATUS:", "SATS:", "TM", "Readings", "Satellites",
+                                       " odczyt"};
+  bool hinted = false;
+  for (const char* hint : kHints) hinted = hinted || line.find(hint) != std::string::npos;
+  if (!hinted) return Step::Skip;
   const std::string fields = "," + line;
   for (const char* key : kStatisticsKeys)
     if (!GetRw5Value(fields, key).empty()) return Step::Read;

@@ -11,6 +11,7 @@
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/date_time.h"
+#include "infra/time_zone.h"
 
 namespace kelvano {
 
@@ -42,16 +43,10 @@ std::string FileDateText(const std::string& path) {
       written - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
   const std::time_t utc = std::chrono::system_clock::to_time_t(sys);
   // The standard-time bias, whatever daylight saving says at that moment.
-  std::tm broken{};
-#ifdef _WIN32
-  if (gmtime_s(&broken, &utc) != 0) return {};
-#else
-  if (!gmtime_r(&utc, &broken)) return {};
-#endif
-  broken.tm_isdst = 0;
-  const std::time_t asLocal = std::mktime(&broken);
-  if (asLocal == static_cast<std::time_t>(-1)) return {};
-  const double standardSeconds = static_cast<double>(utc) + std::difftime(utc, asLocal);
+  bool ok = false;
+  const double bias = StandardTimeBiasSeconds(utc, ok);
+  if (!ok) return {};
+  const double standardSeconds = static_cast<double>(utc) + bias;
   return FormatDateTime("dd-mm-yyyy", UnixSecondsToDateTime(standardSeconds));
 }
 

@@ -105,7 +105,15 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+bool IsPlainAscii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 std::string Cp1250ToUtf8(std::string_view bytes) {
+  // Raw files are mostly plain ASCII, which is the same in both.
+  if (IsPlainAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (char ch : bytes) {
@@ -288,15 +296,7 @@ void SetAnsiCodePage(const std::string& name) {
 }
 
 std::string AnsiToUtf8(std::string_view bytes, const std::string& codePage) {
-  if (IsCp1250(codePage)) return Cp1250ToUtf8(bytes);
-  bool plainAscii = true;
-  for (char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      plainAscii = false;
-      break;
-    }
-  }
-  if (plainAscii) return std::string(bytes);
+  if (IsCp1250(codePage) || IsPlainAscii(bytes)) return Cp1250ToUtf8(bytes);
 #ifdef KELVANO_HAVE_ICONV
   std::string out;
   if (IconvConvert("UTF-8", codePage.c_str(), bytes, out, "\xEF\xBF\xBD", false)) return out;
@@ -423,7 +423,8 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
       Utf16ToUtf8(std::string_view(bytes).substr(bom), encoding == TextEncoding::Utf16BE, text);
       break;
     case TextEncoding::Ansi:
-      text = AnsiToUtf8(bytes);
+      // Plain ASCII reads the same in every code page: no conversion, no copy.
+      text = IsPlainAscii(bytes) ? std::move(bytes) : AnsiToUtf8(bytes);
       break;
   }
   std::string().swap(bytes);
