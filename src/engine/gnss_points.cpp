@@ -215,10 +215,14 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // Points from "#" lines carry no statistics after them.
   if (!fromHashLine && ObsSolution.empty() && ObsPDOP.empty() && ObsRMS2D.empty() &&
       ObsRMS1D.empty() && ObsTime.empty() && Lines()) {
-    if (!StatisticsIndex) StatisticsIndex = std::make_unique<TStatisticsScanIndex>(*Lines());
-    ScanPointStatistics(*Lines(), static_cast<std::size_t>(NextLineIndex() - 1), *this,
-                        [this](const std::string& date) { DateChange(date); },
-                        StatisticsIndex.get());
+    const StringList& lines = *Lines();
+    ScanPointStatistics(
+        lines, static_cast<std::size_t>(NextLineIndex() - 1), *this,
+        [this](const std::string& date) { DateChange(date); },
+        [this, &lines]() -> const TStatisticsScanIndex* {
+          if (!StatisticsIndex) StatisticsIndex = std::make_unique<TStatisticsScanIndex>(lines);
+          return StatisticsIndex.get();
+        });
   }
   ObsSolution = NormaliseSolution(ObsSolution);
   if (ObsLat.empty() && ObsLon.empty() && ObsHeight.empty() && !BaseName.empty() &&

@@ -235,9 +235,18 @@ std::size_t TStatisticsScanIndex::NextToRead(std::size_t from) const {
 void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
                          const TStatisticsScanIndex* index) {
+  ScanPointStatistics(lines, pointLine, obs, onDate, [index] { return index; });
+}
+
+void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+                         const std::function<void(const std::string& date)>& onDate,
+                         const std::function<const TStatisticsScanIndex*()>& indexOnDemand) {
+  const TStatisticsScanIndex* index = nullptr;
   for (std::size_t i = pointLine + 1; i < lines.size(); ++i) {
-    if (index) {
-      i = index->NextToRead(i);
+    // Most scans stop within a few lines; a long one steps over what cannot matter.
+    if (i > pointLine + kScanLinesBeforeIndex) {
+      if (!index) index = indexOnDemand();
+      if (index) i = index->NextToRead(i);
       if (i >= lines.size()) break;
     }
     const std::string line = NormaliseStatisticsLine(lines[i]);

@@ -81,10 +81,15 @@ class TStatisticsScanIndex {
 
 // The statistics that follow a stored point (lines after `pointLine` up to the next record).
 // `onDate` receives the local date of a ",GT," GPS time. `index`, when given, must have been
-// built from `lines`.
+// built from `lines`; it is used once a scan has read kScanLinesBeforeIndex lines.
+inline constexpr std::size_t kScanLinesBeforeIndex = 32;
 void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
                          const TStatisticsScanIndex* index = nullptr);
+// The same with the index made only when a scan first needs it.
+void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+                         const std::function<void(const std::string& date)>& onDate,
+                         const std::function<const TStatisticsScanIndex*()>& indexOnDemand);
 
 // Statistics and tolerance comments of FieldGenius, SurvX and QuickGNSS files.
 void ReadStatisticsComment(std::string_view line, TPendingObservation& obs);

@@ -187,7 +187,9 @@ TEST(StatisticsScan, TheIndexChangesNothingThatIsFound) {
        "--12 odczyt(y)", "--STATUS: Float", "--PDOP Avg: 1.2", "--, ,,", "ab", "--SEP: 0.2"},
       {"GS,PN1", "--GS,PN2", "--GS,PN3", "--GS,PN4", "--GS,PN5", "--HSDV: 0.5", "BP,PN9"},
   };
-  for (const StringList& lines : files) {
+  for (StringList lines : files) {
+    // Long runs of lines, so that the scans go on long enough to use the index.
+    for (int k = 0; k < 40; ++k) lines.insert(lines.begin() + 2, k % 2 ? "--GS,PN9,N 1" : "--x");
     const TStatisticsScanIndex index(lines);
     for (std::size_t point = 0; point < lines.size(); ++point) {
       TPendingObservation plain, indexed;
