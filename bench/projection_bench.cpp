@@ -40,11 +40,12 @@ const Points& TestPoints() {
       p.lat[i] = 49.0 + 6.0 * next();
       p.lon[i] = 14.0 + 10.2 * next();
     }
-    kelvano::SetOutputSystem("1992", false);
+    kelvano::TCoordinateSystems systems;
+    systems.SetOutputSystem("1992", false);
     p.n.resize(kPoints);
     p.e.resize(kPoints);
     for (size_t i = 0; i < kPoints; ++i) {
-      const kelvano::TGridPoint g = kelvano::GeodeticToGrid(p.lat[i], p.lon[i]);
+      const kelvano::TGridPoint g = systems.GeodeticToGrid(p.lat[i], p.lon[i]);
       p.n[i] = static_cast<double>(g.N);
       p.e[i] = static_cast<double>(g.E);
     }
@@ -55,10 +56,11 @@ const Points& TestPoints() {
 
 void BM_Kelvano_GeodeticToGrid(benchmark::State& state) {
   const Points& p = TestPoints();
-  kelvano::SetOutputSystem("1992", false);
+  kelvano::TCoordinateSystems systems;
+  systems.SetOutputSystem("1992", false);
   for (auto _ : state) {
     for (size_t i = 0; i < kPoints; ++i) {
-      const kelvano::TGridPoint g = kelvano::GeodeticToGrid(p.lat[i], p.lon[i]);
+      const kelvano::TGridPoint g = systems.GeodeticToGrid(p.lat[i], p.lon[i]);
       benchmark::DoNotOptimize(g);
     }
   }
@@ -67,10 +69,11 @@ void BM_Kelvano_GeodeticToGrid(benchmark::State& state) {
 
 void BM_Kelvano_GridToGeodetic(benchmark::State& state) {
   const Points& p = TestPoints();
-  kelvano::SetInputSystem("1992", false);
+  kelvano::TCoordinateSystems systems;
+  systems.SetInputSystem("1992", false);
   for (auto _ : state) {
     for (size_t i = 0; i < kPoints; ++i) {
-      const kelvano::TLatLon g = kelvano::GridToGeodetic(p.n[i], p.e[i]);
+      const kelvano::TLatLon g = systems.GridToGeodetic(p.n[i], p.e[i]);
       benchmark::DoNotOptimize(g);
     }
   }

@@ -101,17 +101,18 @@ inline const std::vector<PolishSystem>& PolishSystems() {
   return systems;
 }
 
-// The database record of one system, its box computed from its area of use. Uses (and
-// leaves changed) the OUTPUT coordinate-system slot. Nothing when the name is unknown.
+// The database record of one system, its box computed from its area of use. Nothing when the
+// name is unknown.
 inline bool MakeProjectionData(const PolishSystem& s, TProjectionData& d) {
-  if (!SetOutputSystem(s.name, false)) return false;
+  TCoordinateSystems systems;
+  if (!systems.SetOutputSystem(s.name, false)) return false;
   constexpr int kSteps = 40;
   double minN = HUGE_VAL, minE = HUGE_VAL, maxN = -HUGE_VAL, maxE = -HUGE_VAL;
   for (int i = 0; i <= kSteps; ++i) {
     for (int j = 0; j <= kSteps; ++j) {
       const double b = s.south + (s.north - s.south) * i / kSteps;
       const double l = s.west + (s.east - s.west) * j / kSteps;
-      const TGridPointD p = Wgs84ToGrid(b, l);
+      const TGridPointD p = systems.Wgs84ToGrid(b, l);
       minN = std::min(minN, p.N);
       maxN = std::max(maxN, p.N);
       minE = std::min(minE, p.E);

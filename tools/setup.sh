@@ -34,3 +34,16 @@ kelvano_build() {
   fi
   cmake --build "$KELVANO_BUILD" -j "$jobs"
 }
+
+# The concurrency test alone, built with ThreadSanitizer into build-tsan/ (with the core library
+# it needs), so that ./test.sh checks the report runs for data races without a second full build.
+kelvano_build_tsan() {
+  local dir="$KELVANO_ROOT/build-tsan"
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$KELVANO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKELVANO_SANITIZE=thread -DKELVANO_BUILD_TESTS=ON -DKELVANO_BUILD_BENCH=OFF "$@"
+  fi
+  cmake --build "$dir" -j "$jobs" --target kelvano_tests_concurrency
+}

@@ -7,7 +7,6 @@
 
 #include "cli/command.h"
 #include "cli/report_run.h"
-#include "engine/program_state.h"
 #include "infra/text_utils.h"
 #include "services/cloud_account_key.h"
 #include "services/cloud_exchange.h"
@@ -55,8 +54,8 @@ TMeasuredPoints MeasuredPointsOf(const TReportArgs& args) {
   TMeasuredPoints measured;
   for (const tsppoint& point : report.Engine().sppointlist)
     measured.points.push_back({point.nr, point.kod, point.x, point.y, point.h});
-  measured.precXY = PrecXY;
-  measured.precH = PrecH;
+  measured.precXY = report.Engine().PrecXY;
+  measured.precH = report.Engine().PrecH;
   return measured;
 }
 

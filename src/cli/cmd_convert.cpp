@@ -63,24 +63,25 @@ bool ParseNumber(const std::string& token, double& value) {
 struct Conversion {
   Kind from, to;
   int decimals;  // of the output values
+  TCoordinateSystems systems;
   // Converts one pair into its output text; false when the result is not a number (a point
   // so far outside the system that the formulas break down).
-  bool Apply(double a, double b, std::string& text) const {
+  bool Apply(double a, double b, std::string& text) {
     long double outA = 0, outB = 0;
     if (from == Kind::Grid && to == Kind::Grid) {
-      const TGridPointD p = GridToGrid(a, b);
+      const TGridPointD p = systems.GridToGrid(a, b);
       outA = p.N, outB = p.E;
     } else if (from == Kind::Grid && to == Kind::Wgs84) {
-      GridToGrid(a, b);
-      outA = LastLatitude, outB = LastLongitude;
+      systems.GridToGrid(a, b);
+      outA = systems.LastLatitude, outB = systems.LastLongitude;
     } else if (from == Kind::Wgs84) {
-      const TGridPointD p = Wgs84ToGrid(a, b);
+      const TGridPointD p = systems.Wgs84ToGrid(a, b);
       outA = p.N, outB = p.E;
     } else if (from == Kind::Geo) {
-      const TGridPoint p = GeodeticToGrid(a, b);
+      const TGridPoint p = systems.GeodeticToGrid(a, b);
       outA = p.N, outB = p.E;
     } else {
-      const TLatLon g = GridToGeodetic(a, b);
+      const TLatLon g = systems.GridToGeodetic(a, b);
       outA = g.B, outB = g.L;
     }
     if (!std::isfinite(static_cast<double>(outA)) || !std::isfinite(static_cast<double>(outB)))
@@ -92,7 +93,7 @@ struct Conversion {
 };
 
 // Converts every line of `in`; returns false when some line was not two numbers.
-bool ConvertStream(std::istream& in, const std::string& label, const Conversion& conversion) {
+bool ConvertStream(std::istream& in, const std::string& label, Conversion& conversion) {
   bool ok = true;
   std::string line;
   for (int lineNo = 1; std::getline(in, line); ++lineNo) {
@@ -158,22 +159,23 @@ int RunConvert(const std::vector<std::string>& args) {
     return 1;
   }
 
-  Conversion conversion{KindOf(from), KindOf(to), 0};
+  Conversion conversion{KindOf(from), KindOf(to), 0, {}};
   const bool gridIn = conversion.from == Kind::Grid, gridOut = conversion.to == Kind::Grid;
   if (!gridIn && !gridOut) {
     std::cerr << "kelvano convert: cannot convert from " << from << " to " << to
               << ": one side must be a grid system\n";
     return 1;
   }
-  if (gridIn && !SetInputSystem(from, correction && conversion.to != Kind::Geo)) {
+  TCoordinateSystems& systems = conversion.systems;
+  if (gridIn && !systems.SetInputSystem(from, correction && conversion.to != Kind::Geo)) {
     std::cerr << "kelvano convert: unknown coordinate system \"" << from << "\"\n";
     return 1;
   }
-  if (gridOut && !SetOutputSystem(to, correction && conversion.from != Kind::Geo)) {
+  if (gridOut && !systems.SetOutputSystem(to, correction && conversion.from != Kind::Geo)) {
     std::cerr << "kelvano convert: unknown coordinate system \"" << to << "\"\n";
     return 1;
   }
-  if (conversion.to == Kind::Wgs84) SetOutputSystem("1992", false);
+  if (conversion.to == Kind::Wgs84) systems.SetOutputSystem("1992", false);
   conversion.decimals = decimals >= 0 ? decimals : (gridOut ? 4 : 10);
 
   bool ok = true;

@@ -7,7 +7,6 @@
 
 #include "cli/command.h"
 #include "cli/report_run.h"
-#include "engine/program_state.h"
 #include "services/base_station_export.h"
 #include "services/coordinate_export.h"
 #include "services/vector_export.h"
@@ -91,19 +90,19 @@ int RunExport(const std::vector<std::string>& rawArgs) {
       std::cerr << "kelvano export: " << reportArgs.file << ": the report has no points\n";
       return 1;
     }
-    ExportCoordinates(out, engine.sppointlist, layout, PrecXY, PrecH);
+    ExportCoordinates(out, engine.sppointlist, layout, engine.PrecXY, engine.PrecH);
   } else if (what == "bases") {
-    if (engine.MemoWinkalkBP.empty()) {
+    if (engine.BaseRows.empty()) {
       std::cerr << "kelvano export: " << reportArgs.file << ": the report has no base stations\n";
       return 1;
     }
-    ExportBaseStations(out, engine.MemoWinkalkBP);
+    ExportBaseStations(out, engine.MemoWinkalkBP());
   } else {
-    if (engine.MemoWinkalk.empty()) {
+    if (engine.VectorRows.empty()) {
       std::cerr << "kelvano export: " << reportArgs.file << ": the report has no vectors\n";
       return 1;
     }
-    ExportVectors(out, engine.MemoWinkalk);
+    ExportVectors(out, engine.MemoWinkalk());
   }
   return 0;
 }

@@ -3,7 +3,7 @@
 
 #include "cli/command.h"
 #include "geodesy/projections_manager.h"
-#include "import/csv_string_list.h"
+#include "infra/csv_string_list.h"
 #include "infra/text_utils.h"
 
 namespace kelvano::cli {

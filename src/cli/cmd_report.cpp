@@ -26,9 +26,10 @@ const char* const kReportHelp =
     "                      [--template PATH | --template-number N] [--set NAME=VALUE]...\n"
     "                      [--antenna-table PATH] [-o OUT]\n"
     "\n"
-    "Generates the survey report of the raw file FILE (RW5; other formats once their\n"
-    "readers exist) with the options and report templates of the settings file, exactly as\n"
-    "the desktop program shows it.\n"
+    "Generates the survey report of the raw file FILE (SurvCE/TDS RW5 and its FieldGenius\n"
+    "and SurvX variants, Landstar/SurvX CSV and TXT, X-Pad RAW, Egstar DAT, Trimble JobXML,\n"
+    "LandXML; the format follows from the extension) with the options and report templates\n"
+    "of the settings file, exactly as the desktop program shows it.\n"
     "\n"
     "The options are read from the settings file. As at the desktop program's first start,\n"
     "a settings file without a template number gets number 1 and, under the Polish interface,\n"
@@ -82,15 +83,7 @@ StringList OutputLines(const StringList& report) {
 
 // The HTML page declares windows-1250, whatever the ANSI code page of the settings is.
 void SaveHtmlReport(const std::string& path, const StringList& lines) {
-  const std::string previous = AnsiCodePage();
-  SetAnsiCodePage("windows-1250");
-  try {
-    SaveTextLines(path, lines, TextEncoding::Ansi);
-  } catch (...) {
-    SetAnsiCodePage(previous);
-    throw;
-  }
-  SetAnsiCodePage(previous);
+  SaveTextLines(path, lines, TextEncoding::Ansi, "windows-1250");
 }
 
 // The page head declares the code page of the saved report; standard output gets UTF-8.

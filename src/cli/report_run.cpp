@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "cli/output_file.h"
-#include "engine/engine_option_fields.h"
+#include "engine/report_document.h"
 #include "engine/report_templates.h"
 #include "import/import_result.h"
 #include "infra/app_settings.h"
@@ -22,23 +22,6 @@ int UsageError(const std::string& command, const std::string& message) {
             << " --help'.\n";
   return 2;
 }
-
-// The refresh of the desktop program, with the options of this command in place of the
-// options window.
-class TCommandView : public TReportView {
- public:
-  explicit TCommandView(const TReportOptions& options) : FOptions(options) {}
-  std::string ApplicationTitle() const override { return "Kelvano"; }
-  void SetCaption(const std::string&) override {}
-  void ReadRefreshOptions(TRefreshOptions& options) override {
-    options = RefreshOptionsOf(FOptions);
-  }
-  void BeginReport(bool) override {}
-  void ShowReport(const StringList&, bool) override {}
-
- private:
-  const TReportOptions& FOptions;
-};
 
 // "$DATAR" from SOURCE_DATE_EPOCH when it is set to a number of seconds.
 std::function<std::string()> FixedReportDate() {
@@ -135,21 +118,20 @@ bool TellImportProblem(const std::string& command, const TGpsRawReport& engine) 
 
 TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptionsFor(args)) {
   if (!args.antennaTable.empty()) FAntennaTable = LoadAntennaHeightTable(args.antennaTable);
-  FView = std::make_unique<TCommandView>(FOptions);
-  FEngine.View = FView.get();
-  FEngine.ReadOptions = [this](TEngineOptionFields& fields) {
-    fields = EngineOptionFieldsOf(FOptions);
-  };
-  FEngine.AntennaHeightTable = &FAntennaTable;
-  FEngine.TodayText = FixedReportDate();
   FEngine.LoadRawFile(args.file);
+  PrepareReportRun(FEngine, FOptions, CommandReportServices(&FAntennaTable));
   try {
-    FEngine.RefreshReport();
+    FEngine.GenerateReport();
   } catch (const std::exception& e) {
     throw std::runtime_error(args.file + ": " + e.what());
   }
 }
 
-TCommandReport::~TCommandReport() { FEngine.View = nullptr; }
+TReportServices CommandReportServices(const TAntennaHeightTable* antennaHeights) {
+  TReportServices services;
+  services.antennaHeights = antennaHeights;
+  services.today = FixedReportDate();
+  return services;
+}
 
 }  // namespace kelvano::cli

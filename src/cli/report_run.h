@@ -2,7 +2,6 @@
 // (exports): the same arguments, the same options, the same refresh as the desktop program.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +9,7 @@
 #include "engine/antenna_height_table.h"
 #include "engine/gps_raw_report.h"
 #include "engine/report_options.h"
-#include "engine/report_view.h"
+#include "engine/report_document.h"
 
 namespace kelvano::cli {
 
@@ -41,22 +40,26 @@ TReportOptions ReportOptionsFor(const TReportArgs& args);
 // nothing to write.
 bool TellImportProblem(const std::string& command, const TGpsRawReport& engine);
 
-// An engine with the report of `args.file` generated as the desktop program's refresh does.
+// The services of the command's reports: the antenna-height table given and "$DATAR" from
+// SOURCE_DATE_EPOCH when that is set (the projection database and the clock otherwise).
+TReportServices CommandReportServices(const TAntennaHeightTable* antennaHeights);
+
+// A finished run with the report of `args.file`, made through the same route as MakeReport
+// (engine/report_document.h): ReadRawInput, PrepareReportRun, GenerateReport.
 class TCommandReport {
  public:
-  // Reads the options and the antenna-height table, opens the file and refreshes the report.
+  // Reads the options and the antenna-height table, opens the file and makes the report.
   // Throws std::runtime_error naming the file on failure.
   explicit TCommandReport(const TReportArgs& args);
-  ~TCommandReport();
   TCommandReport(const TCommandReport&) = delete;
   TCommandReport& operator=(const TCommandReport&) = delete;
 
   TGpsRawReport& Engine() { return FEngine; }
+  const TReportOptions& Options() const { return FOptions; }
 
  private:
   TReportOptions FOptions;
   TAntennaHeightRows FAntennaTable;
-  std::unique_ptr<TReportView> FView;
   TGpsRawReport FEngine;
 };
 

@@ -70,7 +70,8 @@ std::optional<std::string> BaseRecordFromRoverVector(const StringList& lines, st
                                                      const std::string& gpsLine,
                                                      const std::string& firmwareName,
                                                      const TFieldReader field,
-                                                     const void* context) {
+                                                     const void* context,
+                                                     const TCoordinateSystems& systems) {
   if (index + 4 >= lines.size()) return std::nullopt;  // at least four lines after it
   const std::string& g1 = lines[index + 3];
   if (!StartsWith(g1, "G1,BP")) return std::nullopt;
@@ -81,11 +82,11 @@ std::optional<std::string> BaseRecordFromRoverVector(const StringList& lines, st
   const double lon = PackedToDegrees(field(context, gpsLine, "LN"));
   std::string height = field(context, gpsLine, "HT");
   if (height.empty()) height = field(context, gpsLine, "EL");
-  const TCartesian rover = GeodeticToCartesian(lat, lon, StrToFloatLenient(height));
+  const TCartesian rover = systems.GeodeticToCartesian(lat, lon, StrToFloatLenient(height));
   const long double x = rover.X - StrToFloatLenient(field(context, g1, "DX"));
   const long double y = rover.Y - StrToFloatLenient(field(context, g1, "DY"));
   const long double z = rover.Z - StrToFloatLenient(field(context, g1, "DZ"));
-  const TGeodetic base = CartesianToGeodetic(x, y, z);
+  const TGeodetic base = systems.CartesianToGeodetic(x, y, z);
   return "BP,PN" + field(context, g1, "BP") + ",LA" + FormatDms(static_cast<double>(base.B)) +
          ",LN" + FormatDms(static_cast<double>(base.L)) + ",EL" +
          FormatFixedExt(4, base.H);

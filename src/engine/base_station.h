@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/grid_conversions.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -43,14 +44,16 @@ std::string ResolveBaseHeightPlaceholders(const std::string& line, double geoidS
 bool HasOffsetMarkerAbove(const StringList& lines, std::size_t index);
 // The base record made from the GPS record at `index` and the "G1" vector three lines below,
 // or nothing when the file does not hold one. `gpsLine` is the GPS line as read; `field`
-// reads a field of a line as the reader does (collector conversions included).
+// reads a field of a line as the reader does (collector conversions included); `systems`
+// gives the ellipsoids of the vector.
 using TFieldReader = std::string (*)(const void* context, std::string_view line,
                                      std::string_view prefix);
 std::optional<std::string> BaseRecordFromRoverVector(const StringList& lines, std::size_t index,
                                                      const std::string& gpsLine,
                                                      const std::string& firmwareName,
                                                      const TFieldReader field,
-                                                     const void* context);
+                                                     const void* context,
+                                                     const TCoordinateSystems& systems);
 
 // The base record of a statistics comment with "RefLat=" naming another base than
 // `currentBaseName`; nothing when the comment holds none (or a latitude that reads 0).

@@ -1,10 +1,10 @@
 // Base stations and GNSS vectors: base records (read, or made from a rover vector), the base
 // table waiting for the first point measured from the base, and the vector and base lines of
 // the Winkalk and base-station exports.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gps_raw_report.h"
-#include "engine/program_state.h"
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/dms.h"
@@ -33,7 +33,7 @@ std::optional<std::string> TGpsRawReport::SynthesizeBaseRecord(const std::string
   if (!Lines() || LineIndex() < 0) return std::nullopt;
   return BaseRecordFromRoverVector(*Lines(), static_cast<std::size_t>(LineIndex()), gpsLine,
                                    FirmwareName, &ReaderField,
-                                   static_cast<const TRw5Reader*>(this));
+                                   static_cast<const TRw5Reader*>(this), Systems);
 }
 
 void TGpsRawReport::HandleBP(const std::string& line) {
@@ -82,7 +82,7 @@ void TGpsRawReport::HandleBP(const std::string& line) {
     BaseLon = ln;
     BaseLatDeg = PackedDegrees(la);
     BaseLonDeg = PackedDegrees(ln);
-    const TCartesian c = GeodeticToCartesian(BaseLatDeg, BaseLonDeg, StrToFloatLenient(BaseHeight));
+    const TCartesian c = Systems.GeodeticToCartesian(BaseLatDeg, BaseLonDeg, StrToFloatLenient(BaseHeight));
     BaseX = static_cast<double>(c.X);
     BaseY = static_cast<double>(c.Y);
     BaseZ = static_cast<double>(c.Z);
@@ -97,7 +97,7 @@ void TGpsRawReport::HandleBP(const std::string& line) {
       BaseTableH = ht.empty() ? std::string() : el;
     }
     if (BaseN.empty() && !RecognizedCS.empty() && RecognizedCS != "*") {
-      const TGridPointD grid = Wgs84ToGrid(BaseLatDeg, BaseLonDeg);
+      const TGridPointD grid = Systems.Wgs84ToGrid(BaseLatDeg, BaseLonDeg);
       BaseN = FormatFixed(3, grid.N);
       BaseE = FormatFixed(3, grid.E);
     }
@@ -165,17 +165,17 @@ void TGpsRawReport::WritePendingBaseTable() {
 void TGpsRawReport::RecordVector(const std::string& pointName, double x, double y) {
   if (!DatumIsWgs84 || !BaseSeen || RecognizedCS == "*") return;
   if (RecognizedCS.empty()) {
-    const std::string name = GetProjectionNameByNE(x, y);
+    const std::string name = RecognizeSystem(x, y);
     if (name.find("2000") == std::string::npos) {
       RecognizedCS = "*";
       return;
     }
     RecognizedCS = name;
-    SetInputSystem(name, false);
-    SetOutputSystem(name, false);
+    Systems.SetInputSystem(name, false);
+    Systems.SetOutputSystem(name, false);
   }
   if (BaseN.empty() || BaseE.empty()) {
-    const TGridPoint grid = GeodeticToGrid(BaseLatDeg, BaseLonDeg);
+    const TGridPoint grid = Systems.GeodeticToGrid(BaseLatDeg, BaseLonDeg);
     BaseN = FormatFixedExt(3, grid.N);
     BaseE = FormatFixedExt(3, grid.E);
   }
@@ -184,13 +184,11 @@ void TGpsRawReport::RecordVector(const std::string& pointName, double x, double 
   }
   const double baseX = StrToFloatLenient(BaseN);
   const double baseY = StrToFloatLenient(BaseE);
-  MemoWinkalk.push_back(BaseName + " " + pointName + " " + FormatFixed(3, x - baseX) + " " +
-                        FormatFixed(3, y - baseY) + " " + ObsRMSN + " " + ObsRMSE);
+  VectorRows.push_back({BaseName, pointName, x - baseX, y - baseY, ObsRMSN, ObsRMSE});
   if (!BaseLineWritten) {
-    const std::string baseLine = BaseName + " " + BaseN + " " + BaseE;
-    bool present = false;
-    for (const std::string& l : MemoWinkalkBP) present = present || l == baseLine;
-    if (!present) MemoWinkalkBP.push_back(baseLine);
+    TBaseRow base{BaseName, BaseN, BaseE};
+    if (std::find(BaseRows.begin(), BaseRows.end(), base) == BaseRows.end())
+      BaseRows.push_back(std::move(base));
     BaseLineWritten = true;
   }
 }

@@ -57,14 +57,4 @@ TEngineOptionFields EngineOptionFieldsOf(const TReportOptions& o) {
   return f;
 }
 
-TRefreshOptions RefreshOptionsOf(const TReportOptions& o) {
-  TRefreshOptions r;
-  r.htmlStyle = o.RadioButtonHtmlMode;
-  r.precXY = o.SpinEditPrecXY;
-  r.precH = o.SpinEditPrecH;
-  r.precBL = o.SpinEditPrecBL;
-  r.reportTemplate = o.MemoReportTemplate;
-  return r;
-}
-
 }  // namespace kelvano

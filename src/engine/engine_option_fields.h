@@ -1,12 +1,11 @@
-// The report engine's option fields. They bear the names of the option controls; the
-// engine copies them from the options at the start of every report generation, so a
-// field set by hand is overwritten when an option source is attached.
+// The report engine's option fields: the options (TReportOptions, the one option model)
+// converted as the engine reads them. They bear the names of the option controls; a run
+// sets them in TGpsRawReport::ApplyOptions.
 #pragma once
 
 #include <string>
 
 #include "engine/report_options.h"
-#include "engine/report_view.h"
 
 namespace kelvano {
 
@@ -50,8 +49,6 @@ struct TEngineOptionFields {
 
 // The engine's fields from the options, converted as the engine takes them.
 TEngineOptionFields EngineOptionFieldsOf(const TReportOptions& options);
-// What a refresh takes from the options: style, display decimals, template.
-TRefreshOptions RefreshOptionsOf(const TReportOptions& options);
 
 // The integer of an option text ("13" -> 13); `fallback` when the text is not an integer.
 int OptionTextToInt(const std::string& text, int fallback);

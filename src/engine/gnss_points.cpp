@@ -4,10 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/exclusion_thresholds.h"
 #include "engine/gps_raw_report.h"
 #include "engine/html_text.h"
-#include "engine/program_state.h"
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/dms.h"
@@ -36,7 +34,7 @@ double PackedDegrees(std::string_view packed) {
 bool SurveyCeTypeFile(const TGpsRawReport& r) {
   return !(r.CollectorFieldGenius || r.CollectorSurveyPro || r.CollectorSurveyToRaw ||
            r.CollectorSurvX || r.CollectorQuickGnss) &&
-         !SourceIsCsv;
+         !r.Source.isCsv;
 }
 
 // The antenna height for the ellipsoidal-height reduction. The unknown height (99) is no
@@ -151,15 +149,15 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
   const double e = StrToFloatLenient(fields[2]);
   const double h = StrToFloatLenient(fields[3]);
   if (RecognizedCS.empty()) {
-    const std::string name = GetProjectionNameByNE(n, e);
+    const std::string name = RecognizeSystem(n, e);
     if (name.find("2000") == std::string::npos) {
       RecognizedCS = "*";
       return line;
     }
-    SetInputSystem(name, false);
+    Systems.SetInputSystem(name, false);
     RecognizedCS = name;
   }
-  const TLatLon geo = GridToGeodetic(n, e);
+  const TLatLon geo = Systems.GridToGeodetic(n, e);
   // Only the position is known: the line carries no solution, time or quality figures,
   // and none are made up for it.
   ObsLat = FormatDms(static_cast<double>(geo.B));
@@ -216,9 +214,16 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   FillObservationGaps(*this);
   // Points from "#" lines carry no statistics after them.
   if (!fromHashLine && ObsSolution.empty() && ObsPDOP.empty() && ObsRMS2D.empty() &&
-      ObsRMS1D.empty() && ObsTime.empty() && Lines())
-    ScanPointStatistics(*Lines(), static_cast<std::size_t>(NextLineIndex() - 1), *this,
-                        [this](const std::string& date) { DateChange(date); });
+      ObsRMS1D.empty() && ObsTime.empty() && Lines()) {
+    const StringList& lines = *Lines();
+    ScanPointStatistics(
+        lines, static_cast<std::size_t>(NextLineIndex() - 1), *this,
+        [this](const std::string& date) { DateChange(date); },
+        [this, &lines]() -> const TStatisticsScanIndex* {
+          if (!StatisticsIndex) StatisticsIndex = std::make_unique<TStatisticsScanIndex>(lines);
+          return StatisticsIndex.get();
+        });
+  }
   ObsSolution = NormaliseSolution(ObsSolution);
   if (ObsLat.empty() && ObsLon.empty() && ObsHeight.empty() && !BaseName.empty() &&
       name == BaseName) {
@@ -230,9 +235,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
     ObsRMS2D = RootSumSquares(ObsRMSN, ObsRMSE, 4);
 
   const bool excluded =
-      Exceeds(ObsPDOP, ExclMaxPDOP) || Exceeds(ObsRMS2D, ExclMaxRMS2D) ||
-      Exceeds(ObsRMS1D, ExclMaxRMS1D) ||
-      (!ObsSats.empty() && StrToFloatLenient(ObsSats) < static_cast<double>(ExclMinSat));
+      Exceeds(ObsPDOP, Exclusion.MaxPDOP) || Exceeds(ObsRMS2D, Exclusion.MaxRMS2D) ||
+      Exceeds(ObsRMS1D, Exclusion.MaxRMS1D) ||
+      (!ObsSats.empty() && StrToFloatLenient(ObsSats) < static_cast<double>(Exclusion.MinSat));
   if (excluded) {
     ClearAfterPoint();
     return;
@@ -309,7 +314,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
         // No observed position: nothing to convert.
         cells += Cell("", width) + Cell("", width) + Cell("", width);
       } else {
-        const TCartesian c = GeodeticToCartesian(PackedDegrees(ObsLat), PackedDegrees(ObsLon),
+        const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(ObsLat), PackedDegrees(ObsLon),
                                                  StrToFloatLenient(ObsHeight));
         if (increments)
           cells +=
@@ -346,8 +351,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.mh = mh == 0 ? 0.001 : mh;
   point.date = JBDTc;
   sppointlist.push_back(point);
-  MemoQuality.push_back(name + " " + ObsPDOP + " " + ObsRMS2D + " " + ObsRMS1D + " " + sats + " " +
-                        std::to_string(ReportSL.size()));
+  QualityRows.push_back({name, ObsPDOP, ObsRMS2D, ObsRMS1D, sats, ReportSL.size()});
   RecordVector(name, point.x, point.y);
   EndHeightCorrectionRange(name);
   ClearAfterPoint();

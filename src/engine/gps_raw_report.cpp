@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 #include <stdexcept>
 
-#include "engine/program_state.h"
+#include "engine/raw_input.h"
 #include "engine/raw_reader_choice.h"
 #include "infra/text_file.h"
 
@@ -16,19 +15,6 @@ namespace {
 std::string FileNameOnly(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Reads the lines of an RW5 file; every failure names the file.
-StringList LoadRw5Lines(const std::string& path) {
-  try {
-    return LoadTextLines(path);
-  } catch (const std::bad_alloc&) {
-    throw std::runtime_error(path + ": the file is too large to be read into memory");
-  } catch (const std::exception& e) {
-    const std::string message = e.what();
-    if (message.find(path) != std::string::npos) throw;
-    throw std::runtime_error(path + ": " + message);
-  }
 }
 
 }  // namespace
@@ -46,30 +32,30 @@ void TGpsRawReport::LoadRawFile(const std::string& path) {
   ImportWarning.clear();
   if (View) View->SetCaption(FileNameOnly(path) + " - " + View->ApplicationTitle());
 
-  // Only ".RAW" is told apart by its first line (X-Pad job or RW5).
-  const std::string firstLine = UpperExtension(path) == ".RAW" ? ReadFirstLineQuietly(path) : "";
-  const TSourceFlags flags = ComputeSourceFlags(path, firstLine);
-  SourceIsCsv = flags.isCsv;
-  SourceIsDat = flags.isDat;
-  SourceIsJxl = flags.isJxl;
-  SourceIsXml = flags.isXml;
-  SourceIsXpadJob = flags.isXpadJob;
+  // The flags show what the file is even when it cannot be read; a reader error leaves
+  // RawFileSL as it was.
+  Source = ComputeSourceFlags(
+      path, UpperExtension(path) == ".RAW" ? ReadFirstLineQuietly(path) : std::string());
+  TakeInput(ReadRawInput(path, Formats));
+}
 
-  const TRawReaderKind kind = ChooseRawReader(path, firstLine);
-  if (kind == TRawReaderKind::Rw5) {
-    StringList lines = LoadRw5Lines(path);
-    RawFileSL.swap(lines);
-    SourceConverted = false;
-    return;
-  }
-  // Never read another format as RW5: that would report garbage without a word.
-  const TRawConverter* convert = FindRawConverter(kind);
-  if (!convert) throw TUnsupportedRawFormat(path, kind);
-  StringList lines;
-  std::string warning = (*convert)(path, lines);  // a reader error leaves RawFileSL as it was
-  RawFileSL.swap(lines);
-  ImportWarning = std::move(warning);
-  SourceConverted = true;
+void TGpsRawReport::TakeInput(TRawInput input) {
+  RawFilePath = input.path;
+  Source = input.source;
+  RawFileSL.swap(input.lines);
+  ImportWarning = std::move(input.warning);
+  SourceConverted = input.converted;
+}
+
+void TGpsRawReport::ApplyOptions(const TReportOptions& options) {
+  Options = options;
+  static_cast<TEngineOptionFields&>(*this) = EngineOptionFieldsOf(options);
+  HtmlMode = options.RadioButtonHtmlMode;
+  // Out-of-range decimals would give unreadable columns; keep them to the option ranges.
+  PrecXY = std::clamp(options.SpinEditPrecXY, 1, 4);
+  PrecH = std::clamp(options.SpinEditPrecH, 1, 4);
+  PrecBL = std::clamp(options.SpinEditPrecBL, 1, 9);
+  MemoReportTemplate = options.MemoReportTemplate;
 }
 
 void TGpsRawReport::ReopenRawFile() {
@@ -81,20 +67,10 @@ void TGpsRawReport::ReopenRawFile() {
 
 void TGpsRawReport::RefreshReport() {
   if (View) {
-    TRefreshOptions options;
-    options.htmlStyle = HtmlMode;
-    options.precXY = PrecXY;
-    options.precH = PrecH;
-    options.precBL = PrecBL;
-    options.reportTemplate = MemoReportTemplate;
-    View->ReadRefreshOptions(options);
-    HtmlMode = options.htmlStyle;
+    TReportOptions options = Options;
+    View->ReadOptions(options);
+    ApplyOptions(options);
     View->BeginReport(HtmlMode);
-    // Out-of-range decimals would give unreadable columns; keep them to the option ranges.
-    PrecXY = std::clamp(options.precXY, 1, 4);
-    PrecH = std::clamp(options.precH, 1, 4);
-    PrecBL = std::clamp(options.precBL, 1, 9);
-    MemoReportTemplate = std::move(options.reportTemplate);
   }
   SavedReportPath.clear();
   GenerateReport();

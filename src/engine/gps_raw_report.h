@@ -2,19 +2,34 @@
 // it, and turns it into the report and its side lists. One instance lives for the run.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/antenna_height_table.h"
 #include "engine/engine_option_fields.h"
+#include "engine/exclusion_thresholds.h"
 #include "engine/gnss_point_state.h"
+#include "engine/pending_observation.h"
+#include "engine/raw_input.h"
+#include "engine/raw_reader_choice.h"
+#include "engine/report_options.h"
+#include "engine/report_rows.h"
 #include "engine/report_view.h"
 #include "engine/rw5_reader.h"
+#include "geodesy/grid_conversions.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
+
+// Decimals shown for plane coordinates, heights and latitude/longitude when nothing else is set.
+inline constexpr int kDefaultPrecXY = 3;
+inline constexpr int kDefaultPrecH = 3;
+inline constexpr int kDefaultPrecBL = 7;
 
 // A reported point.
 struct tsppoint {
@@ -28,18 +43,44 @@ struct tsppoint {
   std::string date;      // "dd-mm-yyyy" or empty
 };
 
+// One report run: everything a report reads and writes while it is made belongs to one
+// instance, so reports can be made at the same time in different threads, each with its own
+// instance. What the instances share (the projection database, the language file, the
+// antenna-height table) is only read while reports run.
 class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGnssPointState {
  public:
   TGpsRawReport() = default;
   TGpsRawReport(const TGpsRawReport&) = delete;
   TGpsRawReport& operator=(const TGpsRawReport&) = delete;
 
+  // --- The raw file of this run (set by LoadRawFile).
+  std::string RawFilePath;      // full path; empty until the first open
+  std::string SavedReportPath;  // where the report was last saved; emptied by every refresh
+  TSourceFlags Source;          // what the file's extension and first line say it is
+  // The RW5 lines were written by the RW5 writer rather than loaded from the file.
+  bool SourceConverted = false;
+  // The readers of the formats other than RW5 (the program's own unless replaced).
+  TRawFormatTable Formats = BuiltInRawFormats();
+
+  // --- Display decimals of this run, kept within the option ranges by RefreshReport.
+  int PrecXY = kDefaultPrecXY;  // 1..4
+  int PrecH = kDefaultPrecH;    // 1..4
+  int PrecBL = kDefaultPrecBL;  // 1..9
+  // Quality control's thresholds: points failing them are left out (off by default).
+  TExclusionThresholds Exclusion;
+  // The coordinate systems in force during the body run (input and output).
+  TCoordinateSystems Systems;
+
   // --- Lists and values that the commands read after a report run.
   StringList RawFileSL;     // the RW5 lines being reported
   StringList ReportSL;      // the generated report, one entry per line
-  StringList MemoWinkalk;   // vector lines for the Winkalk export
-  StringList MemoWinkalkBP; // base-station lines for the exports and KML
-  StringList MemoQuality;   // one line per reported GNSS point, for quality control
+  std::vector<TVectorRow> VectorRows;    // vectors for the Winkalk export
+  std::vector<TBaseRow> BaseRows;        // base stations for the exports and KML
+  std::vector<TQualityRow> QualityRows;  // one per reported GNSS point, for quality control
+  // The same as the lines the exports write and quality control reads.
+  StringList MemoWinkalk() const { return VectorLines(VectorRows); }
+  StringList MemoWinkalkBP() const { return BaseLines(BaseRows); }
+  StringList MemoQuality() const { return QualityLines(QualityRows); }
   std::vector<tsppoint> sppointlist;  // the points of the report in report order
   // StoredPointsTable (catalog coordinates) joins here with the point table.
   std::string RecognizedCS;   // system in force: a name, "" (none yet) or "*" (not recognised)
@@ -52,9 +93,17 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // an error); empty when the file was read completely.
   std::string ImportWarning;
 
-  // --- Option fields: inherited from TEngineOptionFields, named after the option controls.
-  // When set, fills them from the options at the start of every GenerateReport.
-  std::function<void(TEngineOptionFields&)> ReadOptions;
+  // Lines the body walks in place of RawFileSL when set (a caller's lines, not copied);
+  // they must outlive the run and stay unchanged during it.
+  const StringList* BodyLines = nullptr;
+  // Told how far the body has come (lines done, lines in all), every few thousand lines.
+  std::function<void(std::size_t done, std::size_t total)> Progress;
+  // When set and true, the body stops at its next progress step with TReportCancelled.
+  const std::atomic<bool>* Cancel = nullptr;
+
+  // --- Option fields: inherited from TEngineOptionFields, named after the option controls,
+  // set by ApplyOptions from the options last applied.
+  TReportOptions Options;
 
   // The window that shows the report; none for command-line use.
   TReportView* View = nullptr;
@@ -63,6 +112,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // The EPSG code text of a coordinate-system name ("" or "0" when the projection
   // database does not know it); the program's database unless replaced.
   std::function<std::string(const std::string&)> EpsgCodeOf;
+  // The name of the system whose box in the projection database holds N, E ("" when none);
+  // the program's database unless replaced.
+  std::function<std::string(double n, double e)> SystemNameAt;
   // Today's date "dd-mm-yyyy" for "$DATAR"; the clock's date unless replaced.
   std::function<std::string()> TodayText;
 
@@ -94,6 +146,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
         rtkFormat, geoidFile, userCS;
   } Last;
 
+  // Built at the first statistics scan of a body run, over the lines it walks.
+  std::unique_ptr<TStatisticsScanIndex> StatisticsIndex;
+
   // --- Antenna heights and correction ranges of one body run.
   std::string AntennaHeight = "0";
   bool NoHeight = false;
@@ -111,13 +166,18 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // The loading steps of OpenRawFile without the refresh: path, caption, source flags,
   // reader choice and RawFileSL.
   void LoadRawFile(const std::string& path);
+  // Makes a read raw file the run's input: path, source flags, lines and warning.
+  void TakeInput(TRawInput input);
+  // The one way options reach the run: the engine's option fields, the style, the display
+  // decimals (kept within their ranges) and the template.
+  void ApplyOptions(const TReportOptions& options);
   // Reads RawFilePath again when it is set and the file still exists; otherwise nothing.
   void ReopenRawFile();
-  // Copies the refresh options from the view, generates the report and shows it.
+  // Takes the options from the view (ApplyOptions), generates the report and shows it.
   void RefreshReport();
-  // Fills ReportSL from RawFileSL through the template MemoReportTemplate: copies the
-  // options, walks the template, runs the body where it says "$REPORT", expands the
-  // keywords that need the body and, in HTML, wraps the page.
+  // Fills ReportSL from RawFileSL (or BodyLines) through the template MemoReportTemplate:
+  // walks the template, runs the body where it says "$REPORT", expands the keywords that
+  // need the body and, in HTML, wraps the page.
   void GenerateReport();
   // One run of the report body: resets the run's state and walks RawFileSL once.
   void RunReportBody();
@@ -164,8 +224,13 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void StartHeightCorrectionRange(const std::string& pointName);
   void EndHeightCorrectionRange(const std::string& pointName);
 
+  // --- What the template keywords stand for (engine/template_keywords.h).
   // The coordinate list of "$WYKAZ_WSP" / "$COORD_LIST", as report lines.
   StringList CoordinateListLines() const;
+  // The correction-stream lines of "$EUPOS_INFO" (none without a stream).
+  StringList StreamInfoLines();
+  // Whether the report's correction stream comes from a network (VRS, MAC): "$RT?".
+  bool NetworkStream() const;
 
   // --- Measured GNSS points and base stations (gnss_points.cpp, base_stations.cpp).
   // Start of a body run: reads the SurvCE ".crd" file next to the raw file (unless the data
@@ -180,6 +245,7 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::optional<std::string> SynthesizeBaseRecord(const std::string& gpsLine) override;
   std::string RewriteHashLine(const std::string& line) override;
   std::optional<std::string> ReadCollectorStatistics(const std::string& line) override;
+  void PassProgress(std::size_t done, std::size_t total) override;
 
  public:
   // --- Record handlers, one per row of the dispatch table (record_dispatch.cpp).
@@ -222,6 +288,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Selects a recognised system name as input and output system, or empties RecognizedCS.
   void SelectRecognizedSystem(const std::string& name);
   bool HasEpsgCode(const std::string& name) const;
+  // The system whose box holds N, E, through SystemNameAt or the program's database.
+  std::string RecognizeSystem(double n, double e) const;
   void CommentStreamName(const std::string& line);
   void CommentRtkMethod(const std::string& line);
   void CommentFirmware(const std::string& line);
@@ -235,6 +303,12 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string PointTableHeader() const;
   void RecordVector(const std::string& pointName, double x, double y);
   void PrepareBaseTable();
+};
+
+// Raised out of a report run that its caller cancelled.
+class TReportCancelled : public std::runtime_error {
+ public:
+  TReportCancelled() : std::runtime_error("the report was cancelled") {}
 };
 
 // One row of the dispatch table. A row without a handler takes the record and ignores it.

@@ -180,8 +180,8 @@ bool TGpsRawReport::HasEpsgCode(const std::string& name) const {
 void TGpsRawReport::SelectRecognizedSystem(const std::string& name) {
   RecognizedCS = name;
   if (!name.empty() && HasEpsgCode(name)) {
-    SetInputSystem(name, true);
-    SetOutputSystem(name, true);
+    Systems.SetInputSystem(name, true);
+    Systems.SetOutputSystem(name, true);
   } else {
     RecognizedCS.clear();
   }

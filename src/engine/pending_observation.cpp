@@ -161,22 +161,98 @@ std::string UtcTimeTextToLocal(std::string_view utcTime) {
   return TimeOfDayText(day + LocalUtcOffsetDays());
 }
 
-void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
-                         const std::function<void(const std::string& date)>& onDate) {
+namespace {
+
+// A line after a point as the statistics scan reads it: the averages of some collectors
+// ("--HRMS Avg:") as plain keys, comment marks as field separators.
+std::string NormaliseStatisticsLine(const std::string& raw) {
+  if (raw.find("--") == std::string::npos && raw.find(", ") == std::string::npos &&
+      raw.find(",,") == std::string::npos)
+    return raw;
   static const char* const kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
                                           "VSDV", "HSIG", "VSIG", "PDOP"};
-  for (std::size_t i = pointLine + 1; i < lines.size(); ++i) {
-    std::string line = lines[i];
+  std::string line = raw;
+  // Each rewrite only where its text occurs: most lines need one or two of them.
+  auto replace = [&line](std::string_view from, std::string_view to) {
+    if (line.find(from) != std::string::npos) line = ReplaceAll(line, from, to);
+  };
+  if (line.find(" Avg:") != std::string::npos)
     for (const char* name : kAverages)
-      line = ReplaceAll(line, std::string("--") + name + " Avg:", std::string(name) + ":");
-    line = ReplaceAll(line, "--", ",");
-    line = ReplaceAll(line, ", ", ",");
-    line = ReplaceAll(line, ",,", ",");
+      replace(std::string("--") + name + " Avg:", std::string(name) + ":");
+  replace("--", ",");
+  replace(", ", ",");
+  replace(",,", ",");
+  return line;
+}
+
+bool IsGpsStatisticsLine(const std::string& line) {
+  return line[0] == 'G' && line[1] >= '0' && line[1] <= '3' && (line[2] == ',' || line[2] == ' ');
+}
+
+const char* const kStatisticsKeys[] = {"ERMS:", "NRMS:", "HRMS:", "HSDV:", "HSIG:",
+                                       "CEP:",  "VRMS:", "VSDV:", "VSIG:", "SEP:",
+                                       "PDOP:", "STATUS:", "SATS:", "TM"};
+
+}  // namespace
+
+TStatisticsScanIndex::TStatisticsScanIndex(const StringList& lines)
+    : FStep(lines.size()), FNextToRead(lines.size() + 1) {
+  for (std::size_t i = 0; i < lines.size(); ++i) FStep[i] = Classify(NormaliseStatisticsLine(lines[i]));
+  FNextToRead[lines.size()] = static_cast<std::uint32_t>(lines.size());
+  for (std::size_t i = lines.size(); i-- > 0;)
+    FNextToRead[i] = FStep[i] == Step::Skip ? FNextToRead[i + 1] : static_cast<std::uint32_t>(i);
+}
+
+TStatisticsScanIndex::Step TStatisticsScanIndex::Classify(const std::string& line) {
+  if (line.size() <= 3) return Step::Skip;
+  if (IsGpsStatisticsLine(line)) {
+    const StringList fields = BlankCommaFields(line);
+    return fields.size() > 5 && Contains(fields[2], ":") ? Step::Read : Step::Skip;
+  }
+  if (StartsWith(line, "DZ,") || StartsWith(line, ",GT,")) return Step::Read;
+  if (StartsWith(line, "GPS,") || line[2] == ',') return Step::Stop;
+  // A line that gives none of the keys the scan looks for changes nothing. Every key (and
+  // every marker below) holds one of these texts.
+  static const char* const kHints[] = {"RMS:", "SDV:", "SIG:", "CEP:", "SEP:", "PDOP:",
+                                       "STATUS:", "SATS:", "TM", "Readings", "Satellites",
+                                       " odczyt"};
+  bool hinted = false;
+  for (const char* hint : kHints) hinted = hinted || line.find(hint) != std::string::npos;
+  if (!hinted) return Step::Skip;
+  const std::string fields = "," + line;
+  for (const char* key : kStatisticsKeys)
+    if (!GetRw5Value(fields, key).empty()) return Step::Read;
+  if (Contains(line, "Number of Satellites Avg:") || Contains(line, "Readings:") ||
+      Contains(line, "Fixed Readings") || Contains(line, " odczyt"))
+    return Step::Read;
+  return Step::Skip;
+}
+
+std::size_t TStatisticsScanIndex::NextToRead(std::size_t from) const {
+  return from >= FStep.size() ? FStep.size() : FNextToRead[from];
+}
+
+void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+                         const std::function<void(const std::string& date)>& onDate,
+                         const TStatisticsScanIndex* index) {
+  ScanPointStatistics(lines, pointLine, obs, onDate, [index] { return index; });
+}
+
+void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+                         const std::function<void(const std::string& date)>& onDate,
+                         const std::function<const TStatisticsScanIndex*()>& indexOnDemand) {
+  const TStatisticsScanIndex* index = nullptr;
+  for (std::size_t i = pointLine + 1; i < lines.size(); ++i) {
+    // Most scans stop within a few lines; a long one steps over what cannot matter.
+    if (i > pointLine + kScanLinesBeforeIndex) {
+      if (!index) index = indexOnDemand();
+      if (index) i = index->NextToRead(i);
+      if (i >= lines.size()) break;
+    }
+    const std::string line = NormaliseStatisticsLine(lines[i]);
     if (line.size() <= 3) continue;
 
-    const bool gLine = line[0] == 'G' && line[1] >= '0' && line[1] <= '3' &&
-                       (line[2] == ',' || line[2] == ' ');
-    if (gLine) {
+    if (IsGpsStatisticsLine(line)) {
       const StringList fields = BlankCommaFields(line);
       if (fields.size() > 5 && Contains(fields[2], ":") && obs.ObsTime.empty())
         obs.ObsTime = UtcTimeTextToLocal(fields[2]);

@@ -3,9 +3,11 @@
 // as the file writes them; empty means "not given".
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "infra/date_time.h"
 #include "infra/text_utils.h"
@@ -60,10 +62,34 @@ std::string LocalTimeTextToUtc(std::string_view localTime);
 // An "hh:mm:ss[.fff]" UTC time of day in local time; empty when not a time.
 std::string UtcTimeTextToLocal(std::string_view utcTime);
 
+// Which lines the statistics scan after a point must read, built once for a file in one
+// pass: the scan then steps over the lines that cannot change what it finds, so scanning
+// after every point stays linear in the file even for long runs of comment lines.
+class TStatisticsScanIndex {
+ public:
+  explicit TStatisticsScanIndex(const StringList& lines);
+  // The first line at or after `from` that the scan reads or stops at (the line count at
+  // the end).
+  std::size_t NextToRead(std::size_t from) const;
+
+ private:
+  enum class Step : std::uint8_t { Skip, Read, Stop };
+  static Step Classify(const std::string& normalisedLine);
+  std::vector<Step> FStep;
+  std::vector<std::uint32_t> FNextToRead;
+};
+
 // The statistics that follow a stored point (lines after `pointLine` up to the next record).
-// `onDate` receives the local date of a ",GT," GPS time.
+// `onDate` receives the local date of a ",GT," GPS time. `index`, when given, must have been
+// built from `lines`; it is used once a scan has read kScanLinesBeforeIndex lines.
+inline constexpr std::size_t kScanLinesBeforeIndex = 32;
 void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
-                         const std::function<void(const std::string& date)>& onDate);
+                         const std::function<void(const std::string& date)>& onDate,
+                         const TStatisticsScanIndex* index = nullptr);
+// The same with the index made only when a scan first needs it.
+void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+                         const std::function<void(const std::string& date)>& onDate,
+                         const std::function<const TStatisticsScanIndex*()>& indexOnDemand);
 
 // Statistics and tolerance comments of FieldGenius, SurvX and QuickGNSS files.
 void ReadStatisticsComment(std::string_view line, TPendingObservation& obs);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <stdexcept>
 
 #include "infra/text_file.h"
 
@@ -13,21 +14,6 @@ namespace {
 // Enough for any real first line; keeps a file of one huge line cheap to probe.
 constexpr std::size_t kFirstLineProbeBytes = 64 * 1024;
 
-constexpr std::size_t kKindCount = 6;
-
-std::array<TRawConverter, kKindCount> BuiltInConverterTable() {
-  std::array<TRawConverter, kKindCount> table;
-  for (std::size_t k = 0; k < kKindCount; ++k) {
-    table[k] = BuiltInRawConverter(static_cast<TRawReaderKind>(k));
-  }
-  return table;
-}
-
-std::array<TRawConverter, kKindCount>& ConverterTable() {
-  static std::array<TRawConverter, kKindCount> table = BuiltInConverterTable();
-  return table;
-}
-
 std::string ToUpperAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -37,15 +23,7 @@ std::string ToUpperAscii(std::string_view text) {
 }  // namespace
 
 std::string RawReaderName(TRawReaderKind kind) {
-  switch (kind) {
-    case TRawReaderKind::Rw5: return "RW5";
-    case TRawReaderKind::LandstarCsv: return "Landstar CSV";
-    case TRawReaderKind::EgstarDat: return "Egstar DAT";
-    case TRawReaderKind::XPadRaw: return "X-Pad RAW";
-    case TRawReaderKind::TrimbleJxl: return "Trimble JobXML";
-    case TRawReaderKind::LandXml: return "LandXML";
-  }
-  return "unknown";
+  return BuiltInRawFormats().Row(kind).name;
 }
 
 std::string UpperExtension(std::string_view path) {
@@ -68,13 +46,30 @@ TSourceFlags ComputeSourceFlags(std::string_view path, std::string_view firstLin
 }
 
 TRawReaderKind ChooseRawReader(std::string_view path, std::string_view firstLine) {
-  const TSourceFlags f = ComputeSourceFlags(path, firstLine);
-  if (f.isCsv) return TRawReaderKind::LandstarCsv;
-  if (f.isDat) return TRawReaderKind::EgstarDat;
-  if (f.isXpadJob) return TRawReaderKind::XPadRaw;
-  if (f.isJxl) return TRawReaderKind::TrimbleJxl;
-  if (f.isXml) return TRawReaderKind::LandXml;
+  return BuiltInRawFormats().Choose(path, firstLine);
+}
+
+const TRawFormat& TRawFormatTable::Row(TRawReaderKind kind) const {
+  for (const TRawFormat& row : FRows)
+    if (row.kind == kind) return row;
+  throw std::logic_error("no row for the raw format " + std::to_string(static_cast<int>(kind)));
+}
+
+TRawReaderKind TRawFormatTable::Choose(std::string_view path, std::string_view firstLine) const {
+  const std::string ext = UpperExtension(path);
+  for (const TRawFormat& row : FRows)
+    if (row.matches && row.matches(ext, firstLine)) return row.kind;
   return TRawReaderKind::Rw5;
+}
+
+void TRawFormatTable::SetReader(TRawReaderKind kind, TRawConverter converter) {
+  for (TRawFormat& row : FRows)
+    if (row.kind == kind) row.read = std::move(converter);
+}
+
+const TRawConverter* TRawFormatTable::FindReader(TRawReaderKind kind) const {
+  const TRawConverter& c = Row(kind).read;
+  return c ? &c : nullptr;
 }
 
 std::string ReadFirstLineQuietly(const std::string& path) {
@@ -93,15 +88,20 @@ std::string ReadFirstLineQuietly(const std::string& path) {
   }
 }
 
-void RegisterRawConverter(TRawReaderKind kind, TRawConverter converter) {
-  ConverterTable()[static_cast<std::size_t>(kind)] = std::move(converter);
-}
-
-void ResetRawConverters() { ConverterTable() = BuiltInConverterTable(); }
-
-const TRawConverter* FindRawConverter(TRawReaderKind kind) {
-  const TRawConverter& c = ConverterTable()[static_cast<std::size_t>(kind)];
-  return c ? &c : nullptr;
+std::string RawFileOpenFilter(
+    const std::function<std::string(const std::string& key, const std::string& text)>& translate) {
+  std::string patterns, own;
+  for (const TRawFormat& row : BuiltInRawFormats().Rows()) {
+    const std::string_view filter = row.dialogFilter;
+    if (filter.empty()) continue;
+    own += "|";
+    own += filter;
+    const std::string_view rowPatterns = filter.substr(filter.find('|') + 1);
+    if (!patterns.empty()) patterns += ";";
+    patterns += rowPatterns;
+  }
+  return translate("Supported formats", "Obsługiwane formaty") + " (" + patterns + ")|" +
+         patterns + own + "|" + translate("All files", "Wszystkie pliki") + " (*.*)|*.*";
 }
 
 TUnsupportedRawFormat::TUnsupportedRawFormat(const std::string& path, TRawReaderKind kind)

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "infra/text_utils.h"
 
@@ -29,6 +30,11 @@ std::string RawReaderName(TRawReaderKind kind);
 // Dots in folder names do not count.
 std::string UpperExtension(std::string_view path);
 
+// Turns a raw file of another format into RW5 lines; throws on unreadable content.
+// Returns a warning for the user (empty when the file was read completely): the XML
+// readers keep what they read before an error, and the user must hear of it.
+using TRawConverter = std::function<std::string(const std::string& path, StringList& rw5Lines)>;
+
 // The source-format flags that an extension and first line give.
 struct TSourceFlags {
   bool isCsv = false;
@@ -39,26 +45,52 @@ struct TSourceFlags {
 };
 TSourceFlags ComputeSourceFlags(std::string_view path, std::string_view firstLine);
 
-// First match wins: CSV/TXT, DAT, X-Pad RAW, JXL, XML, otherwise RW5.
+// One input format: how it is recognised, its name, its open-dialog filter and its reader.
+struct TRawFormat {
+  TRawReaderKind kind = TRawReaderKind::Rw5;
+  const char* name = "";          // short English name for messages ("Landstar CSV")
+  const char* dialogFilter = "";  // its part of the open dialog's filter; "" when it shares one
+  // True when a file of this extension (upper case, with the dot) and first line is of the
+  // format. Only ".RAW" files are told apart by their first line.
+  bool (*matches)(std::string_view upperExtension, std::string_view firstLine) = nullptr;
+  // Turns a file into RW5 lines; none for RW5 itself (loaded as it stands) and for a format
+  // whose reader is missing from this build.
+  TRawConverter read;
+};
+
+// The input formats. A file is of the first format whose test it passes, RW5 when none.
+// A run holds its own copy, so a test or a caller may replace a reader for that run only.
+class TRawFormatTable {
+ public:
+  explicit TRawFormatTable(std::vector<TRawFormat> rows) : FRows(std::move(rows)) {}
+  const std::vector<TRawFormat>& Rows() const { return FRows; }
+  // The row of a kind (every kind has one).
+  const TRawFormat& Row(TRawReaderKind kind) const;
+  // The format of a file by its extension and first line.
+  TRawReaderKind Choose(std::string_view path, std::string_view firstLine) const;
+  // Replaces the reader of a format (nullptr: the format has no reader).
+  void SetReader(TRawReaderKind kind, TRawConverter converter);
+  // The reader of a format, or nullptr when it has none.
+  const TRawConverter* FindReader(TRawReaderKind kind) const;
+
+ private:
+  std::vector<TRawFormat> FRows;
+};
+
+// The program's own formats and readers (engine/raw_formats.cpp).
+const TRawFormatTable& BuiltInRawFormats();
+
+// The program's format of a file (CSV/TXT, DAT, X-Pad RAW, JXL, XML, otherwise RW5).
 TRawReaderKind ChooseRawReader(std::string_view path, std::string_view firstLine);
 
 // The first line of a file as text (a byte-order mark is honoured), read from a bounded
 // prefix of the file so a huge file costs nothing here. Any failure gives "".
 std::string ReadFirstLineQuietly(const std::string& path);
 
-// Turns a raw file of another format into RW5 lines; throws on unreadable content.
-// Returns a warning for the user (empty when the file was read completely): the XML
-// readers keep what they read before an error, and the user must hear of it.
-using TRawConverter = std::function<std::string(const std::string& path, StringList& rw5Lines)>;
-
-// Registers the converter for a format; replaces an earlier one (nullptr removes it).
-void RegisterRawConverter(TRawReaderKind kind, TRawConverter converter);
-// Puts the program's own readers back in the table.
-void ResetRawConverters();
-// The converter of a format, or nullptr when that format has no reader.
-const TRawConverter* FindRawConverter(TRawReaderKind kind);
-// The program's own reader of a format (the readers of the import folder and the RW5 writer).
-TRawConverter BuiltInRawConverter(TRawReaderKind kind);
+// The open dialog's filter of the raw files: all supported formats, then each format's own
+// filter in table order, then all files. `translate` gives the text of a message key.
+std::string RawFileOpenFilter(
+    const std::function<std::string(const std::string& key, const std::string& text)>& translate);
 
 // Raised when a file's format has no reader in this build.
 class TUnsupportedRawFormat : public std::runtime_error {

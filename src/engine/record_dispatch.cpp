@@ -2,6 +2,8 @@
 // code matches takes the line. Codes are compared exactly (case matters).
 #include "engine/gps_raw_report.h"
 
+#include <unordered_map>
+
 namespace kelvano {
 
 const std::vector<TRecordRoute>& RecordRoutes() {
@@ -47,10 +49,17 @@ const std::vector<TRecordRoute>& RecordRoutes() {
 }
 
 const TRecordRoute* FindRecordRoute(const std::string& code, bool surveyToRaw) {
-  for (const TRecordRoute& route : RecordRoutes()) {
-    if (code != route.code) continue;
-    if (route.skipForSurveyToRaw && surveyToRaw) continue;
-    return &route;
+  // The rows of each code in table order, found by a hash instead of a walk of the table.
+  static const std::unordered_map<std::string, std::vector<const TRecordRoute*>> byCode = [] {
+    std::unordered_map<std::string, std::vector<const TRecordRoute*>> map;
+    for (const TRecordRoute& route : RecordRoutes()) map[route.code].push_back(&route);
+    return map;
+  }();
+  const auto found = byCode.find(code);
+  if (found == byCode.end()) return nullptr;
+  for (const TRecordRoute* route : found->second) {
+    if (route->skipForSurveyToRaw && surveyToRaw) continue;
+    return route;
   }
   return nullptr;
 }

@@ -7,16 +7,16 @@
 #include <iterator>
 
 #include "engine/gps_raw_report.h"
-#include "engine/program_state.h"
+#include "engine/template_keywords.h"
 #include "infra/language.h"
 #include "geodesy/grid_conversions.h"
+#include "geodesy/projections_manager.h"
 #include "infra/date_time.h"
+#include "infra/time_zone.h"
 
 namespace kelvano {
 
 namespace {
-
-bool IsBodyKeyword(const std::string& line) { return line == "$RAPORT" || line == "$REPORT"; }
 
 // Network corrections (VRS, MAC) as opposed to a single reference station.
 bool IsNetworkStream(const std::string& name) {
@@ -44,16 +44,18 @@ std::string FileDateText(const std::string& path) {
       written - std::filesystem::file_time_type::clock::now() + std::chrono::system_clock::now());
   const std::time_t utc = std::chrono::system_clock::to_time_t(sys);
   // The standard-time bias, whatever daylight saving says at that moment.
-  std::tm broken{};
-  if (const std::tm* g = std::gmtime(&utc)) broken = *g; else return {};
-  broken.tm_isdst = 0;
-  const std::time_t asLocal = std::mktime(&broken);
-  if (asLocal == static_cast<std::time_t>(-1)) return {};
-  const double standardSeconds = static_cast<double>(utc) + std::difftime(utc, asLocal);
+  bool ok = false;
+  const double bias = StandardTimeBiasSeconds(utc, ok);
+  if (!ok) return {};
+  const double standardSeconds = static_cast<double>(utc) + bias;
   return FormatDateTime("dd-mm-yyyy", UnixSecondsToDateTime(standardSeconds));
 }
 
 }  // namespace
+
+std::string TGpsRawReport::RecognizeSystem(double n, double e) const {
+  return SystemNameAt ? SystemNameAt(n, e) : GetProjectionNameByNE(n, e);
+}
 
 void TGpsRawReport::SetMessages() {
   msgRpBaseSt = Tr("msgRpBaseSt", "Stacja bazowa GNSS");
@@ -69,7 +71,6 @@ void TGpsRawReport::SetMessages() {
 }
 
 void TGpsRawReport::GenerateReport() {
-  if (ReadOptions) ReadOptions(*this);
   SetMessages();
 
   ReportSL.clear();
@@ -85,8 +86,13 @@ void TGpsRawReport::GenerateReport() {
   StringList lines = MemoReportTemplate;
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  bool hasBody = Contains(text, "$RAPORT") || Contains(text, "$REPORT");
-  if (!hasBody && !Contains(text, "$WYKAZ_WSP") && !Contains(text, "$COORD_LIST")) {
+  bool hasBody = false, needsPoints = false;
+  for (const TTemplateKeyword& k : TemplateKeywords()) {
+    if (!Contains(text, k.keyword)) continue;
+    hasBody = hasBody || k.place == TKeywordPlace::Body;
+    needsPoints = needsPoints || k.needsPoints;
+  }
+  if (!hasBody && !needsPoints) {
     lines.push_back("$REPORT");
     hasBody = true;  // no silent run: it would leave its dates behind for the real one
   }
@@ -97,13 +103,14 @@ void TGpsRawReport::GenerateReport() {
   }
 
   for (const std::string& line : lines) {
-    if (IsBodyKeyword(line)) {
+    if (FindBodyKeyword(line)) {
       RunReportBody();
       continue;
     }
-    std::string expanded = ReplaceAll(line, "$DATAR", ReportDateText);
-    expanded = ReplaceAll(expanded, "$DATAP", FileDateText);
-    expanded = ReplaceAll(expanded, "$PRZYR_PKT_KONTR", EditCtrlPtSuffix);
+    std::string expanded = line;
+    for (const TTemplateKeyword& k : TemplateKeywords())
+      if (k.place == TKeywordPlace::TemplateText && Contains(expanded, k.keyword))
+        expanded = ReplaceAll(expanded, k.keyword, k.text(*this));
     AddLine(expanded);
   }
 
@@ -113,9 +120,9 @@ void TGpsRawReport::GenerateReport() {
 
 void TGpsRawReport::ResetBodyState() {
   sppointlist.clear();
-  MemoWinkalk.clear();
-  MemoWinkalkBP.clear();
-  MemoQuality.clear();
+  VectorRows.clear();
+  BaseRows.clear();
+  QualityRows.clear();
   RecognizedCS.clear();
   mode = 0;
   rplineoffset = 0;
@@ -147,15 +154,18 @@ void TGpsRawReport::ResetBodyState() {
 }
 
 void TGpsRawReport::RunReportBody() {
-  SetInputSystem("1992", false);
-  SetOutputSystem("1992", false);
+  Systems.SetInputSystem("1992", false);
+  Systems.SetOutputSystem("1992", false);
   ResetReaderState();
-  if (!SourceConverted) BuildDeletedPointList(RawFileSL);
+  const StringList& lines = BodyLines ? *BodyLines : RawFileSL;
+  if (!SourceConverted) BuildDeletedPointList(lines);
   LoadCompanionCoordinates();
   // The localisation report joins here.
   ResetBodyState();
   ResetGnssPointState();
-  RunMainPass(RawFileSL);
+  StatisticsIndex.reset();
+  RunMainPass(lines);
+  StatisticsIndex.reset();
   DeletedPoints.clear();
   CrdPoints.clear();
   CrdPointsRead = false;
@@ -163,6 +173,11 @@ void TGpsRawReport::RunReportBody() {
   if (HtmlMode && mode != 0 && mode != 5) AddLine("</table>");
   // The stream the comments named is the report's correction stream.
   if (!StreamName.empty()) NtripStreamName = StreamName;
+}
+
+void TGpsRawReport::PassProgress(std::size_t done, std::size_t total) {
+  if (Cancel && Cancel->load(std::memory_order_relaxed)) throw TReportCancelled();
+  if (Progress) Progress(done, total);
 }
 
 void TGpsRawReport::DateChange(const std::string& newDate) {
@@ -195,42 +210,41 @@ StringList TGpsRawReport::CoordinateListLines() const {
   return out;
 }
 
+bool TGpsRawReport::NetworkStream() const { return IsNetworkStream(NtripStreamName); }
+
+StringList TGpsRawReport::StreamInfoLines() {
+  if (NtripStreamName.empty()) return {};
+  const std::string kind = NetworkStream() ? Tr("msgRTN", "RTK sieciowe (RTN)")
+                                           : Tr("msgRTK", "RTK z pojedynczej stacji");
+  StringList info = {
+      LineForm(Tr("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
+      LineForm(Tr("msgSNT", "Wykorzystywany strumień poprawek") + ": " + Esc(NtripStreamName))};
+  rplineoffset += static_cast<int>(info.size());
+  return info;
+}
+
 void TGpsRawReport::ExpandKeywords() {
-  const bool network = IsNetworkStream(NtripStreamName);
   // From the last line to the first, into a new list built backwards: one pass, however many
   // keywords and underlines the template holds.
   StringList reversed;
   reversed.reserve(ReportSL.size());
-  auto appendBackwards = [&reversed](const StringList& lines) {
-    reversed.insert(reversed.end(), lines.rbegin(), lines.rend());
-  };
   bool underlined = false;  // the line after this one was an underline, now dropped
   for (std::size_t n = ReportSL.size(); n-- > 0;) {
     std::string line = std::move(ReportSL[n]);
     if (underlined) line = "<strong><u>" + line + "</u></strong>";
     underlined = false;
-    if (line == "$EUPOS_INFO") {
-      if (!NtripStreamName.empty()) {
-        const std::string kind = network ? Tr("msgRTN", "RTK sieciowe (RTN)")
-                                         : Tr("msgRTK", "RTK z pojedynczej stacji");
-        const StringList info = {
-            LineForm(Tr("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
-            LineForm(Tr("msgSNT", "Wykorzystywany strumień poprawek") + ": " +
-                     Esc(NtripStreamName))};
-        appendBackwards(info);
-        rplineoffset += static_cast<int>(info.size());
-      }
-      continue;
-    }
-    if (line == "$WYKAZ_WSP" || line == "$COORD_LIST") {
-      appendBackwards(CoordinateListLines());
+    if (const TTemplateKeyword* keyword = FindListKeyword(line)) {
+      const StringList list = keyword->lines(*this);
+      reversed.insert(reversed.end(), list.rbegin(), list.rend());
       continue;
     }
     if (HtmlMode && n > 0 && IsUnderlineLine(line)) {
       underlined = true;
       continue;
     }
-    if (Contains(line, "$RT?")) line = ReplaceAll(line, "$RT?", network ? "RTN" : "RTK");
+    for (const TTemplateKeyword& k : TemplateKeywords())
+      if (k.place == TKeywordPlace::ReportText && Contains(line, k.keyword))
+        line = ReplaceAll(line, k.keyword, k.text(*this));
     reversed.push_back(std::move(line));
   }
   ReportSL.assign(std::make_move_iterator(reversed.rbegin()),

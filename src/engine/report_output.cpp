@@ -4,7 +4,6 @@
 
 #include "engine/gps_raw_report.h"
 #include "engine/html_text.h"
-#include "engine/program_state.h"
 #include "infra/dms.h"
 
 namespace kelvano {

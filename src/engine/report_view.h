@@ -4,18 +4,10 @@
 
 #include <string>
 
+#include "engine/report_options.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
-
-// Options that a refresh takes from the options window.
-struct TRefreshOptions {
-  bool htmlStyle = false;
-  int precXY = 3;
-  int precH = 3;
-  int precBL = 7;
-  StringList reportTemplate;
-};
 
 class TReportView {
  public:
@@ -24,8 +16,9 @@ class TReportView {
   virtual std::string ApplicationTitle() const = 0;
   virtual void SetCaption(const std::string& caption) = 0;
 
-  // Fills the options of a refresh from the options window.
-  virtual void ReadRefreshOptions(TRefreshOptions& options) = 0;
+  // Fills the options of a refresh from the options window; `options` holds those of the
+  // previous refresh.
+  virtual void ReadOptions(TReportOptions& options) = 0;
 
   // Clears and hides the text view (and, in HTML, the browser view) while a report is built.
   virtual void BeginReport(bool html) = 0;

@@ -114,7 +114,12 @@ void TRw5Reader::RunMainPass(const StringList& lines) {
   // The GPS line whose base record was just handled: read it again, without a new base.
   std::size_t baseBuiltFor = count;
   std::size_t i = 0;
+  std::size_t nextProgress = kProgressStep;
   while (i < count) {
+    if (i >= nextProgress) {
+      PassProgress(i, count);
+      nextProgress = i + kProgressStep;
+    }
     FIndex = static_cast<int>(i);
     // Lines are used where they are stored; a copy is made only for a line that changes,
     // so a file of a few huge lines costs little more than the lines themselves.
@@ -159,6 +164,7 @@ void TRw5Reader::RunMainPass(const StringList& lines) {
   }
   FIndex = -1;
   FNextIndex = -1;
+  PassProgress(count, count);
 }
 
 std::string TRw5Reader::Rw5Field(std::string_view line, std::string_view prefix) const {

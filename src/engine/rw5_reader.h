@@ -86,6 +86,9 @@ class TRw5Reader {
   }
   // One line of at least four characters, after rewrites and joining.
   virtual void DispatchRecord(const std::string& code, const std::string& line) = 0;
+  // Called every kProgressStep lines of the main pass and at its end.
+  virtual void PassProgress(std::size_t done, std::size_t total) {}
+  static constexpr std::size_t kProgressStep = 4096;
 
  private:
   // Returns the line that replaced `line`, if any.

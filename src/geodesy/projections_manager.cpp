@@ -1,10 +1,12 @@
 #include "geodesy/projections_manager.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
-#include "import/csv_string_list.h"
+#include "infra/csv_string_list.h"
 #include "infra/language.h"
 #include "infra/special_folders.h"
 
@@ -312,13 +314,20 @@ TProjectionsManager& ProjectionsManager() {
   return manager;
 }
 
+std::mutex& ProgramProjectionsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::string GetProjectionNameByNE(double n, double e) {
+  const std::lock_guard<std::mutex> hold(ProgramProjectionsLock());
   return ProjectionsManager().GetProjectionNameByProjectedNE(n, e);
 }
 
 std::string GetEPSGCodeText(const std::string& name) {
   if (name.empty()) return {};
   if (name == kGoogleProjectionName) return "900913";
+  const std::lock_guard<std::mutex> hold(ProgramProjectionsLock());
   return std::to_string(ProjectionsManager().GetProjectionDataByName(name).EPSGcode);
 }
 

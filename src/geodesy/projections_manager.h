@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -100,13 +101,17 @@ class TProjectionsManager {
   ProjectionFolders FFolders;
 };
 
-// The one manager of the program, on the platform's folders.
+// The one manager of the program, on the platform's folders. The commands that edit the
+// database use it directly, from one thread; report runs reach it only through the two
+// look-ups below, which hold ProgramProjectionsLock, so any number of runs may look up at
+// the same time (the manager's caches and reader are written only under the lock).
 TProjectionsManager& ProjectionsManager();
+std::mutex& ProgramProjectionsLock();
 
-// Name of the system whose box holds N, E; empty when none.
+// Name of the system whose box holds N, E; empty when none. Thread-safe.
 std::string GetProjectionNameByNE(double n, double e);
 // "" for an empty name, "900913" for "Google Projection", else the EPSG code of the name
-// ("0" when the database does not hold it).
+// ("0" when the database does not hold it). Thread-safe.
 std::string GetEPSGCodeText(const std::string& name);
 
 }  // namespace kelvano

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "import/csv_string_list.h"
+#include "infra/csv_string_list.h"
 #include "infra/text_file.h"
 
 namespace kelvano {

@@ -35,7 +35,6 @@ class EgstarDatReader {
   EgstarDatReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
 
   void Run() {
-    PrepareProjectionDatabase();
     const StringList lines = LoadImportTextLines(path_, true);
     if (lines.empty()) return;
     data_.JBDT = 0;
@@ -106,7 +105,7 @@ class EgstarDatReader {
       epochCount_ = RoundHalfEven(f.Number(26), epochCount_);
     }
     p->EP = epochCount_;
-    RecognizeGridSystemOnce(systemName_, p->x, p->y);
+    RecognizeGridSystemOnce(systemName_, p->x, p->y, systems_);
     data_.Append(std::move(p));
   }
 
@@ -116,6 +115,7 @@ class EgstarDatReader {
   int nextBaseNumber_ = 1001;
   bool offsetWritten_ = false;
   std::string systemName_;
+  TCoordinateSystems systems_;  // the recognised system, the reader's own
 };
 
 }  // namespace

@@ -186,9 +186,8 @@ class LandstarCsvReader {
   LandstarCsvReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
 
   void Run() {
-    PrepareProjectionDatabase();
-    SetInputSystem("1992", false);
-    SetOutputSystem("1992", false);
+    systems_.SetInputSystem("1992", false);
+    systems_.SetOutputSystem("1992", false);
     const StringList lines = LoadImportTextLines(path_, true);
     if (lines.empty()) return;
     columns_ = ReadHeader(lines[0]);
@@ -253,7 +252,7 @@ class LandstarCsvReader {
     const double by = p.y - line.Number(kVecY);
     // Rovers of one set-up give the same base within centimetres; only a move makes a new one.
     if (!(std::hypot(bx - lastVectorBaseX_, by - lastVectorBaseY_) > 0.02)) return;
-    const TLatLon g = GridToGeodetic(bx, by);
+    const TLatLon g = systems_.GridToGeodetic(bx, by);
     const double dh = line.Number(kVecH);
     auto base = NewBase(p, CutToChars("Base:" + p.name, kBaseNameChars));
     base->x = bx;
@@ -301,7 +300,7 @@ class LandstarCsvReader {
     p->SAT = ReadSatellites(line);
     p->PDOP = line.Number(kPdop);
     p->EP = ReadWholeNumber(line.Text(kEpochs));
-    RecognizeGridSystemOnce(systemName_, p->x, p->y);
+    RecognizeGridSystemOnce(systemName_, p->x, p->y, systems_);
     AddBase(line, *p, lineNumber);
     data_.Append(std::move(p));
   }
@@ -310,6 +309,7 @@ class LandstarCsvReader {
   TMeasData& data_;
   Columns columns_{};
   std::string systemName_;
+  TCoordinateSystems systems_;  // the file's system once recognised
   std::string lastColumnBase_;
   double lastVectorBaseX_ = 0;
   double lastVectorBaseY_ = 0;

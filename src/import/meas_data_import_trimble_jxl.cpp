@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "geodesy/grid_conversions.h"
-#include "geodesy/projections_manager.h"
 #include "import/xml_import_support.h"
-#include "infra/special_folders.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -37,7 +36,11 @@ void RequireFinite(const TGeodetic& g, const std::string& pointName) {
 
 class JobXmlReader {
  public:
-  JobXmlReader(const TXmlFile& file, TMeasData& data) : file_(file), data_(data) {}
+  JobXmlReader(const TXmlFile& file, TMeasData& data) : file_(file), data_(data) {
+    // The geocentric conversions work on the 1992 system's ellipsoid (GRS80).
+    systems_.SetInputSystem("1992", false);
+    systems_.SetOutputSystem("1992", false);
+  }
 
   void Run() {
     pugi::xml_node root = file_.doc.document_element();
@@ -63,10 +66,15 @@ class JobXmlReader {
       }
     }
 
+    // The first point of each name, as a search of the list from its start finds it.
+    std::unordered_map<std::string, PMeasPoint> firstByName;
+    firstByName.reserve(data_.MeasPointList.size());
+    for (const auto& point : data_.MeasPointList) firstByName.try_emplace(point->name, point.get());
     for (pugi::xml_node point : reductions.children("Point")) {
       if (!file_.IsWhole(point)) continue;
       const std::string name = ChildText(point, "Name");
-      PMeasPoint p = data_.GetMPointByNrAndType(name, -1);
+      const auto found = firstByName.find(name);
+      PMeasPoint p = found == firstByName.end() ? nullptr : found->second;
       pugi::xml_node grid = point.child("Grid");
       if (p == nullptr || !grid) continue;
       const std::string what = "reduced point \"" + name + "\": ";
@@ -114,7 +122,7 @@ class JobXmlReader {
       p->lat = ReadNumber(ChildText(wgs, "Latitude"), what + "Latitude");
       p->lon = ReadNumber(ChildText(wgs, "Longitude"), what + "Longitude");
       p->eh = ReadNumber(ChildText(wgs, "Height"), what + "Height");
-      if (p->sourceType == kMeasBase) lastBase_ = GeodeticToCartesian(p->lat, p->lon, p->eh);
+      if (p->sourceType == kMeasBase) lastBase_ = systems_.GeodeticToCartesian(p->lat, p->lon, p->eh);
       // Network (VRS) references are stored as keyed-in points by the field software.
       if (p->name.rfind("VRS", 0) == 0 && p->sourceType == kMeasStored) p->sourceType = kMeasBase;
     } else if (pugi::xml_node ecef = record.child("ECEF")) {
@@ -140,7 +148,7 @@ class JobXmlReader {
   }
 
   void SetGeodetic(TMeasPoint& p, long double x, long double y, long double z) {
-    const TGeodetic g = CartesianToGeodetic(x, y, z);
+    const TGeodetic g = systems_.CartesianToGeodetic(x, y, z);
     RequireFinite(g, p.name);
     p.lat = static_cast<double>(g.B);
     p.lon = static_cast<double>(g.L);
@@ -158,6 +166,7 @@ class JobXmlReader {
 
   const TXmlFile& file_;
   TMeasData& data_;
+  TCoordinateSystems systems_;
   double antennaHeight_ = 0;
   bool offsetMade_ = false;
   std::string pendingOffsetLine_;
@@ -168,16 +177,7 @@ class JobXmlReader {
 }  // namespace
 
 TImportResult ImportJobXml(const std::string& filePath, TMeasData& data) {
-  auto prepare = [] {
-    // Without a database the program's own folder is tried next time.
-    if (!ProjectionsManager().CheckProjectionFiles()) {
-      ProjectionsManager().ProjectionsFilesPath = ProgramFolder();
-    }
-    // The geocentric conversions below work on the slots' ellipsoid (GRS80).
-    SetInputSystem("1992", false);
-    SetOutputSystem("1992", false);
-  };
-  return RunXmlImport(filePath, data, prepare,
+  return RunXmlImport(filePath, data, nullptr,
                       [&](const TXmlFile& file) { JobXmlReader(file, data).Run(); });
 }
 

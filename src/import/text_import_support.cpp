@@ -8,7 +8,6 @@
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/dms.h"
-#include "infra/special_folders.h"
 #include "infra/text_file.h"
 
 namespace kelvano {
@@ -105,22 +104,16 @@ double ReadPackedAngle(std::string_view text, const std::string& path, std::size
   return degrees;
 }
 
-void PrepareProjectionDatabase() {
-  TProjectionsManager& manager = ProjectionsManager();
-  if (!manager.CheckProjectionFiles(false)) manager.ProjectionsFilesPath = ProgramFolder();
-}
+std::string RecognizeGridSystem(double x, double y) { return GetProjectionNameByNE(x, y); }
 
-std::string RecognizeGridSystem(double x, double y) {
-  return ProjectionsManager().GetProjectionNameByProjectedNE(x, y);
-}
-
-void RecognizeGridSystemOnce(std::string& systemName, double x, double y) {
+void RecognizeGridSystemOnce(std::string& systemName, double x, double y,
+                             TCoordinateSystems& systems) {
   if (!systemName.empty() || !(x > 10000 && y > 10000)) return;
   systemName = RecognizeGridSystem(x, y);
   if (systemName.empty()) {
     systemName.assign(1, '*');
   } else {
-    SetInputSystem(systemName, false);
+    systems.SetInputSystem(systemName, false);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/grid_conversions.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -52,17 +53,14 @@ double ReadPackedAngle(std::string_view text, const std::string& path, std::size
 // packed angles would overflow.
 inline constexpr double kMaxAngleDegrees = 360.0;
 
-// Finds the projection database for recognition; when none is found the program's folder is
-// taken as the database folder.
-void PrepareProjectionDatabase();
-
 // The name of the system whose box holds the grid point, through the program's projection
-// database; empty when none does.
+// database (thread-safe); empty when none does.
 std::string RecognizeGridSystem(double x, double y);
 
 // Recognises the file's system from its first grid point (both coordinates above 10 km) and
-// makes it the INPUT system; `systemName` remembers the outcome ("*" when none was found),
-// so a file is tried only once.
-void RecognizeGridSystemOnce(std::string& systemName, double x, double y);
+// makes it the INPUT system of the reader's `systems`; `systemName` remembers the outcome
+// ("*" when none was found), so a file is tried only once.
+void RecognizeGridSystemOnce(std::string& systemName, double x, double y,
+                             TCoordinateSystems& systems);
 
 }  // namespace kelvano

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "infra/text_utils.h"
+#include "infra/time_zone.h"
 
 namespace kelvano {
 
@@ -245,6 +246,27 @@ std::string FormatDateTime(const std::string& format, TDateTime t) {
 
 std::string FormatShortDateTime(TDateTime t) { return FormatDateTime("yyyy-mm-dd hh:nn:ss", t); }
 
+std::mutex& TimeZoneLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+double StandardTimeBiasSeconds(std::time_t utc, bool& ok) {
+  ok = false;
+  std::tm broken{};
+  const std::lock_guard<std::mutex> hold(TimeZoneLock());
+#ifdef _WIN32
+  if (gmtime_s(&broken, &utc) != 0) return 0;
+#else
+  if (!gmtime_r(&utc, &broken)) return 0;
+#endif
+  broken.tm_isdst = 0;
+  const std::time_t asLocal = std::mktime(&broken);
+  if (asLocal == static_cast<std::time_t>(-1)) return 0;
+  ok = true;
+  return std::difftime(utc, asLocal);
+}
+
 TDateTime Now() {
   using namespace std::chrono;
   auto now = system_clock::now();
@@ -252,11 +274,14 @@ TDateTime Now() {
   long long ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   if (ms < 0) ms += 1000;
   std::tm local{};
+  {
+    const std::lock_guard<std::mutex> hold(TimeZoneLock());
 #ifdef _WIN32
-  localtime_s(&local, &secs);
+    localtime_s(&local, &secs);
 #else
-  localtime_r(&secs, &local);
+    localtime_r(&secs, &local);
 #endif
+  }
   return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                         local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(ms));
 }
@@ -351,13 +376,16 @@ int CurrentUtcOffsetMinutes() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   std::tm utc{};
+  {
+    const std::lock_guard<std::mutex> hold(TimeZoneLock());
 #ifdef _WIN32
-  localtime_s(&local, &now);
-  gmtime_s(&utc, &now);
+    localtime_s(&local, &now);
+    gmtime_s(&utc, &now);
 #else
-  localtime_r(&now, &local);
-  gmtime_r(&now, &utc);
+    localtime_r(&now, &local);
+    gmtime_r(&now, &utc);
 #endif
+  }
   int dayDiff = local.tm_yday - utc.tm_yday;
   if (local.tm_year != utc.tm_year) dayDiff = local.tm_year > utc.tm_year ? 1 : -1;
   return dayDiff * 1440 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "infra/ini_file.h"
 #include "infra/special_folders.h"
@@ -45,7 +46,10 @@ std::string& DialogCode() {
 
 TLanguage::TLanguage() = default;
 
+TLanguage::TLanguage(const std::string& separator) { SetSeparator(separator); }
+
 void TLanguage::SetLanguageFile(const std::string& path) {
+  const std::lock_guard<std::mutex> hold(FLock);
   FIniFile = path;
   FCache = Cache();
 }
@@ -76,12 +80,23 @@ void TLanguage::Translate() {
   if (OnAfterTranslation) OnAfterTranslation(*this);
 }
 
-bool TLanguage::LookUp(const std::string& key, std::string& value) {
+namespace {
+
+// What tells a changed language file: its write time and size (-2 when unreadable).
+std::pair<long long, long long> FileStamp(const std::string& path) {
   std::error_code ec;
-  long long stamp = static_cast<long long>(fs::last_write_time(FIniFile, ec).time_since_epoch().count());
+  long long stamp =
+      static_cast<long long>(fs::last_write_time(path, ec).time_since_epoch().count());
   if (ec) stamp = -2;
-  long long size = static_cast<long long>(fs::file_size(FIniFile, ec));
+  long long size = static_cast<long long>(fs::file_size(path, ec));
   if (ec) size = -2;
+  return {stamp, size};
+}
+
+}  // namespace
+
+bool TLanguage::LookUp(const std::string& key, std::string& value) {
+  const auto [stamp, size] = FileStamp(FIniFile);
   if (FCache.path != FIniFile || FCache.stamp != stamp || FCache.size != size) {
     FCache = Cache();
     FCache.path = FIniFile;
@@ -106,11 +121,17 @@ void TLanguage::AddMissingKey(const std::string& key, const std::string& value) 
     TIniFile(FIniFile).WriteString(kMessages, key, value);
   } catch (...) {
     // A language file that cannot be written only misses the new key.
+    return;
   }
-  FCache = Cache();
+  // The cache takes the key as the file now holds it, so the file is not read again.
+  if (FCache.path == FIniFile) {
+    FCache.messages.emplace(UpperCaseAscii(Trim(key)), value);
+    std::tie(FCache.stamp, FCache.size) = FileStamp(FIniFile);
+  }
 }
 
 std::string TLanguage::TranslateUserMessage(const std::string& sMessage) {
+  const std::lock_guard<std::mutex> hold(FLock);
   if (FIniFile.empty()) return sMessage;
   std::string result = kSentinel;
   LookUp(sMessage, result);
@@ -123,6 +144,7 @@ std::string TLanguage::TranslateUserMessage(const std::string& sMessage) {
 
 std::string TLanguage::TranslateUserMessage2(const std::string& sMessageKey,
                                              const std::string& sDefaultMessage) {
+  const std::lock_guard<std::mutex> hold(FLock);
   std::string result = kSentinel;
   if (!FIniFile.empty()) LookUp(sMessageKey, result);
   if (result == kSentinel) {
@@ -149,11 +171,7 @@ StringList TLanguage::SplitListValue(const std::string& value) const {
 }
 
 TLanguage& GlobalLanguage() {
-  static TLanguage language = [] {
-    TLanguage l;
-    l.SetSeparator(";");
-    return l;
-  }();
+  static TLanguage language(";");
   return language;
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +30,16 @@ using TLanguageNotifyEvent =
 // Form.Component.Property, value has "#13" already turned into a carriage return.
 using TApplyPropertyFn = std::function<void(const std::string& key, const std::string& value)>;
 
+// The message look-ups (TranslateUserMessage, TranslateUserMessage2 and so Tr) may be called
+// from several threads at once: the file is read once into a cache (again only when it
+// changes on disk), and a missing key is recorded under the same lock without rereading.
+// The other members are set up once, before any report runs.
 class TLanguage {
  public:
   TLanguage();
+  explicit TLanguage(const std::string& separator);
+  TLanguage(const TLanguage&) = delete;
+  TLanguage& operator=(const TLanguage&) = delete;
 
   const std::string& LanguageFile() const { return FIniFile; }
   void SetLanguageFile(const std::string& path);
@@ -74,6 +82,7 @@ class TLanguage {
   bool FUseProperties = false;
   bool FCreateEmptyMessagesKeys = false;
 
+  std::mutex FLock;  // guards FIniFile and FCache during look-ups
   struct Cache {
     std::string path;
     long long stamp = -1;

@@ -105,7 +105,15 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+bool IsPlainAscii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 std::string Cp1250ToUtf8(std::string_view bytes) {
+  // Raw files are mostly plain ASCII, which is the same in both.
+  if (IsPlainAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (char ch : bytes) {
@@ -288,15 +296,7 @@ void SetAnsiCodePage(const std::string& name) {
 }
 
 std::string AnsiToUtf8(std::string_view bytes, const std::string& codePage) {
-  if (IsCp1250(codePage)) return Cp1250ToUtf8(bytes);
-  bool plainAscii = true;
-  for (char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      plainAscii = false;
-      break;
-    }
-  }
-  if (plainAscii) return std::string(bytes);
+  if (IsCp1250(codePage) || IsPlainAscii(bytes)) return Cp1250ToUtf8(bytes);
 #ifdef KELVANO_HAVE_ICONV
   std::string out;
   if (IconvConvert("UTF-8", codePage.c_str(), bytes, out, "\xEF\xBF\xBD", false)) return out;
@@ -376,7 +376,11 @@ std::string ReplaceMalformedUtf8(std::string text) {
 
 DecodedText DecodeUnmarkedText(std::string bytes) {
   DecodedText r;
-  if (IsUtf8BeyondAscii(bytes)) {
+  if (IsPlainAscii(bytes)) {
+    // Plain ASCII reads the same in every code page: no conversion, no copy.
+    r.encoding = TextEncoding::Ansi;
+    r.text = std::move(bytes);
+  } else if (IsUtf8BeyondAscii(bytes)) {
     r.encoding = TextEncoding::Utf8;
     r.text = std::move(bytes);
   } else {
@@ -476,14 +480,15 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
 
 namespace {
 
-std::string EncodedFileBytes(const std::vector<std::string>& lines, TextEncoding encoding) {
+std::string EncodedFileBytes(const std::vector<std::string>& lines, TextEncoding encoding,
+                             const std::string& codePage) {
   std::string bytes = ByteOrderMark(encoding);
   const std::string lineBreak = "\r\n";
   for (const std::string& line : lines) {
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
       AppendUtf16(bytes, line + lineBreak, encoding == TextEncoding::Utf16BE);
     } else if (encoding == TextEncoding::Ansi) {
-      bytes += Utf8ToAnsi(line);
+      bytes += Utf8ToAnsi(line, codePage);
       bytes += lineBreak;
     } else {
       bytes += line;
@@ -590,11 +595,16 @@ void ReplaceRegularFile(const std::string& path, const fs::path& target,
 
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding) {
+  SaveTextLines(path, lines, encoding, AnsiCodePage());
+}
+
+void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
+                   TextEncoding encoding, const std::string& codePage) {
   if (path.empty()) ThrowWriteError(path, "no file name given");
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);  // of the link's target
   if (fs::is_directory(status)) ThrowWriteError(path, "it is a folder");
-  const std::string bytes = EncodedFileBytes(lines, encoding);
+  const std::string bytes = EncodedFileBytes(lines, encoding, codePage);
   if ((fs::exists(status) && !fs::is_regular_file(status)) || NamesOwnDescriptor(path)) {
     WriteStraight(path, bytes);
     return;

@@ -17,7 +17,9 @@ struct DecodedText {
   TextEncoding encoding = TextEncoding::Ansi;
 };
 
-// Code page used for "ANSI" text (default "windows-1250").
+// Code page used for "ANSI" text (default "windows-1250"). The program sets it once at start
+// from the settings; work that runs in threads (reports) passes a code page as a value
+// instead of changing this one.
 std::string AnsiCodePage();
 void SetAnsiCodePage(const std::string& name);
 
@@ -50,5 +52,8 @@ std::vector<std::string> LoadTextLines(const std::string& path,
 // on failure, also for an empty name, a folder or a folder that does not exist.
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding);
+// The same with the code page of ANSI text given (the HTML report declares windows-1250).
+void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
+                   TextEncoding encoding, const std::string& codePage);
 
 }  // namespace kelvano

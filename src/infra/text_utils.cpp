@@ -223,10 +223,16 @@ int FieldCount(std::string_view text, int flags) {
 }
 
 std::string GetRw5Value(std::string_view line, std::string_view key) {
-  std::string needle = "," + std::string(key);
-  size_t p = line.find(needle);
+  // The first "," + key, found without building that text.
+  size_t p = std::string_view::npos;
+  for (size_t at = line.find(key, 1); at != std::string_view::npos; at = line.find(key, at + 1)) {
+    if (line[at - 1] == ',') {
+      p = at - 1;
+      break;
+    }
+  }
   if (p == std::string_view::npos) return {};
-  size_t start = p + needle.size();
+  size_t start = p + 1 + key.size();
   size_t end = line.find(',', start);
   return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
 }

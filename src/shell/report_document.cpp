@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/engine_option_fields.h"
-#include "engine/gps_raw_report.h"
+#include "engine/raw_input.h"
+#include "engine/report_document.h"
 #include "engine/report_options.h"
 #include "engine/report_templates.h"
-#include "engine/report_view.h"
 #include "services/base_station_export.h"
 #include "services/coordinate_export.h"
 #include "services/vector_export.h"
@@ -26,23 +25,6 @@ OptionKind KindOf(TOptionKind kind) {
   }
   return OptionKind::Edit;
 }
-
-// The refresh takes its options from the settings snapshot; the window shows the result
-// itself once the run is over.
-class SnapshotView : public TReportView {
- public:
-  explicit SnapshotView(const TReportOptions& options) : FOptions(options) {}
-  std::string ApplicationTitle() const override { return "Kelvano"; }
-  void SetCaption(const std::string&) override {}
-  void ReadRefreshOptions(TRefreshOptions& options) override {
-    options = RefreshOptionsOf(FOptions);
-  }
-  void BeginReport(bool) override {}
-  void ShowReport(const StringList&, bool) override {}
-
- private:
-  const TReportOptions& FOptions;
-};
 
 }  // namespace
 
@@ -108,9 +90,8 @@ int ReportSettings::PrecH() const { return std::clamp(FImpl->options.SpinEditPre
 // --- ReportDocument
 
 struct ReportDocument::Impl {
-  TReportOptions options;
   std::string path;
-  TGpsRawReport engine;
+  TReportDocument report;
 };
 
 ReportDocument::ReportDocument() : FImpl(std::make_unique<Impl>()) {}
@@ -119,54 +100,45 @@ ReportDocument::~ReportDocument() = default;
 std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
                                                      const ReportSettings& settings,
                                                      const std::string& catalogFilePath) {
+  // The catalog file is kept by the window; reports do not read one yet.
+  (void)catalogFilePath;
   std::unique_ptr<ReportDocument> doc(new ReportDocument());
   Impl& d = *doc->FImpl;
-  d.options = settings.FImpl->options;
   d.path = path;
-  SnapshotView view(d.options);
-  d.engine.View = &view;
-  d.engine.ReadOptions = [&d](TEngineOptionFields& fields) {
-    fields = EngineOptionFieldsOf(d.options);
-  };
-  d.engine.PointsFilePath = catalogFilePath;
   try {
-    d.engine.OpenRawFile(path);
+    d.report = MakeReport(ReadRawInput(path), settings.FImpl->options);
   } catch (const std::exception& e) {
-    d.engine.View = nullptr;
     const std::string what = e.what();
     // The readers name the file themselves; a message without it gets it here.
     if (what.find(path) != std::string::npos) throw;
     throw std::runtime_error(path + ": " + what);
   }
-  d.engine.View = nullptr;
-  d.engine.ReadOptions = nullptr;
   return doc;
 }
 
 const std::string& ReportDocument::RawFilePath() const { return FImpl->path; }
-const StringList& ReportDocument::ReportLines() const { return FImpl->engine.ReportSL; }
-bool ReportDocument::Html() const { return FImpl->engine.HtmlMode; }
-const std::string& ReportDocument::ImportWarning() const { return FImpl->engine.ImportWarning; }
-bool ReportDocument::HasPoints() const { return !FImpl->engine.sppointlist.empty(); }
-bool ReportDocument::HasBaseLines() const { return !FImpl->engine.MemoWinkalkBP.empty(); }
-bool ReportDocument::HasVectorLines() const { return !FImpl->engine.MemoWinkalk.empty(); }
-bool ReportDocument::HasQualityLines() const { return !FImpl->engine.MemoQuality.empty(); }
+const StringList& ReportDocument::ReportLines() const { return FImpl->report.lines; }
+bool ReportDocument::Html() const { return FImpl->report.html; }
+const std::string& ReportDocument::ImportWarning() const { return FImpl->report.warning; }
+bool ReportDocument::HasPoints() const { return !FImpl->report.points.empty(); }
+bool ReportDocument::HasBaseLines() const { return !FImpl->report.bases.empty(); }
+bool ReportDocument::HasVectorLines() const { return !FImpl->report.vectors.empty(); }
+bool ReportDocument::HasQualityLines() const { return !FImpl->report.quality.empty(); }
 const std::string& ReportDocument::RecognizedSystem() const {
-  return FImpl->engine.RecognizedCS;
+  return FImpl->report.recognizedSystem;
 }
 
 void ReportDocument::ExportCoordinates(const std::string& path, int layout) const {
-  kelvano::ExportCoordinates(path, FImpl->engine.sppointlist, layout,
-                             std::clamp(FImpl->options.SpinEditPrecXY, 1, 4),
-                             std::clamp(FImpl->options.SpinEditPrecH, 1, 4));
+  kelvano::ExportCoordinates(path, FImpl->report.points, layout, FImpl->report.precXY,
+                             FImpl->report.precH);
 }
 
 void ReportDocument::ExportBaseStations(const std::string& path) const {
-  kelvano::ExportBaseStations(path, FImpl->engine.MemoWinkalkBP);
+  kelvano::ExportBaseStations(path, BaseLines(FImpl->report.bases));
 }
 
 void ReportDocument::ExportVectors(const std::string& path) const {
-  kelvano::ExportVectors(path, FImpl->engine.MemoWinkalk);
+  kelvano::ExportVectors(path, VectorLines(FImpl->report.vectors));
 }
 
 }  // namespace kelvano::shell

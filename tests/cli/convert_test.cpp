@@ -25,24 +25,25 @@ std::vector<std::pair<double, double>> Pairs(const std::string& text) {
 }
 
 TEST(ConvertCommand, ConvertsLikeTheLibrary) {
+  TCoordinateSystems cs;
   struct Case {
     std::vector<std::string> args;
     std::string input;
     std::pair<double, double> expected;
     double tolerance;
   };
-  SetOutputSystem("1992", false);
-  const TGridPoint p92 = GeodeticToGrid(52, 19);
-  SetInputSystem("1965/3", true);
-  SetOutputSystem("2000/6 ETRF89", true);
-  const TGridPointD p2000 = GridToGrid(5989779.7223, 3513841.8514);
-  SetInputSystem("1965/3", false);
-  SetOutputSystem("2000/6 ETRF89", false);
-  const TGridPointD p2000raw = GridToGrid(5989779.7223, 3513841.8514);
-  SetOutputSystem("1965/1", true);
-  const TGridPointD p65 = Wgs84ToGrid(50.5, 21.25);
-  SetInputSystem("GUGiK-80", false);
-  const TLatLon gugik = GridToGeodetic(512345.678, 487654.321);
+  cs.SetOutputSystem("1992", false);
+  const TGridPoint p92 = cs.GeodeticToGrid(52, 19);
+  cs.SetInputSystem("1965/3", true);
+  cs.SetOutputSystem("2000/6 ETRF89", true);
+  const TGridPointD p2000 = cs.GridToGrid(5989779.7223, 3513841.8514);
+  cs.SetInputSystem("1965/3", false);
+  cs.SetOutputSystem("2000/6 ETRF89", false);
+  const TGridPointD p2000raw = cs.GridToGrid(5989779.7223, 3513841.8514);
+  cs.SetOutputSystem("1965/1", true);
+  const TGridPointD p65 = cs.Wgs84ToGrid(50.5, 21.25);
+  cs.SetInputSystem("GUGiK-80", false);
+  const TLatLon gugik = cs.GridToGeodetic(512345.678, 487654.321);
 
   const Case cases[] = {
       {{"--from", "GEO", "--to", "1992"}, "52 19\n",

@@ -25,8 +25,6 @@ int CountLines(const TGpsRawReport& report, const std::string& text) {
 
 std::unique_ptr<TGpsRawReport> RunLines(const StringList& lines,
                                         void (*setup)(TGpsRawReport&) = nullptr) {
-  PrecXY = kDefaultPrecXY;
-  PrecH = kDefaultPrecH;
   auto report = std::make_unique<TGpsRawReport>();
   report->RawFileSL = lines;
   if (setup) setup(*report);
@@ -94,8 +92,8 @@ TEST(BaseTables, SurvXBaseLosesItsPrefixAndItsStoredPoint) {
   EXPECT_TRUE(RowOf(*report, "SBT-12").empty());
   ASSERT_EQ(report->sppointlist.size(), 1u);
   EXPECT_EQ(report->sppointlist[0].nr, "1");
-  ASSERT_EQ(report->MemoWinkalkBP.size(), 1u);
-  EXPECT_EQ(report->MemoWinkalkBP[0], "12 5785152.098 7501367.325");
+  ASSERT_EQ(report->BaseRows.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalkBP()[0], "12 5785152.098 7501367.325");
 }
 
 TEST(BaseTables, HeightFilledOnceTheSeparationIsKnown) {
@@ -131,18 +129,18 @@ TEST(BaseTables, OpenPlaceholderShowsAnEmptyCell) {
 TEST(Vectors, VectorAndBaseLinesAfterRecognitionOfThe2000System) {
   const auto report = RunReport(PointsFixture("base_height_later.rw5"));
   EXPECT_EQ(report->RecognizedCS, "2000/7");
-  ASSERT_EQ(report->MemoWinkalk.size(), 1u);
-  EXPECT_EQ(report->MemoWinkalk[0], "B1 1 11.130 13.671 0.006 0.008");
-  ASSERT_EQ(report->MemoWinkalkBP.size(), 1u);
-  EXPECT_EQ(report->MemoWinkalkBP[0], "B1 5785152.098 7501367.325");
+  ASSERT_EQ(report->VectorRows.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalk()[0], "B1 1 11.130 13.671 0.006 0.008");
+  ASSERT_EQ(report->BaseRows.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalkBP()[0], "B1 5785152.098 7501367.325");
 }
 
 TEST(Vectors, PrecisionSplitFromRms2dAndBaseFromItsPosition) {
   // No plane coordinates for the base: they come from its position in the recognised system.
   const auto report = RunReport(PointsFixture("increments.rw5"));
-  ASSERT_EQ(report->MemoWinkalk.size(), 1u);
-  EXPECT_EQ(report->MemoWinkalk[0], "B1 2 0.000 0.000 0.007 0.007");  // 0.010 / sqrt(2)
-  EXPECT_EQ(report->MemoWinkalkBP[0], "B1 5785163.228 7501380.996");
+  ASSERT_EQ(report->VectorRows.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalk()[0], "B1 2 0.000 0.000 0.007 0.007");  // 0.010 / sqrt(2)
+  EXPECT_EQ(report->MemoWinkalkBP()[0], "B1 5785163.228 7501380.996");
 }
 
 TEST(Vectors, NoVectorsOutsideThe2000System) {
@@ -150,8 +148,8 @@ TEST(Vectors, NoVectorsOutsideThe2000System) {
                                 "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,GM4",
                                 "GS,PN1,N 500.000,E 300.000,EL110"});
   EXPECT_EQ(report->RecognizedCS, "*");
-  EXPECT_TRUE(report->MemoWinkalk.empty());
-  EXPECT_TRUE(report->MemoWinkalkBP.empty());
+  EXPECT_TRUE(report->VectorRows.empty());
+  EXPECT_TRUE(report->BaseRows.empty());
 }
 
 // --- Pieces.
@@ -211,31 +209,32 @@ std::string PlainField(const void*, std::string_view line, std::string_view pref
 }
 
 TEST(BasePieces, BaseFromRoverAndVector) {
-  SetInputSystem("1992", false);
-  SetOutputSystem("1992", false);
+  TCoordinateSystems cs;
+  cs.SetInputSystem("1992", false);
+  cs.SetOutputSystem("1992", false);
   const std::string gps = "GPS,PN1,LA52.1200000,LN21.0112000,HT150.000";
   const StringList lines = {"JB,NMa", gps, "--a", "--b", "G1,BPB7,DX10.000,DY-20.000,DZ5.000",
                             "GS,PN1"};
   const std::optional<std::string> bp =
-      BaseRecordFromRoverVector(lines, 1, gps, "", &PlainField, nullptr);
+      BaseRecordFromRoverVector(lines, 1, gps, "", &PlainField, nullptr, cs);
   ASSERT_TRUE(bp.has_value());
   EXPECT_EQ(bp->substr(0, 8), "BP,PNB7,");
   // Back to geocentric: the base is the rover minus the vector.
   const double lat = ParseDms(GetRw5Value(*bp, "LA"));
   const double lon = ParseDms(GetRw5Value(*bp, "LN"));
   const double h = StrToFloatLenient(GetRw5Value(*bp, "EL"));
-  const TCartesian base = GeodeticToCartesian(lat, lon, h);
-  const TCartesian rover = GeodeticToCartesian(52.2, 21.02, 150.0);
+  const TCartesian base = cs.GeodeticToCartesian(lat, lon, h);
+  const TCartesian rover = cs.GeodeticToCartesian(52.2, 21.02, 150.0);
   EXPECT_NEAR(static_cast<double>(rover.X - base.X), 10.0, 1e-3);
   EXPECT_NEAR(static_cast<double>(rover.Y - base.Y), -20.0, 1e-3);
   EXPECT_NEAR(static_cast<double>(rover.Z - base.Z), 5.0, 1e-3);
   // No base: too few lines after, a beta firmware, or no G1 in its place.
   EXPECT_FALSE(BaseRecordFromRoverVector(StringList(lines.begin(), lines.end() - 1), 1, gps, "",
-                                         &PlainField, nullptr));
-  EXPECT_FALSE(BaseRecordFromRoverVector(lines, 1, gps, "SurvCE beta 6", &PlainField, nullptr));
+                                         &PlainField, nullptr, cs));
+  EXPECT_FALSE(BaseRecordFromRoverVector(lines, 1, gps, "SurvCE beta 6", &PlainField, nullptr, cs));
   StringList noG1 = lines;
   noG1[4] = "--G1";
-  EXPECT_FALSE(BaseRecordFromRoverVector(noG1, 1, gps, "", &PlainField, nullptr));
+  EXPECT_FALSE(BaseRecordFromRoverVector(noG1, 1, gps, "", &PlainField, nullptr, cs));
 }
 
 TEST(BasePieces, BaseFromStatistics) {
@@ -261,8 +260,8 @@ TEST(BasePieces, StatisticsBaseInAFieldGeniusReport) {
        "EP,PN1,LA52.2,LN21.02,HT150.25,RH0.01", "GS,PN1,N 5785152.098,E 7501367.325,EL110"});
   const StringList base = Cells(RowOf(*report, "REF1"));
   ASSERT_FALSE(base.empty());
-  EXPECT_EQ(report->MemoWinkalk.size(), 1u);
-  EXPECT_EQ(report->MemoWinkalk[0].substr(0, 7), "REF1 1 ");
+  EXPECT_EQ(report->VectorRows.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalk()[0].substr(0, 7), "REF1 1 ");
   // The epochs and satellites of the same comment; its solution went with the base record
   // the comment became (a base record empties the pending solution and time).
   const StringList point = Cells(RowOf(*report, "1"));
@@ -293,8 +292,8 @@ TEST(BaseRecords, BaseMadeFromARoverAndItsVector) {
   EXPECT_EQ(point[4], "-10.000");
   EXPECT_EQ(point[5], "5.000");
   EXPECT_EQ(point[6], "2.000");
-  ASSERT_EQ(report->MemoWinkalk.size(), 1u);
-  EXPECT_EQ(report->MemoWinkalk[0].substr(0, 8), "BASE9 1 ");
+  ASSERT_EQ(report->VectorRows.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalk()[0].substr(0, 8), "BASE9 1 ");
 }
 
 TEST(BaseRecords, NoBaseForAnOffsetPoint) {
@@ -307,7 +306,7 @@ TEST(BaseRecords, NoBaseForAnOffsetPoint) {
                             "--end"};
   const auto report = RunLines(lines);
   EXPECT_TRUE(RowOf(*report, "BASE9").empty());
-  EXPECT_TRUE(report->MemoWinkalk.empty());
+  EXPECT_TRUE(report->VectorRows.empty());
 }
 
 TEST(BaseRecords, BaseNamedByALaterComment) {
@@ -325,9 +324,9 @@ TEST(BaseRecords, BaseNamedByALaterComment) {
   // Both later bases take the next marker's name; the second one at another position is
   // another base under the same name.
   EXPECT_EQ(CountLines(*report, "Stacja bazowa GNSS"), 3);
-  ASSERT_EQ(report->MemoWinkalkBP.size(), 2u);
-  EXPECT_EQ(report->MemoWinkalkBP[0].substr(0, 6), "REF77 ");
-  EXPECT_EQ(report->MemoWinkalkBP[1].substr(0, 6), "REF78 ");
+  ASSERT_EQ(report->BaseRows.size(), 2u);
+  EXPECT_EQ(report->MemoWinkalkBP()[0].substr(0, 6), "REF77 ");
+  EXPECT_EQ(report->MemoWinkalkBP()[1].substr(0, 6), "REF78 ");
 }
 
 TEST(BaseRecords, BaseTimeFromTheReceiverOrThePendingObservation) {

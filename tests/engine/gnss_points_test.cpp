@@ -30,9 +30,9 @@ TEST(GnssPointRow, PdopFromHdopAndVdop) {
   EXPECT_EQ(cells[11], "0.010");
   EXPECT_EQ(cells[12], "0.015");
   EXPECT_EQ(cells.back(), "pole");
-  ASSERT_EQ(report->MemoQuality.size(), 1u);
+  ASSERT_EQ(report->QualityRows.size(), 1u);
   // Name, PDOP, RMS2D, RMS1D, satellites (empty) and the row's line number.
-  const std::string quality = report->MemoQuality[0];
+  const std::string quality = report->MemoQuality()[0];
   EXPECT_EQ(quality.substr(0, quality.rfind(' ')), "1 1.442 0.010 0.015 ");
 }
 
@@ -47,40 +47,37 @@ TEST(GnssPointRow, PrecisionFromStatisticsCommentsUpToTheNextRecord) {
   EXPECT_EQ(cells[5], "0.012");
   EXPECT_EQ(cells[6], "0.020");
   // Point 2 has its own values; the PDOP comment before its GS belongs to no point.
-  EXPECT_EQ(report->MemoQuality[0].rfind("1  0.012 0.020 ", 0), 0u) << report->MemoQuality[0];
-  EXPECT_EQ(report->MemoQuality[1].rfind("2  0.007 0.009 ", 0), 0u) << report->MemoQuality[1];
+  EXPECT_EQ(report->MemoQuality()[0].rfind("1  0.012 0.020 ", 0), 0u) << report->MemoQuality()[0];
+  EXPECT_EQ(report->MemoQuality()[1].rfind("2  0.007 0.009 ", 0), 0u) << report->MemoQuality()[1];
 }
 
 TEST(GnssPointRow, ExclusionThresholdLeavesOutFailingPointsOnly) {
-  test::ExclusionGuard guard;
-  ExclMaxRMS2D = 0.030;
-  const auto report = RunReport(PointsFixture("exclusion.rw5"));
+  const auto report = RunReport(PointsFixture("exclusion.rw5"),
+                                [](TGpsRawReport& run) { run.Exclusion.MaxRMS2D = 0.030; });
   EXPECT_FALSE(RowOf(*report, "1").empty());  // 0.030 is not above the threshold
   EXPECT_TRUE(RowOf(*report, "2").empty());   // 0.031 is
   EXPECT_FALSE(RowOf(*report, "3").empty());  // no RMS2D: nothing to judge
   ASSERT_EQ(report->sppointlist.size(), 2u);
   EXPECT_EQ(report->sppointlist[0].nr, "1");
   EXPECT_EQ(report->sppointlist[1].nr, "3");
-  ASSERT_EQ(report->MemoQuality.size(), 2u);
-  EXPECT_EQ(report->MemoQuality[1].substr(0, 2), "3 ");
+  ASSERT_EQ(report->QualityRows.size(), 2u);
+  EXPECT_EQ(report->MemoQuality()[1].substr(0, 2), "3 ");
 }
 
 TEST(GnssPointRow, ExclusionThresholdsOfEachKind) {
   struct Case {
     const char* name;
-    void (*set)();
+    void (*set)(TGpsRawReport&);
     std::size_t points;  // of the three in the file
   };
   const Case cases[] = {
-      {"off", [] {}, 3},
-      {"RMS1D", [] { ExclMaxRMS1D = 0.039; }, 0},
-      {"PDOP (none given)", [] { ExclMaxPDOP = 0.1; }, 3},
-      {"satellites (none given)", [] { ExclMinSat = 30; }, 3},
+      {"off", [](TGpsRawReport&) {}, 3},
+      {"RMS1D", [](TGpsRawReport& run) { run.Exclusion.MaxRMS1D = 0.039; }, 0},
+      {"PDOP (none given)", [](TGpsRawReport& run) { run.Exclusion.MaxPDOP = 0.1; }, 3},
+      {"satellites (none given)", [](TGpsRawReport& run) { run.Exclusion.MinSat = 30; }, 3},
   };
   for (const Case& c : cases) {
-    test::ExclusionGuard guard;
-    c.set();
-    const auto report = RunReport(PointsFixture("exclusion.rw5"));
+    const auto report = RunReport(PointsFixture("exclusion.rw5"), c.set);
     EXPECT_EQ(report->sppointlist.size(), c.points) << c.name;
   }
 }
@@ -198,7 +195,7 @@ TEST(GnssPointRow, HashLineBecomesAPointWithoutMadeUpQuality) {
   EXPECT_EQ(cells[2], "21.0202000");
   EXPECT_EQ(cells[3], "150.100");  // 110.100 plus the separation of point 1
   EXPECT_EQ(cells[10], "1");
-  EXPECT_EQ(report->MemoQuality[1].rfind("P2     ", 0), 0u);
+  EXPECT_EQ(report->MemoQuality()[1].rfind("P2     ", 0), 0u);
 }
 
 TEST(GnssPointRow, DeletedPointIsLeftOut) {

@@ -176,6 +176,38 @@ TEST(StatisticsScan, ExtraCodesAndPolishReadings) {
   EXPECT_EQ(obs.ObsEpochs, "12");
 }
 
+// The scan that steps over lines by the index finds what the line-by-line scan finds, after
+// every line of files that mix statistics, record comments and lines read as nothing.
+TEST(StatisticsScan, TheIndexChangesNothingThatIsFound) {
+  const std::vector<StringList> files = {
+      {"GS,PN1", "--GS,PN2,N 1,E 2", "--GS,PN3,N 1,E 2,--TM10:00:01", "--note", "--x",
+       "--HRMS Avg: 0.0120", "--Fixed Readings", "--Number of Satellites Avg:", "--Readings:",
+       "GS,PN4", "--SATS: 9", "GPS,PN5"},
+      {"GS,PN1", "G1 2016-05-24 08:15:30.00 a b c", "G2 a b", "DZ,0.1", "--GT,EW1898,ET2016",
+       "--12 odczyt(y)", "--STATUS: Float", "--PDOP Avg: 1.2", "--, ,,", "ab", "--SEP: 0.2"},
+      {"GS,PN1", "--GS,PN2", "--GS,PN3", "--GS,PN4", "--GS,PN5", "--HSDV: 0.5", "BP,PN9"},
+  };
+  for (StringList lines : files) {
+    // Long runs of lines, so that the scans go on long enough to use the index.
+    for (int k = 0; k < 40; ++k) lines.insert(lines.begin() + 2, k % 2 ? "--GS,PN9,N 1" : "--x");
+    const TStatisticsScanIndex index(lines);
+    for (std::size_t point = 0; point < lines.size(); ++point) {
+      TPendingObservation plain, indexed;
+      std::string plainDates, indexedDates;
+      ScanPointStatistics(lines, point, plain, [&](const std::string& d) { plainDates += d; });
+      ScanPointStatistics(
+          lines, point, indexed, [&](const std::string& d) { indexedDates += d; }, &index);
+      const auto all = [](const TPendingObservation& o) {
+        return o.ObsTime + "|" + o.ObsRMS2D + "|" + o.ObsRMS1D + "|" + o.ObsRMSE + "|" +
+               o.ObsRMSN + "|" + o.ObsPDOP + "|" + o.ObsSats + "|" + o.ObsSolution + "|" +
+               o.ObsEpochs + "|" + o.ExtraCode;
+      };
+      EXPECT_EQ(all(indexed), all(plain)) << lines[point];
+      EXPECT_EQ(indexedDates, plainDates) << lines[point];
+    }
+  }
+}
+
 TEST(StatisticsComments, StatisticsAndToleranceValues) {
   TPendingObservation obs;
   ReadStatisticsComment("--GPS Statistics Obs=5,SVMin=9,Solution=Fixed", obs);

@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/exclusion_thresholds.h"
 #include "engine/gps_raw_report.h"
-#include "engine/program_state.h"
 
 namespace kelvano::test {
 
@@ -20,9 +18,6 @@ inline std::string PointsFixture(const std::string& name) {
 // `setup` has had its say.
 inline std::unique_ptr<TGpsRawReport> RunReport(
     const std::string& path, const std::function<void(TGpsRawReport&)>& setup = {}) {
-  PrecXY = kDefaultPrecXY;
-  PrecH = kDefaultPrecH;
-  PrecBL = kDefaultPrecBL;
   auto engine = std::make_unique<TGpsRawReport>();
   engine->LoadRawFile(path);
   if (setup) setup(*engine);
@@ -41,10 +36,5 @@ inline std::string RowOf(const TGpsRawReport& engine, const std::string& name) {
   }
   return {};
 }
-
-// The thresholds are program-wide: switch them off again whatever a test did.
-struct ExclusionGuard {
-  ~ExclusionGuard() { ResetExclusionThresholds(); }
-};
 
 }  // namespace kelvano::test

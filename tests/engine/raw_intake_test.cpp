@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/gps_raw_report.h"
-#include "engine/program_state.h"
 #include "support/temp_dir_test.h"
 #include "engine/raw_reader_choice.h"
 #include "engine/rw5_record_list.h"
@@ -69,69 +68,53 @@ TEST(ComputeSourceFlags, OneFlagPerFormat) {
 class FakeView : public TReportView {
  public:
   std::string caption;
-  TRefreshOptions give;
+  TReportOptions give;
   int shown = 0;
   int begun = 0;
   std::string ApplicationTitle() const override { return "Kelvax 2022"; }
   void SetCaption(const std::string& c) override { caption = c; }
-  void ReadRefreshOptions(TRefreshOptions& o) override { o = give; }
+  void ReadOptions(TReportOptions& o) override { o = give; }
   void BeginReport(bool) override { ++begun; }
   void ShowReport(const StringList&, bool) override { ++shown; }
 };
 
-class RawIntake : public kelvano::test::TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    RawFilePath.clear();
-    SavedReportPath.clear();
-    SourceIsCsv = SourceIsDat = SourceIsJxl = SourceIsXml = SourceIsXpadJob = false;
-    SourceConverted = false;
-    PrecXY = kDefaultPrecXY;
-    PrecH = kDefaultPrecH;
-    PrecBL = kDefaultPrecBL;
-  }
-  void TearDown() override {
-    ResetRawConverters();
-    TempDirTest::TearDown();
-  }
-};
+using RawIntake = kelvano::test::TempDirTest;
 
 TEST_F(RawIntake, LoadsAnRw5FileAsItStands) {
   const std::string path = Write("job.rw5", "JB,NMa,DT05-24-2016\r\nMO,AD0\r\n--GS,PN1,N 1\r\n");
   TGpsRawReport engine;
   engine.OpenRawFile(path);
   EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMa,DT05-24-2016", "MO,AD0", "--GS,PN1,N 1"}));
-  EXPECT_EQ(RawFilePath, path);
-  EXPECT_FALSE(SourceConverted);
-  EXPECT_FALSE(SourceIsCsv || SourceIsDat || SourceIsJxl || SourceIsXml || SourceIsXpadJob);
+  EXPECT_EQ(engine.RawFilePath, path);
+  EXPECT_FALSE(engine.SourceConverted);
+  EXPECT_FALSE(engine.Source.isCsv || engine.Source.isDat || engine.Source.isJxl || engine.Source.isXml || engine.Source.isXpadJob);
 }
 
 TEST_F(RawIntake, RawFilesAreToldApartByTheirFirstLine) {
   TGpsRawReport engine;
   const std::string rw5 = Write("rw5.raw", "JB,NMa\nGS,PN1\n");
   engine.OpenRawFile(rw5);
-  EXPECT_FALSE(SourceIsXpadJob);
+  EXPECT_FALSE(engine.Source.isXpadJob);
   EXPECT_EQ(engine.RawFileSL.size(), 2u);
 
-  RegisterRawConverter(TRawReaderKind::XPadRaw, nullptr);
+  engine.Formats.SetReader(TRawReaderKind::XPadRaw, nullptr);
   for (const std::string& content : {std::string("JOB,NMx\nPOINT,1\n"),
                                      std::string("\xEF\xBB\xBFJOB,NMx\r\nPOINT,1\r\n")}) {
     const std::string xpad = Write("xpad.raw", content);
     EXPECT_THROW(engine.OpenRawFile(xpad), TUnsupportedRawFormat);
-    EXPECT_TRUE(SourceIsXpadJob);
+    EXPECT_TRUE(engine.Source.isXpadJob);
     EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMa", "GS,PN1"}));
   }
 
   const std::string xpadAsRw5 = Write("xpad.rw5", "JOB,NMx\nPOINT,1\n");
   engine.OpenRawFile(xpadAsRw5);
-  EXPECT_FALSE(SourceIsXpadJob);
+  EXPECT_FALSE(engine.Source.isXpadJob);
   EXPECT_EQ(engine.RawFileSL, (StringList{"JOB,NMx", "POINT,1"}));
 }
 
 TEST_F(RawIntake, AFormatWithoutAReaderFailsNamingTheFileAndKeepsTheLines) {
-  for (int k = 0; k < 6; ++k) RegisterRawConverter(static_cast<TRawReaderKind>(k), nullptr);
   TGpsRawReport engine;
+  for (int k = 0; k < 6; ++k) engine.Formats.SetReader(static_cast<TRawReaderKind>(k), nullptr);
   FakeView view;
   engine.View = &view;
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
@@ -146,56 +129,58 @@ TEST_F(RawIntake, AFormatWithoutAReaderFailsNamingTheFileAndKeepsTheLines) {
       EXPECT_NE(std::string(e.what()).find("not supported"), std::string::npos) << e.what();
     }
     EXPECT_EQ(engine.RawFileSL, StringList{"JB,NMa"}) << name;
-    EXPECT_EQ(RawFilePath, path);  // the caption and path already show the new file
+    EXPECT_EQ(engine.RawFilePath, path);  // the caption and path already show the new file
     EXPECT_EQ(view.caption, name + " - Kelvax 2022");
   }
-  EXPECT_TRUE(SourceIsXml);
-  EXPECT_FALSE(SourceIsCsv);
+  EXPECT_TRUE(engine.Source.isXml);
+  EXPECT_FALSE(engine.Source.isCsv);
 }
 
 TEST_F(RawIntake, RegisteredConvertersFeedRawFileSLAndMarkItConverted) {
   std::string seenPath;
-  RegisterRawConverter(TRawReaderKind::LandstarCsv,
-                       [&](const std::string& path, StringList& lines) {
-                         seenPath = path;
-                         lines = {"JB,NMconverted", "GS,PN1,N 1"};
-                         return std::string();
-                       });
   TGpsRawReport engine;
+  engine.Formats.SetReader(TRawReaderKind::LandstarCsv,
+                           [&](const std::string& path, StringList& lines) {
+                             seenPath = path;
+                             lines = {"JB,NMconverted", "GS,PN1,N 1"};
+                             return std::string();
+                           });
   const std::string csv = Write("pts.csv", "1,2,3\n");
   engine.OpenRawFile(csv);
   EXPECT_EQ(seenPath, csv);
   EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMconverted", "GS,PN1,N 1"}));
-  EXPECT_TRUE(SourceConverted);
-  EXPECT_TRUE(SourceIsCsv);
+  EXPECT_TRUE(engine.SourceConverted);
+  EXPECT_TRUE(engine.Source.isCsv);
 
   // An RW5 file after a converted one is honoured as RW5 again.
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\nDP,PN1\n"));
-  EXPECT_FALSE(SourceConverted);
-  EXPECT_FALSE(SourceIsCsv);
+  EXPECT_FALSE(engine.SourceConverted);
+  EXPECT_FALSE(engine.Source.isCsv);
   engine.GenerateReport();  // the deleted-point list is used and freed within the run
   EXPECT_TRUE(engine.DeletedPoints.empty());
 }
 
 TEST_F(RawIntake, AConverterErrorLeavesThePreviousLines) {
-  RegisterRawConverter(TRawReaderKind::EgstarDat, [](const std::string& path, StringList& lines) {
-    lines = {"half"};
-    throw std::runtime_error(path + ": bad date in line 3");
-    return std::string();
-  });
   TGpsRawReport engine;
+  engine.Formats.SetReader(TRawReaderKind::EgstarDat,
+                           [](const std::string& path, StringList& lines) {
+                             lines = {"half"};
+                             throw std::runtime_error(path + ": bad date in line 3");
+                             return std::string();
+                           });
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
   EXPECT_THROW(engine.OpenRawFile(Write("bad.dat", "x")), std::runtime_error);
   EXPECT_EQ(engine.RawFileSL, StringList{"JB,NMa"});
-  EXPECT_FALSE(SourceConverted);
+  EXPECT_FALSE(engine.SourceConverted);
 }
 
 TEST_F(RawIntake, APartlyReadJobIsReportedWithAWarning) {
-  RegisterRawConverter(TRawReaderKind::TrimbleJxl, [](const std::string& path, StringList& lines) {
-    lines = {"JB,NMJ1"};
-    return path + ": read only up to point 7";
-  });
   TGpsRawReport engine;
+  engine.Formats.SetReader(TRawReaderKind::TrimbleJxl,
+                           [](const std::string& path, StringList& lines) {
+                             lines = {"JB,NMJ1"};
+                             return path + ": read only up to point 7";
+                           });
   engine.OpenRawFile(Write("a.jxl", "<JOBFile/>"));
   EXPECT_EQ(engine.RawFileSL, StringList{"JB,NMJ1"});
   EXPECT_NE(engine.ImportWarning.find("read only up to point 7"), std::string::npos);
@@ -208,7 +193,7 @@ TEST_F(RawIntake, TheProgramsOwnReadersConvertEveryFormat) {
   const std::string csv = Write("pts.csv",
       "Name,Code,Northing,Easting,Elevation\nP1,,5800000.000,6500000.000,100.000\n");
   engine.OpenRawFile(csv);
-  EXPECT_TRUE(SourceConverted);
+  EXPECT_TRUE(engine.SourceConverted);
   ASSERT_FALSE(engine.RawFileSL.empty());
   EXPECT_EQ(engine.RawFileSL[0].rfind("JB,", 0), 0u) << engine.RawFileSL[0];
 }
@@ -226,7 +211,7 @@ TEST_F(RawIntake, AMissingOrUnreadableFileFailsNamingItAndKeepsTheLines) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
     EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMa", "GS,PN1"})) << path;
-    EXPECT_EQ(RawFilePath, path);
+    EXPECT_EQ(engine.RawFilePath, path);
   }
 }
 
@@ -268,20 +253,20 @@ TEST_F(RawIntake, ReopenReadsTheFileAgainOnlyWhenItStillExists) {
 TEST_F(RawIntake, RefreshTakesTheViewOptionsAndEmptiesTheSavedPath) {
   TGpsRawReport engine;
   FakeView view;
-  view.give.htmlStyle = true;
-  view.give.precXY = 2;
-  view.give.precH = 9;   // outside 1..4
-  view.give.precBL = 0;  // outside 1..9
-  view.give.reportTemplate = {"$REPORT"};
+  view.give.RadioButtonHtmlMode = true;
+  view.give.SpinEditPrecXY = 2;
+  view.give.SpinEditPrecH = 9;   // outside 1..4
+  view.give.SpinEditPrecBL = 0;  // outside 1..9
+  view.give.MemoReportTemplate = {"$REPORT"};
   engine.View = &view;
-  SavedReportPath = "/tmp/old.txt";
+  engine.SavedReportPath = "/tmp/old.txt";
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
   EXPECT_TRUE(engine.HtmlMode);
-  EXPECT_EQ(PrecXY, 2);
-  EXPECT_EQ(PrecH, 4);
-  EXPECT_EQ(PrecBL, 1);
+  EXPECT_EQ(engine.PrecXY, 2);
+  EXPECT_EQ(engine.PrecH, 4);
+  EXPECT_EQ(engine.PrecBL, 1);
   EXPECT_EQ(engine.MemoReportTemplate, StringList{"$REPORT"});
-  EXPECT_TRUE(SavedReportPath.empty());
+  EXPECT_TRUE(engine.SavedReportPath.empty());
   EXPECT_EQ(view.begun, 1);
   EXPECT_EQ(view.shown, 1);
   EXPECT_EQ(view.caption, "job.rw5 - Kelvax 2022");
@@ -290,9 +275,9 @@ TEST_F(RawIntake, RefreshTakesTheViewOptionsAndEmptiesTheSavedPath) {
 TEST_F(RawIntake, WithoutAViewTheDefaultsStay) {
   TGpsRawReport engine;
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
-  EXPECT_EQ(PrecXY, 3);
-  EXPECT_EQ(PrecH, 3);
-  EXPECT_EQ(PrecBL, 7);
+  EXPECT_EQ(engine.PrecXY, 3);
+  EXPECT_EQ(engine.PrecH, 3);
+  EXPECT_EQ(engine.PrecBL, 7);
   EXPECT_FALSE(engine.HtmlMode);
 }
 

@@ -74,8 +74,8 @@ TEST(ReportPrimitives, LinesTablesAndTitles) {
 
 TEST(ReportPrimitives, ColumnGroupsFollowPrecisionsAndChoice) {
   TTestReportEngine engine;
-  PrecXY = 2;
-  PrecH = 1;
+  engine.PrecXY = 2;
+  engine.PrecH = 1;
   engine.Generate({});
   EXPECT_EQ(engine.PlaneHeader(), "x           y           h      ");
   EXPECT_EQ(engine.PlaneValues(1.005, 2.5, 3.25, true), "1.00        2.50        3.2    ");
@@ -84,8 +84,6 @@ TEST(ReportPrimitives, ColumnGroupsFollowPrecisionsAndChoice) {
   engine.RadioButtonRMS = false;
   EXPECT_EQ(engine.PrecisionHeader(), "mp     mh     ");
   EXPECT_EQ(engine.QualityHeader(), "E   Sat PDOP mp     mh     ");
-  PrecXY = 3;
-  PrecH = 3;
 }
 
 TEST(ReportTemplate, DefaultTemplateRunsTheBodyOnce) {
@@ -172,17 +170,16 @@ TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
   TTestReportEngine engine;
   engine.EditCtrlPtSuffix = "k";
   engine.RawFileSL = kJob;
-  RawFilePath = file.string();
+  engine.RawFilePath = file.string();
   engine.MemoReportTemplate = {"$DATAR/$DATAR $DATAP 1$PRZYR_PKT_KONTR $OTHER", "$WYKAZ_WSP"};
   engine.GenerateReport();
   const std::string fileDate = engine.FileDateText;
   EXPECT_EQ(fileDate.size(), 10u);
   EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024 " + fileDate + " 1k $OTHER");
 
-  RawFilePath = (fs::temp_directory_path() / "kelvano_no_such_file.rw5").string();
+  engine.RawFilePath = (fs::temp_directory_path() / "kelvano_no_such_file.rw5").string();
   engine.GenerateReport();
   EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024  1k $OTHER");
-  RawFilePath.clear();
   fs::remove(file);
 }
 
@@ -306,17 +303,31 @@ TEST(ReportTemplate, TemplateTextStaysAsWrittenButFileTextIsEscaped) {
   EXPECT_NE(text.find("<td>a&quot;b&#39;</td>"), std::string::npos);
 }
 
+// The options window of a refresh, counting how often it is read.
+class CountingOptionsView : public TReportView {
+ public:
+  int copies = 0;
+  std::string ApplicationTitle() const override { return "Kelvano"; }
+  void SetCaption(const std::string&) override {}
+  void ReadOptions(TReportOptions& options) override {
+    ++copies;
+    options.CheckBoxPtLstRMS = false;
+    options.EditCtrlPtSuffix = "#";
+    options.MemoReportTemplate = {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"};
+  }
+  void BeginReport(bool) override {}
+  void ShowReport(const StringList&, bool) override {}
+};
+
 TEST(ReportTemplate, OptionsAreCopiedAtEveryGeneration) {
   TTestReportEngine engine;
-  int copies = 0;
-  engine.ReadOptions = [&copies](TEngineOptionFields& fields) {
-    ++copies;
-    fields.CheckBoxPtLstRMS = false;
-    fields.EditCtrlPtSuffix = "#";
-  };
+  CountingOptionsView view;
+  engine.View = &view;
   engine.CheckBoxPtLstRMS = true;
-  const StringList& report = engine.Generate(kJob, {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"});
-  EXPECT_EQ(copies, 1);
+  engine.RawFileSL = kJob;
+  engine.RefreshReport();
+  const StringList& report = engine.ReportSL;
+  EXPECT_EQ(view.copies, 1);
   EXPECT_EQ(report[0], "#");
   EXPECT_EQ(CountContaining(report, "Rms2D"), 0);
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/gps_raw_report.h"
-#include "engine/program_state.h"
 
 namespace kelvano::test {
 

@@ -13,19 +13,21 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 TEST(GeodeticToCartesian, EquatorPointOnGrs80AndBack) {
-  ASSERT_TRUE(SetInputSystem("1992", false));
-  ASSERT_TRUE(SetOutputSystem("1992", false));
-  const TCartesian c = GeodeticToCartesian(0, 0, 0);
+  TCoordinateSystems cs;
+  ASSERT_TRUE(cs.SetInputSystem("1992", false));
+  ASSERT_TRUE(cs.SetOutputSystem("1992", false));
+  const TCartesian c = cs.GeodeticToCartesian(0, 0, 0);
   EXPECT_EQ(static_cast<double>(c.X), 6378137.0);
   EXPECT_EQ(static_cast<double>(c.Y), 0.0);
   EXPECT_EQ(static_cast<double>(c.Z), 0.0);
-  const TGeodetic g = CartesianToGeodetic(c.X, c.Y, c.Z);
+  const TGeodetic g = cs.CartesianToGeodetic(c.X, c.Y, c.Z);
   EXPECT_NEAR(static_cast<double>(g.B), 0, 1e-8 * 180 / kPi);
   EXPECT_NEAR(static_cast<double>(g.L), 0, 1e-12);
   EXPECT_NEAR(static_cast<double>(g.H), 0, 1e-4);
 }
 
 TEST(CartesianToGeodetic, RoundTripsOnBothEllipsoids) {
+  TCoordinateSystems cs;
   struct Case {
     const char* system;
     double B, L, H;
@@ -36,10 +38,10 @@ TEST(CartesianToGeodetic, RoundTripsOnBothEllipsoids) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.system);
-    ASSERT_TRUE(SetInputSystem(c.system, false));
-    ASSERT_TRUE(SetOutputSystem(c.system, false));
-    const TCartesian x = GeodeticToCartesian(c.B, c.L, c.H);
-    const TGeodetic g = CartesianToGeodetic(x.X, x.Y, x.Z);
+    ASSERT_TRUE(cs.SetInputSystem(c.system, false));
+    ASSERT_TRUE(cs.SetOutputSystem(c.system, false));
+    const TCartesian x = cs.GeodeticToCartesian(c.B, c.L, c.H);
+    const TGeodetic g = cs.CartesianToGeodetic(x.X, x.Y, x.Z);
     EXPECT_NEAR(static_cast<double>(g.B), c.B, 1e-8 * 180 / kPi);
     EXPECT_NEAR(static_cast<double>(g.L), c.L, 1e-12);
     EXPECT_NEAR(static_cast<double>(g.H), c.H, 1e-4);

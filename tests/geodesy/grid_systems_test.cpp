@@ -36,6 +36,7 @@ struct SlotCase {
 };
 
 TEST(SetInputSystem, LoadsTheTableValues) {
+  TCoordinateSystems cs;
   const SlotCase cases[] = {
       {"1992", true, TDatumCode::Wgs84, 19, 0.9993, 500000, -5300000, false},
       {"1992 ETRF89", true, TDatumCode::Etrf89, 19, 0.9993, 500000, -5300000, false},
@@ -62,65 +63,70 @@ TEST(SetInputSystem, LoadsTheTableValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SetInputSystem(c.name, false), c.known);
-    EXPECT_EQ(InputSlot.Name, c.name);
-    EXPECT_EQ(InputSlot.Datum, c.datum);
-    EXPECT_NEAR(static_cast<double>(InputSlot.CentralMeridian), c.lambda0, 1e-12);
-    EXPECT_DOUBLE_EQ(static_cast<double>(InputSlot.ScaleFactor), c.k0);
-    EXPECT_DOUBLE_EQ(static_cast<double>(InputSlot.FalseEasting), c.fe);
-    EXPECT_DOUBLE_EQ(static_cast<double>(InputSlot.FalseNorthing), c.fn);
-    EXPECT_EQ(InputSlot.Stereographic, c.stereo);
-    EXPECT_EQ(InputSlot.Ellipsoid.a, c.datum == TDatumCode::Pulkovo1942 ? 6378245 : 6378137);
+    EXPECT_EQ(cs.SetInputSystem(c.name, false), c.known);
+    EXPECT_EQ(cs.Input.Name, c.name);
+    EXPECT_EQ(cs.Input.Datum, c.datum);
+    EXPECT_NEAR(static_cast<double>(cs.Input.CentralMeridian), c.lambda0, 1e-12);
+    EXPECT_DOUBLE_EQ(static_cast<double>(cs.Input.ScaleFactor), c.k0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(cs.Input.FalseEasting), c.fe);
+    EXPECT_DOUBLE_EQ(static_cast<double>(cs.Input.FalseNorthing), c.fn);
+    EXPECT_EQ(cs.Input.Stereographic, c.stereo);
+    EXPECT_EQ(cs.Input.Ellipsoid.a, c.datum == TDatumCode::Pulkovo1942 ? 6378245 : 6378137);
   }
 }
 
 TEST(SetInputSystem, UnknownNameFailsKeepsTheRestAndZeroesFalseNorthing) {
-  ASSERT_TRUE(SetInputSystem("1992", false));
-  EXPECT_FALSE(SetInputSystem("1992 nowhere", true));
-  EXPECT_EQ(InputSlot.Name, "1992 nowhere");
-  EXPECT_EQ(InputSlot.FalseNorthing, 0);
-  EXPECT_EQ(InputSlot.CentralMeridian, 19);
-  EXPECT_EQ(InputSlot.FalseEasting, 500000);
-  EXPECT_FALSE(SetInputSystem("2000/9", false));
-  EXPECT_FALSE(SetInputSystem("1965/3 ", false));
-  EXPECT_EQ(InputSlot.Datum, TDatumCode::Wgs84);
-  EXPECT_FALSE(SetInputSystem("gugik-80", false));  // names are case-sensitive
+  TCoordinateSystems cs;
+  ASSERT_TRUE(cs.SetInputSystem("1992", false));
+  EXPECT_FALSE(cs.SetInputSystem("1992 nowhere", true));
+  EXPECT_EQ(cs.Input.Name, "1992 nowhere");
+  EXPECT_EQ(cs.Input.FalseNorthing, 0);
+  EXPECT_EQ(cs.Input.CentralMeridian, 19);
+  EXPECT_EQ(cs.Input.FalseEasting, 500000);
+  EXPECT_FALSE(cs.SetInputSystem("2000/9", false));
+  EXPECT_FALSE(cs.SetInputSystem("1965/3 ", false));
+  EXPECT_EQ(cs.Input.Datum, TDatumCode::Wgs84);
+  EXPECT_FALSE(cs.SetInputSystem("gugik-80", false));  // names are case-sensitive
 }
 
 TEST(SetInputSystem, CorrectionOnlyFor1965Names) {
+  TCoordinateSystems cs;
   struct Case {
     const char* name;
     bool request, expected;
   } cases[] = {{"1965/3", true, true},  {"1965/3", false, false}, {"1965/5", true, true},
                {"1992", true, false},   {"GUGiK-80", true, false}};
   for (const auto& c : cases) {
-    SetOutputSystem(c.name, c.request);
-    EXPECT_EQ(OutputSlot.UseCorrection, c.expected) << c.name;
+    cs.SetOutputSystem(c.name, c.request);
+    EXPECT_EQ(cs.Output.UseCorrection, c.expected) << c.name;
   }
 }
 
 TEST(GeodeticToGrid, Poland1992AtFiftyTwoNineteen) {
-  ASSERT_TRUE(SetOutputSystem("1992", false));
-  const TGridPoint p = GeodeticToGrid(52, 19);
+  TCoordinateSystems cs;
+  ASSERT_TRUE(cs.SetOutputSystem("1992", false));
+  const TGridPoint p = cs.GeodeticToGrid(52, 19);
   EXPECT_NEAR(static_cast<double>(p.E), 500000.0, 1e-9);
   const long double expectedN = 0.9993L * MeridianArcGrs80(52) - 5300000;
   EXPECT_NEAR(static_cast<double>(p.N), static_cast<double>(expectedN), 1e-4);
 }
 
 TEST(GeodeticToGrid, Zone1965OneOriginMapsToFalseOrigin) {
-  ASSERT_TRUE(SetOutputSystem("1965/1", false));
+  TCoordinateSystems cs;
+  ASSERT_TRUE(cs.SetOutputSystem("1965/1", false));
   // The point whose Gauss-Krueger coordinates are (X0, 0): plain inverse on unit scale.
-  TCoordinateSystemSlot plain = OutputSlot;
+  TCoordinateSystemSlot plain = cs.Output;
   plain.Stereographic = false;
   plain.ScaleFactor = 1;
   plain.FalseNorthing = plain.FalseEasting = 0;
-  const TLatLon origin = ProjectInverse(plain, OutputSlot.OriginNorthing, 0);
-  const TGridPoint p = GeodeticToGrid(origin.B, origin.L);
+  const TLatLon origin = ProjectInverse(plain, cs.Output.OriginNorthing, 0);
+  const TGridPoint p = cs.GeodeticToGrid(origin.B, origin.L);
   EXPECT_NEAR(static_cast<double>(p.N), 5467000.0, 1e-6);
   EXPECT_NEAR(static_cast<double>(p.E), 4637000.0, 1e-6);
 }
 
 TEST(GridToGeodetic, RoundTripsEveryZoneNearItsOrigin) {
+  TCoordinateSystems cs;
   struct Case {
     const char* name;
     double B, L, tolMetres;
@@ -134,10 +140,10 @@ TEST(GridToGeodetic, RoundTripsEveryZoneNearItsOrigin) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(SetInputSystem(c.name, false));
-    ASSERT_TRUE(SetOutputSystem(c.name, false));
-    const TGridPoint p = GeodeticToGrid(c.B, c.L);
-    const TLatLon g = GridToGeodetic(p.N, p.E);
+    ASSERT_TRUE(cs.SetInputSystem(c.name, false));
+    ASSERT_TRUE(cs.SetOutputSystem(c.name, false));
+    const TGridPoint p = cs.GeodeticToGrid(c.B, c.L);
+    const TLatLon g = cs.GridToGeodetic(p.N, p.E);
     const double metresPerDegree = 111000;
     EXPECT_NEAR(static_cast<double>(g.B), c.B, c.tolMetres / metresPerDegree);
     EXPECT_NEAR(static_cast<double>(g.L), c.L, c.tolMetres / metresPerDegree / 0.6);
@@ -145,29 +151,31 @@ TEST(GridToGeodetic, RoundTripsEveryZoneNearItsOrigin) {
 }
 
 TEST(GridToGrid, SuffixChangesOnlyTheEtrf89Shift) {
-  ASSERT_TRUE(SetOutputSystem("2000/6", false));
-  const TGridPoint a = GeodeticToGrid(53.1, 18.2);
-  ASSERT_TRUE(SetOutputSystem("2000/6 ETRF89", false));
-  const TGridPoint b = GeodeticToGrid(53.1, 18.2);
+  TCoordinateSystems cs;
+  ASSERT_TRUE(cs.SetOutputSystem("2000/6", false));
+  const TGridPoint a = cs.GeodeticToGrid(53.1, 18.2);
+  ASSERT_TRUE(cs.SetOutputSystem("2000/6 ETRF89", false));
+  const TGridPoint b = cs.GeodeticToGrid(53.1, 18.2);
   EXPECT_EQ(a.N, b.N);
   EXPECT_EQ(a.E, b.E);
 
-  ASSERT_TRUE(SetInputSystem("2000/6", false));
-  const TGridPointD c = GridToGrid(a.N, a.E);
+  ASSERT_TRUE(cs.SetInputSystem("2000/6", false));
+  const TGridPointD c = cs.GridToGrid(a.N, a.E);
   const double shift = std::hypot(c.N - static_cast<double>(a.N), c.E - static_cast<double>(a.E));
   EXPECT_GT(shift, 0.005);
   EXPECT_LT(shift, 0.10);
-  EXPECT_NEAR(LastLatitude, 53.1, 1e-6);
-  EXPECT_NEAR(LastLongitude, 18.2, 1e-6);
+  EXPECT_NEAR(cs.LastLatitude, 53.1, 1e-6);
+  EXPECT_NEAR(cs.LastLongitude, 18.2, 1e-6);
 }
 
 TEST(GridToGrid, SameSystemReturnsTheInput) {
+  TCoordinateSystems cs;
   for (const char* name : {"1992", "1965/3", "1965/5", "GUGiK-80"}) {
     SCOPED_TRACE(name);
-    SetInputSystem(name, true);
-    SetOutputSystem(name, true);
-    const TGridPoint p = GeodeticToGrid(52.0, 18.0);
-    const TGridPointD q = GridToGrid(p.N, p.E);
+    cs.SetInputSystem(name, true);
+    cs.SetOutputSystem(name, true);
+    const TGridPoint p = cs.GeodeticToGrid(52.0, 18.0);
+    const TGridPointD q = cs.GridToGrid(p.N, p.E);
     // The inverse 1965 correction is a separate fit: millimetres, not exact.
     EXPECT_NEAR(q.N, static_cast<double>(p.N), 5e-3);
     EXPECT_NEAR(q.E, static_cast<double>(p.E), 5e-3);
@@ -175,57 +183,61 @@ TEST(GridToGrid, SameSystemReturnsTheInput) {
 }
 
 TEST(GridToGrid, From1965ToEtrf89PassesThroughWgs84BothWays) {
-  ASSERT_TRUE(SetInputSystem("1965/3", true));
-  ASSERT_TRUE(SetOutputSystem("2000/6 ETRF89", false));
+  TCoordinateSystems cs;
+  ASSERT_TRUE(cs.SetInputSystem("1965/3", true));
+  ASSERT_TRUE(cs.SetOutputSystem("2000/6 ETRF89", false));
   const double n65 = 5990000, e65 = 3520000;
-  const TGridPointD p = GridToGrid(n65, e65);
+  const TGridPointD p = cs.GridToGrid(n65, e65);
 
   // The same chain by hand.
-  SetInputSystem("1965/3", false);
+  cs.SetInputSystem("1965/3", false);
   const TCorrected1965 theo = Correct1965(n65, e65, 3, 2);
-  const TLatLon g = GridToGeodetic(theo.X, theo.Y);
+  const TLatLon g = cs.GridToGeodetic(theo.X, theo.Y);
   TCartesian xyz = GeodeticToCartesianOn(KrassowskiConstants(), g.B, g.L, 0);
   xyz = Wgs84ToEtrf89(Pulkovo42ToWgs84(xyz));
   const TGeodetic w = CartesianToGeodeticOn(Grs80Constants(), xyz.X, xyz.Y, xyz.Z);
-  const TGridPoint expected = GeodeticToGrid(w.B, w.L);
+  const TGridPoint expected = cs.GeodeticToGrid(w.B, w.L);
   EXPECT_NEAR(p.N, static_cast<double>(expected.N), 1e-6);
   EXPECT_NEAR(p.E, static_cast<double>(expected.E), 1e-6);
 
   // And back.
-  ASSERT_TRUE(SetInputSystem("2000/6 ETRF89", false));
-  ASSERT_TRUE(SetOutputSystem("1965/3", true));
-  const TGridPointD back = GridToGrid(p.N, p.E);
+  ASSERT_TRUE(cs.SetInputSystem("2000/6 ETRF89", false));
+  ASSERT_TRUE(cs.SetOutputSystem("1965/3", true));
+  const TGridPointD back = cs.GridToGrid(p.N, p.E);
   EXPECT_NEAR(back.N, n65, 0.01);
   EXPECT_NEAR(back.E, e65, 0.01);
 }
 
 TEST(Wgs84ToGrid, MatchesGridToGridFromGeographicWgs84) {
+  TCoordinateSystems cs;
   // WGS 84 to 1965/3 by Wgs84ToGrid equals 1992 (WGS 84) to 1965/3 by GridToGrid.
-  ASSERT_TRUE(SetOutputSystem("1992", false));
-  const TGridPoint p92 = GeodeticToGrid(53.7, 17.4);
-  ASSERT_TRUE(SetInputSystem("1992", false));
-  ASSERT_TRUE(SetOutputSystem("1965/3", true));
-  const TGridPointD viaGrid = GridToGrid(p92.N, p92.E);
-  const double lastB = LastLatitude;
-  const TGridPointD direct = Wgs84ToGrid(53.7, 17.4);
+  ASSERT_TRUE(cs.SetOutputSystem("1992", false));
+  const TGridPoint p92 = cs.GeodeticToGrid(53.7, 17.4);
+  ASSERT_TRUE(cs.SetInputSystem("1992", false));
+  ASSERT_TRUE(cs.SetOutputSystem("1965/3", true));
+  const TGridPointD viaGrid = cs.GridToGrid(p92.N, p92.E);
+  const double lastB = cs.LastLatitude;
+  const TGridPointD direct = cs.Wgs84ToGrid(53.7, 17.4);
   EXPECT_NEAR(direct.N, viaGrid.N, 1e-5);
   EXPECT_NEAR(direct.E, viaGrid.E, 1e-5);
-  EXPECT_EQ(LastLatitude, lastB);  // left alone
+  EXPECT_EQ(cs.LastLatitude, lastB);  // left alone
 }
 
 TEST(Wgs84ToGrid, DoesNotDisturbTheInputSlot) {
-  ASSERT_TRUE(SetInputSystem("1965/2", true));
-  ASSERT_TRUE(SetOutputSystem("1965/3", true));
-  Wgs84ToGrid(53.7, 17.4);
-  EXPECT_EQ(InputSlot.Name, "1965/2");
-  EXPECT_TRUE(InputSlot.UseCorrection);
-  EXPECT_EQ(InputSlot.Datum, TDatumCode::Pulkovo1942);
+  TCoordinateSystems cs;
+  ASSERT_TRUE(cs.SetInputSystem("1965/2", true));
+  ASSERT_TRUE(cs.SetOutputSystem("1965/3", true));
+  cs.Wgs84ToGrid(53.7, 17.4);
+  EXPECT_EQ(cs.Input.Name, "1965/2");
+  EXPECT_TRUE(cs.Input.UseCorrection);
+  EXPECT_EQ(cs.Input.Datum, TDatumCode::Pulkovo1942);
 }
 
 TEST(GridConversions, NanPropagatesWithoutHanging) {
-  ASSERT_TRUE(SetInputSystem("1965/3", true));
-  ASSERT_TRUE(SetOutputSystem("2000/6", false));
-  const TGridPointD p = GridToGrid(std::nan(""), 3500000);
+  TCoordinateSystems cs;
+  ASSERT_TRUE(cs.SetInputSystem("1965/3", true));
+  ASSERT_TRUE(cs.SetOutputSystem("2000/6", false));
+  const TGridPointD p = cs.GridToGrid(std::nan(""), 3500000);
   EXPECT_TRUE(std::isnan(p.N));
 }
 

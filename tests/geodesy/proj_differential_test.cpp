@@ -52,15 +52,16 @@ struct Differences {
 
 Differences CompareWithProj(PJ* op, const char* system, const Area& area, double step) {
   Differences d;
-  EXPECT_TRUE(SetInputSystem(system, false));
-  EXPECT_TRUE(SetOutputSystem(system, false));
+  TCoordinateSystems cs;
+  EXPECT_TRUE(cs.SetInputSystem(system, false));
+  EXPECT_TRUE(cs.SetOutputSystem(system, false));
   ForGrid(area, step, [&](double lat, double lon) {
     PJ_COORD in = proj_coord(lon * kPi / 180, lat * kPi / 180, 0, 0);
     PJ_COORD out = proj_trans(op, PJ_FWD, in);
-    const TGridPoint ours = GeodeticToGrid(lat, lon);
+    const TGridPoint ours = cs.GeodeticToGrid(lat, lon);
     d.forward = std::max({d.forward, std::fabs(static_cast<double>(ours.N) - out.xy.y),
                           std::fabs(static_cast<double>(ours.E) - out.xy.x)});
-    const TLatLon back = GridToGeodetic(out.xy.y, out.xy.x);
+    const TLatLon back = cs.GridToGeodetic(out.xy.y, out.xy.x);
     const double dn = (static_cast<double>(back.B) - lat) * kMetresPerDegree;
     const double de =
         (static_cast<double>(back.L) - lon) * kMetresPerDegree * std::cos(lat * kPi / 180);
@@ -119,6 +120,7 @@ TEST_F(ProjFixture, GaussKruegerSystemsAgreeWithTmercWithinATenthOfAMillimetre) 
 }
 
 TEST_F(ProjFixture, StereographicZonesAgainstSterea) {
+  TCoordinateSystems cs;
   struct Case {
     const char* system;
     const char* proj;
@@ -151,11 +153,13 @@ TEST_F(ProjFixture, StereographicZonesAgainstSterea) {
     PJ* op = Operation(c.proj);
     ASSERT_NE(op, nullptr);
     const Differences d = CompareWithProj(op, c.system, c.area, 0.1);
+    cs.SetInputSystem(c.system, false);
+    cs.SetOutputSystem(c.system, false);
     // Our own round trip over the same area (truncated inverse stereographic series).
     double roundTrip = 0;
     ForGrid(c.area, 0.1, [&](double lat, double lon) {
-      const TGridPoint p = GeodeticToGrid(lat, lon);
-      const TLatLon g = GridToGeodetic(p.N, p.E);
+      const TGridPoint p = cs.GeodeticToGrid(lat, lon);
+      const TLatLon g = cs.GridToGeodetic(p.N, p.E);
       roundTrip = std::max({roundTrip, std::fabs(static_cast<double>(g.B) - lat) *
                                            kMetresPerDegree,
                             std::fabs(static_cast<double>(g.L) - lon) * kMetresPerDegree *
@@ -172,6 +176,7 @@ TEST_F(ProjFixture, StereographicZonesAgainstSterea) {
 }
 
 TEST_F(ProjFixture, Wgs84ShiftsAgainstEpsgTransformations) {
+  TCoordinateSystems cs;
   struct Case {
     const char* system;
     bool correction;
@@ -190,13 +195,13 @@ TEST_F(ProjFixture, Wgs84ShiftsAgainstEpsgTransformations) {
     SCOPED_TRACE(c.system);
     PJ* t = proj_create_crs_to_crs(ctx_, "EPSG:4326", c.epsg, nullptr);
     ASSERT_NE(t, nullptr);
-    ASSERT_TRUE(SetOutputSystem(c.system, c.correction));
+    ASSERT_TRUE(cs.SetOutputSystem(c.system, c.correction));
     double largest = 0, meanN = 0, meanE = 0;
     int points = 0;
     ForGrid(c.area, 0.1, [&](double lat, double lon) {
       // EPSG:4326 is latitude first; both projected systems are northing first.
       const PJ_COORD out = proj_trans(t, PJ_FWD, proj_coord(lat, lon, 0, 0));
-      const TGridPointD ours = Wgs84ToGrid(lat, lon);
+      const TGridPointD ours = cs.Wgs84ToGrid(lat, lon);
       const double dn = ours.N - out.v[0], de = ours.E - out.v[1];
       largest = std::max(largest, std::hypot(dn, de));
       meanN += dn;

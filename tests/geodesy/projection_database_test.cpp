@@ -35,6 +35,7 @@ TEST_F(ShippedDatabase, IsTheInstalledDatabase) {
 }
 
 TEST_F(ShippedDatabase, HoldsTheNationalSystemsWithTheirCodes) {
+  TCoordinateSystems cs;
   const std::pair<const char*, int> expected[] = {
       {"1992", 2180},       {"2000/5", 2176},     {"2000/6", 2177},
       {"2000/7", 2178},     {"2000/8", 2179},     {"1965/1", 3120},
@@ -55,7 +56,7 @@ TEST_F(ShippedDatabase, HoldsTheNationalSystemsWithTheirCodes) {
     EXPECT_LT(d.MinProjectedN, d.MaxProjectedN) << name;
     EXPECT_LT(d.MinProjectedE, d.MaxProjectedE) << name;
     // Every name is one the national grid table loads.
-    EXPECT_TRUE(SetInputSystem(name, false)) << name;
+    EXPECT_TRUE(cs.SetInputSystem(name, false)) << name;
   }
   EXPECT_EQ(manager_.CreateCountriesList(), (StringList{"PL"}));
 }
@@ -83,6 +84,7 @@ struct TypicalPoint {
 };
 
 TEST_F(ShippedDatabase, RecognisesTypicalCoordinatesOfEachSystem) {
+  TCoordinateSystems cs;
   const TypicalPoint points[] = {
       {"1992", 52.23, 21.01, "1992"},             // Warsaw
       {"1992", 53.43, 14.55, "1992"},             // Szczecin
@@ -111,8 +113,8 @@ TEST_F(ShippedDatabase, RecognisesTypicalCoordinatesOfEachSystem) {
       {"1942/21(6)", 52.23, 21.01, "1965/2"},
   };
   for (const auto& p : points) {
-    ASSERT_TRUE(SetOutputSystem(p.system, false)) << p.system;
-    const TGridPointD g = Wgs84ToGrid(p.lat, p.lon);
+    ASSERT_TRUE(cs.SetOutputSystem(p.system, false)) << p.system;
+    const TGridPointD g = cs.Wgs84ToGrid(p.lat, p.lon);
     // The point lies in the box of its own system ...
     EXPECT_TRUE(manager_.GetProjectionDataByName(p.system).Contains(g.N, g.E))
         << p.system << " " << g.N << " " << g.E;

@@ -103,6 +103,7 @@ TEST_F(LandstarCsvTest, EnglishExportAsRw5Lines) {
 }
 
 TEST_F(LandstarCsvTest, PolishExportWithVectorBases) {
+  TCoordinateSystems cs;
   TestProjectionDatabase db;
   TMeasData d;
   ImportLandstarCsv(test::FixturePath("survx_pl.txt"), d);
@@ -119,8 +120,8 @@ TEST_F(LandstarCsvTest, PolishExportWithVectorBases) {
   EXPECT_DOUBLE_EQ(base.eh, 149.0);
   EXPECT_EQ(base.time, p10.time);
   // The base's latitude and longitude lead back to its grid position.
-  SetOutputSystem("1992", false);
-  const TGridPoint back = GeodeticToGrid(base.lat, base.lon);
+  cs.SetOutputSystem("1992", false);
+  const TGridPoint back = cs.GeodeticToGrid(base.lat, base.lon);
   EXPECT_NEAR(static_cast<double>(back.N), 499900.0, 0.001);
   EXPECT_NEAR(static_cast<double>(back.E), 599800.0, 0.001);
 

@@ -89,19 +89,20 @@ TEST_F(JobXmlFixture, SolutionNamesAndBases) {
 }
 
 TEST_F(JobXmlFixture, PositionsFromWgs84EcefAndDeltas) {
+  TCoordinateSystems cs;
   EXPECT_DOUBLE_EQ(At(data, 0).lat, 52.5);
   EXPECT_DOUBLE_EQ(At(data, 0).lon, 21.25);
   EXPECT_DOUBLE_EQ(At(data, 0).eh, 130.25);
 
-  SetInputSystem("1992", false);
-  SetOutputSystem("1992", false);
-  const TCartesian base = GeodeticToCartesian(52.5, 21.25, 130.25);
-  const TGeodetic rover = CartesianToGeodetic(base.X + 10, base.Y - 5, base.Z + 2.5);
+  cs.SetInputSystem("1992", false);
+  cs.SetOutputSystem("1992", false);
+  const TCartesian base = cs.GeodeticToCartesian(52.5, 21.25, 130.25);
+  const TGeodetic rover = cs.CartesianToGeodetic(base.X + 10, base.Y - 5, base.Z + 2.5);
   EXPECT_NEAR(At(data, 3).lat, static_cast<double>(rover.B), 1e-12);
   EXPECT_NEAR(At(data, 3).lon, static_cast<double>(rover.L), 1e-12);
   EXPECT_NEAR(At(data, 3).eh, static_cast<double>(rover.H), 1e-6);
 
-  const TGeodetic ecef = CartesianToGeodetic(3655333.0, 1403900.0, 5018038.0);
+  const TGeodetic ecef = cs.CartesianToGeodetic(3655333.0, 1403900.0, 5018038.0);
   EXPECT_NEAR(At(data, 7).lat, static_cast<double>(ecef.B), 1e-12);
   EXPECT_NEAR(At(data, 7).lon, 21.01, 0.001);
 }

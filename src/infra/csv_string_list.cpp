@@ -1,4 +1,4 @@
-#include "import/csv_string_list.h"
+#include "infra/csv_string_list.h"
 
 #include <fstream>
 #include <sstream>

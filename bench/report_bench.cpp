@@ -1,0 +1,121 @@
+// The report of large generated jobs (RW5, Landstar CSV, JobXML), read and made as the
+// command does it, against a plain read-and-split of the same file. Counters: bytes_per_second
+// (file bytes) and items_per_second (points). Build in Release and run
+//   build/bin/kelvano_bench_report --benchmark_counters_tabular=true
+// `kelvano_bench_report --write-jobs FOLDER N` writes the jobs of N points for other tools
+// (e.g. to measure the command's peak memory with /usr/bin/time -v).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "bench/large_jobs.h"
+#include "engine/raw_input.h"
+#include "engine/report_document.h"
+#include "engine/report_templates.h"
+#include "infra/text_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { Rw5, Csv, JobXml };
+
+const char* Extension(Kind kind) {
+  return kind == Kind::Rw5 ? ".rw5" : kind == Kind::Csv ? ".csv" : ".jxl";
+}
+
+std::string MakeJob(Kind kind, int points) {
+  switch (kind) {
+    case Kind::Rw5: return kelvano::bench::MakeRw5Job(points);
+    case Kind::Csv: return kelvano::bench::MakeLandstarCsv(points);
+    case Kind::JobXml: return kelvano::bench::MakeJobXml(points);
+  }
+  return {};
+}
+
+// The job file of a kind and size, written once per run of the benchmark program.
+const std::string& JobFile(Kind kind, int points) {
+  static std::map<std::pair<int, int>, std::string> files;
+  std::string& path = files[{static_cast<int>(kind), points}];
+  if (path.empty()) {
+    path = (fs::temp_directory_path() /
+            ("kelvano_bench_" + std::to_string(points) + Extension(kind)))
+               .string();
+    std::ofstream(path, std::ios::binary) << MakeJob(kind, points);
+  }
+  return path;
+}
+
+kelvano::TReportOptions BenchOptions() {
+  kelvano::TReportOptions options;
+  options.MemoReportTemplate = kelvano::TemplateTextToLines(
+      kelvano::DecodeTemplateText(kelvano::BuiltInReportTemplates()[0]));
+  return options;
+}
+
+void Report(benchmark::State& state, Kind kind) {
+  const int points = static_cast<int>(state.range(0));
+  const std::string& path = JobFile(kind, points);
+  const kelvano::TReportOptions options = BenchOptions();
+  kelvano::TReportServices services;
+  services.today = [] { return std::string("07-06-2024"); };
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    const kelvano::TRawInput input = kelvano::ReadRawInput(path);
+    const kelvano::TReportDocument report = kelvano::MakeReport(input, options, services);
+    lines = report.lines.size();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * points);
+  state.counters["report_lines"] = static_cast<double>(lines);
+}
+
+void BM_ReadAndSplit(benchmark::State& state, Kind kind) {
+  const std::string& path = JobFile(kind, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> lines = kelvano::SplitLines(bytes);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_ReportRw5(benchmark::State& state) { Report(state, Kind::Rw5); }
+void BM_ReportLandstarCsv(benchmark::State& state) { Report(state, Kind::Csv); }
+void BM_ReportJobXml(benchmark::State& state) { Report(state, Kind::JobXml); }
+void BM_ReadAndSplitRw5(benchmark::State& state) { BM_ReadAndSplit(state, Kind::Rw5); }
+void BM_ReadAndSplitLandstarCsv(benchmark::State& state) { BM_ReadAndSplit(state, Kind::Csv); }
+void BM_ReadAndSplitJobXml(benchmark::State& state) { BM_ReadAndSplit(state, Kind::JobXml); }
+
+BENCHMARK(BM_ReadAndSplitRw5)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportRw5)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitLandstarCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportLandstarCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitJobXml)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportJobXml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--write-jobs") {
+    const int points = std::atoi(argv[3]);
+    for (Kind kind : {Kind::Rw5, Kind::Csv, Kind::JobXml}) {
+      const fs::path path = fs::path(argv[2]) / ("job_" + std::to_string(points) + Extension(kind));
+      std::ofstream(path, std::ios::binary) << MakeJob(kind, points);
+      std::printf("%s\n", path.string().c_str());
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

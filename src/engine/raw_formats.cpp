@@ -1,0 +1,66 @@
+// The table of the input formats: how each is recognised, its name and open-dialog filter,
+// and its reader. The readers of the formats other than RW5 read the file into a new
+// measurement list, which the RW5 writer turns into the lines the report engine walks.
+// A new format: its reader in src/import, a kind in raw_reader_choice.h and a row here.
+#include "engine/raw_reader_choice.h"
+#include "import/meas_data.h"
+#include "import/meas_data_export_raw.h"
+#include "import/meas_data_import_egstar_dat.h"
+#include "import/meas_data_import_land_xml.h"
+#include "import/meas_data_import_landstar_csv.h"
+#include "import/meas_data_import_trimble_jxl.h"
+#include "import/meas_data_import_xpad_raw.h"
+
+namespace kelvano {
+
+namespace {
+
+// The text readers throw on the first bad value, so the previous report stays.
+template <class Reader>
+TRawConverter TextReader(Reader read) {
+  return [read](const std::string& path, StringList& rw5Lines) -> std::string {
+    TMeasData data;
+    read(path, data);
+    WriteRW5Lines(data, rw5Lines);
+    return {};
+  };
+}
+
+// The XML readers keep what they read before an error; the result says so.
+template <class Reader>
+TRawConverter XmlReader(Reader read) {
+  return [read](const std::string& path, StringList& rw5Lines) -> std::string {
+    TMeasData data;
+    const TImportResult result = read(path, data);
+    WriteRW5Lines(data, rw5Lines);
+    return result.message;
+  };
+}
+
+bool IsCsvOrTxt(std::string_view ext, std::string_view) { return ext == ".CSV" || ext == ".TXT"; }
+bool IsDat(std::string_view ext, std::string_view) { return ext == ".DAT"; }
+bool IsXPadJob(std::string_view ext, std::string_view firstLine) {
+  return ext == ".RAW" && firstLine.substr(0, 4) == "JOB,";
+}
+bool IsJxl(std::string_view ext, std::string_view) { return ext == ".JXL"; }
+bool IsXml(std::string_view ext, std::string_view) { return ext == ".XML"; }
+
+}  // namespace
+
+const TRawFormatTable& BuiltInRawFormats() {
+  using K = TRawReaderKind;
+  // Rows in the open dialog's order. Only RW5 (every file no other row takes) and X-Pad RAW
+  // share an extension, so the order of the others does not change which row matches.
+  static const TRawFormatTable table({
+      {K::Rw5, "RW5", "TDS RAW (*.raw;*.rw5)|*.raw;*.rw5", nullptr, nullptr},
+      {K::XPadRaw, "X-Pad RAW", "", IsXPadJob, TextReader(ImportXPadRaw)},
+      {K::TrimbleJxl, "Trimble JobXML", "Job XML (*.jxl)|*.jxl", IsJxl, XmlReader(ImportJobXml)},
+      {K::LandXml, "LandXML", "Land XML (*.xml)|*.xml", IsXml, XmlReader(ImportLandXml)},
+      {K::EgstarDat, "Egstar DAT", "EGStar (*.dat)|*.dat", IsDat, TextReader(ImportEgstarDat)},
+      {K::LandstarCsv, "Landstar CSV", "Landstar, SurvX (*.csv;*.txt)|*.csv;*.txt", IsCsvOrTxt,
+       TextReader(ImportLandstarCsv)},
+  });
+  return table;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,46 @@
+#include "engine/raw_input.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "infra/text_file.h"
+
+namespace kelvano {
+
+namespace {
+
+// Reads the lines of an RW5 file; every failure names the file.
+StringList LoadRw5Lines(const std::string& path) {
+  try {
+    return LoadTextLines(path);
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error(path + ": the file is too large to be read into memory");
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    if (message.find(path) != std::string::npos) throw;
+    throw std::runtime_error(path + ": " + message);
+  }
+}
+
+}  // namespace
+
+TRawInput ReadRawInput(const std::string& path, const TRawFormatTable& formats) {
+  TRawInput input;
+  input.path = path;
+  // Only ".RAW" is told apart by its first line (X-Pad job or RW5).
+  const std::string firstLine = UpperExtension(path) == ".RAW" ? ReadFirstLineQuietly(path) : "";
+  input.source = ComputeSourceFlags(path, firstLine);
+  input.kind = formats.Choose(path, firstLine);
+  if (input.kind == TRawReaderKind::Rw5) {
+    input.lines = LoadRw5Lines(path);
+    return input;
+  }
+  // Never read another format as RW5: that would report garbage without a word.
+  const TRawConverter* convert = formats.FindReader(input.kind);
+  if (!convert) throw TUnsupportedRawFormat(path, input.kind);
+  input.warning = (*convert)(path, input.lines);
+  input.converted = true;
+  return input;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,26 @@
+// Reading a raw file: what the report of a file starts from, as a value.
+#pragma once
+
+#include <string>
+
+#include "engine/raw_reader_choice.h"
+#include "infra/text_utils.h"
+
+namespace kelvano {
+
+struct TRawInput {
+  std::string path;             // the file as given
+  StringList lines;             // its RW5 lines (converted from another format when needed)
+  TRawReaderKind kind = TRawReaderKind::Rw5;  // the format it was read as
+  TSourceFlags source;          // what its extension and first line say
+  bool converted = false;       // written by the RW5 writer rather than loaded as they stand
+  std::string warning;          // what the user must hear although it was read (else empty)
+};
+
+// Reads a raw file of any supported format. A missing or unreadable file, unreadable content
+// or a format without a reader throws std::runtime_error (TUnsupportedRawFormat for the
+// last) with a message naming the file. Safe to call from several threads at once.
+TRawInput ReadRawInput(const std::string& path,
+                       const TRawFormatTable& formats = BuiltInRawFormats());
+
+}  // namespace kelvano

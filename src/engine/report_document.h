@@ -1,0 +1,74 @@
+// Making a report as a value: a read raw file, one set of options and the shared services
+// in; the report lines and its side lists out. Any number of reports may be made at the
+// same time in different threads.
+//
+//   const TRawInput input = ReadRawInput("job.rw5");        // lines, format, warning
+//   TReportOptions options;
+//   LoadConfig(options);                                   // or set the fields by hand
+//   const TReportDocument report = MakeReport(input, options);
+//   for (const std::string& line : report.lines) ...
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/antenna_height_table.h"
+#include "engine/gps_raw_report.h"
+#include "engine/raw_input.h"
+#include "engine/report_options.h"
+#include "engine/report_rows.h"
+
+namespace kelvano {
+
+// What the reports share. Everything here is only read while reports run.
+struct TReportServices {
+  // The antenna-height correction ranges; none = no ranges.
+  const TAntennaHeightTable* antennaHeights = nullptr;
+  // The EPSG code text of a system name; the program's projection database when empty.
+  std::function<std::string(const std::string& systemName)> epsgCodeOf;
+  // The system whose box holds N, E ("" when none); the program's database when empty.
+  std::function<std::string(double n, double e)> systemNameAt;
+  // Today's date "dd-mm-yyyy" for "$DATAR"; the clock's when empty.
+  std::function<std::string()> today;
+};
+
+// How a caller follows and stops a report run.
+struct TReportControl {
+  // Lines of the raw file done and in all, every few thousand lines (in the run's thread).
+  std::function<void(std::size_t done, std::size_t total)> progress;
+  // When it becomes true, MakeReport stops soon with TReportCancelled.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+// A finished report.
+struct TReportDocument {
+  std::string rawFilePath;
+  bool html = false;
+  StringList lines;                      // the report, one entry per line (the HTML head is one)
+  std::vector<tsppoint> points;          // the reported points in report order
+  std::vector<TBaseRow> bases;           // base stations that served reported vectors
+  std::vector<TVectorRow> vectors;       // base-to-point vectors
+  std::vector<TQualityRow> quality;      // one row per reported GNSS point
+  std::string recognizedSystem;          // a name, "" (none) or "*" (not recognised)
+  std::string warning;                   // from reading the raw file
+  int precXY = kDefaultPrecXY, precH = kDefaultPrecH, precBL = kDefaultPrecBL;
+};
+
+// Makes the report of `input` with `options` (template in options.MemoReportTemplate).
+// The lines of `input` are read in place, not copied. Throws TReportCancelled when
+// cancelled, std::runtime_error naming the file when the report cannot be made.
+TReportDocument MakeReport(const TRawInput& input, const TReportOptions& options,
+                           const TReportServices& services = {},
+                           const TReportControl& control = {});
+
+// Sets a run up for `input`, `options` and `services`: the one route by which the command,
+// the desktop program and MakeReport prepare a run.
+void PrepareReportRun(TGpsRawReport& run, const TReportOptions& options,
+                      const TReportServices& services);
+
+// Moves the results of a finished run into a document.
+TReportDocument TakeReportDocument(TGpsRawReport& run);
+
+}  // namespace kelvano
