@@ -346,3 +346,23 @@ TEST(BaseRecords, BaseTimeFromTheReceiverOrThePendingObservation) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(BaseRecords, CommentedCoordinateLineOfTheBaseIsNotAMeasuredPoint) {
+  const StringList lines = {"--SurvCE Version 6",
+                            "BP,PNB1,LA52.1200000,LN21.0112000,EL150.000",
+                            "--GS,PNB1,N 5785152.098,E 7501367.325,EL110.000,--Base",
+                            "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,GM4",
+                            "GS,PN1,N 5785163.228,E 7501380.996,EL110.1"};
+  const auto report = RunLines(lines);
+  ASSERT_EQ(report->sppointlist.size(), 1u);
+  EXPECT_EQ(report->sppointlist[0].nr, "1");
+  const std::string base = RowOf(*report, "B1");
+  EXPECT_NE(base.find("5785152.098"), std::string::npos) << base;
+  EXPECT_EQ(report->MemoWinkalk()[0], "B1 1 11.130 13.671 0.007 0.007");
+}
+
+}  // namespace
+}  // namespace kelvano
