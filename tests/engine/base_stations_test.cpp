@@ -366,3 +366,20 @@ TEST(BaseRecords, CommentedCoordinateLineOfTheBaseIsNotAMeasuredPoint) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(BaseTables, HeightUsesTheSeparationOfTheGroundPoint) {
+  // The rover's ellipsoidal height is that of its antenna, 2 m above the ground point.
+  const auto report = RunLines({"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000,N 5785152.098,E 7501367.325",
+                                "LS,HR2.000",
+                                "EP,PN1,LA52.1200360,LN21.0112720,HT152.100,RH0.01,GM4",
+                                "GS,PN1,N 5785163.228,E 7501380.996,EL110.100"});
+  const StringList base = Cells(RowOf(*report, "B1"));
+  ASSERT_FALSE(base.empty());
+  EXPECT_EQ(base.back(), "110.000");
+}
+
+}  // namespace
+}  // namespace kelvano
