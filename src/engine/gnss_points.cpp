@@ -136,7 +136,7 @@ void TGpsRawReport::HandleHCRV(const std::string& line) {
 
 std::optional<std::string> TGpsRawReport::ReadCollectorStatistics(const std::string& line) {
   ReadStatisticsComment(line, *this);
-  return BaseRecordFromStatistics(line, BaseName);
+  return BaseRecordFromStatistics(line, BaseName, ReadsDecimalAngles());
 }
 
 // --- "#" coordinate lines.

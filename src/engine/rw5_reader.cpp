@@ -172,7 +172,7 @@ std::string TRw5Reader::Rw5Field(std::string_view line, std::string_view prefix)
   if (prefix == "EL") {
     // Collectors write -9999 and the like for "no elevation".
     if (!value.empty() && StrToFloatLenient(value) < -999.0) value = "0.00";
-  } else if ((CollectorFieldGenius || CollectorSurvX) && !value.empty()) {
+  } else if (ReadsDecimalAngles() && !value.empty()) {
     // These collectors write decimal degrees where RW5 has packed angles.
     if (prefix == "LN") {
       value = FormatDms(StrToFloatLenient(value));

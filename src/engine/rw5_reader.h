@@ -59,6 +59,8 @@ class TRw5Reader {
   // Value of the field `prefix` in `line` (empty when missing), with the elevation and
   // decimal-degree adjustments of the collectors.
   std::string Rw5Field(std::string_view line, std::string_view prefix) const;
+  // Whether LA and LN values are written in decimal degrees (Rw5Field turns them to packed).
+  bool ReadsDecimalAngles() const { return CollectorFieldGenius || CollectorSurvX; }
 
   // Reader position, valid during the main pass (handlers read these).
   int LineIndex() const { return FIndex; }

@@ -383,3 +383,23 @@ TEST(BaseTables, HeightUsesTheSeparationOfTheGroundPoint) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(BasePieces, StatisticsBaseInAQuickGnssReport) {
+  // QuickGNSS writes packed angles: the base made from the comment must be read as such.
+  const auto report = RunLines(
+      {"--QuickGNSS 2.1",
+       "--GPS Statistics Obs=5,SVMin=9,Solution=Fixed,RefID=REF1,RefLat=N52\xC2\xB0"
+       "12'00.0\","
+       "RefLon=E21\xC2\xB0"
+       "01'12.0\",RefHgt=150.25",
+       "EP,PN1,LA52.1200000,LN21.0112000,HT150.25,RH0.01",
+       "GS,PN1,N 5785152.098,E 7501367.325,EL110"});
+  ASSERT_EQ(report->VectorRows.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalk()[0].substr(0, 19), "REF1 1 0.000 0.000 ");
+}
+
+}  // namespace
+}  // namespace kelvano
