@@ -283,7 +283,9 @@ void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendin
     if (Contains(line, "Fixed Readings") && obs.ObsSolution.empty()) obs.ObsSolution = "Fix";
     const SplitResult readings = SplitAt(line, "Readings:");
     if (readings.found) {
-      obs.ObsEpochs = FirstWord(readings.after);
+      // "Valid Readings: XY: 10 Z: 10": the horizontal count.
+      const SplitResult horizontal = SplitAt(readings.after, "XY:");
+      obs.ObsEpochs = FirstWord(horizontal.found ? horizontal.after : readings.after);
     } else if (Contains(line, " odczyt")) {
       std::string word = FirstWord(line);
       while (!word.empty() && word[0] == ',') word.erase(0, 1);

@@ -168,6 +168,23 @@ TEST(StatisticsScan, StatusCommentGivesTheWholeSolutionName) {
   }
 }
 
+TEST(StatisticsScan, EpochsFromTheReadingsComment) {
+  struct Case {
+    const char* line;
+    const char* epochs;
+  };
+  const Case cases[] = {
+      {"--Valid Readings: 10 of 10", "10"},
+      {"--Valid Readings: XY: 12 Z: 10", "12"},
+      {"--Readings: 7", "7"},
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
+    EXPECT_EQ(obs.ObsEpochs, c.epochs) << c.line;
+  }
+}
+
 TEST(StatisticsScan, ExtraCodesAndPolishReadings) {
   const StringList lines = {"GS,PN1", "DZ,DZ0.0504", "DZ,-0.1", "--12 odczyt(y)", "--x odczyt"};
   TPendingObservation obs;
