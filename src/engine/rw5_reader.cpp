@@ -52,6 +52,14 @@ void TRw5Reader::BuildDeletedPointList(const StringList& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (StartsWith(lines[i], "DP,PN"))
       DeletedPoints.push_back({lines[i].substr(5), static_cast<int>(i)});
+    // "--Deleted Point ID(s): 5201, 5202 from the coordinate file on ...": a list of names.
+    constexpr std::string_view kDeletedIds = "--Deleted Point ID(s):";
+    if (StartsWith(lines[i], kDeletedIds)) {
+      const std::string ids = lines[i].substr(kDeletedIds.size());
+      const std::string list = ReplaceAll(SplitAt(ids, " from ").before, ",", " ");
+      for (const std::string& name : SplitToList(list, " ", false))
+        if (!name.empty()) DeletedPoints.push_back({name, static_cast<int>(i)});
+    }
   }
 }
 

@@ -277,6 +277,19 @@ TEST(DeletedPoints, OnlyEarlierRecordsOfTheNameAreDeleted) {
   EXPECT_TRUE(reader.IsDeletedLater(" 7", 0));
 }
 
+TEST(DeletedPoints, CommentListsTheDeletedNames) {
+  ProbeReader reader;
+  StringList lines(20, "--");
+  lines[10] = "--Deleted Point ID(s): 5201";
+  lines[12] = "--Deleted Point ID(s): 7, 8,9 from the coordinate file on DT07-27-2023 at TM13:02:21";
+  reader.BuildDeletedPointList(lines);
+  ASSERT_EQ(reader.DeletedPoints.size(), 4u);
+  EXPECT_TRUE(reader.IsDeletedLater("5201", 5));
+  EXPECT_FALSE(reader.IsDeletedLater("5201", 11));
+  for (const char* name : {"7", "8", "9"}) EXPECT_TRUE(reader.IsDeletedLater(name, 11)) << name;
+  EXPECT_FALSE(reader.IsDeletedLater("from", 11));
+}
+
 TEST(RecordRoutes, EveryCodeOfTheTableHasItsRowInOrder) {
   using R = TGpsRawReport;
   const std::vector<std::pair<std::string, TRecordHandler>> handled = {
