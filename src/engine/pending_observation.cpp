@@ -1,6 +1,7 @@
 #include "engine/pending_observation.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kelvano {
 
@@ -119,6 +120,13 @@ std::string NormaliseSolution(std::string solution) {
   if (solution == "RTK X") solution = "RTK-X";
   if (solution == "StarFire Dual GNSS" || solution == "StarFire Dual") solution = "SFdual";
   if (solution == "RTK Fixed") solution = "Fix";
+  // Controllers in Spanish name the same solutions in their language.
+  static const std::pair<std::string_view, std::string_view> kSpanish[] = {
+      {"FIJO", "Fix"},          {"FIJA", "Fix"},      {"RTK FIJO", "Fix"},
+      {"FLOTANTE", "Float"},    {"RTK FLOTANTE", "Float"},
+      {"AUTONOMO", "Auto"},     {"AUT\xC3\x93NOMO", "Auto"}, {"AUT\xC3\xB3NOMO", "Auto"}};
+  for (const auto& [word, shortName] : kSpanish)
+    if (SameTextAscii(solution, word)) return std::string(shortName);
   return ReplaceAll(solution, "FIXED", "Fix");
 }
 

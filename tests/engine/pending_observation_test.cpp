@@ -160,6 +160,12 @@ TEST(StatisticsScan, StatusCommentGivesTheWholeSolutionName) {
       {"--STATUS: StarFire Dual GNSS", "SFdual"},
       {"--STATUS: FIXED", "Fix"},
       {"--STATUS: Float", "Float"},
+      {"--STATUS: FIJO", "Fix"},
+      {"--STATUS: FLOTANTE", "Float"},
+      {"--STATUS: Flotante", "Float"},
+      {"--STATUS: AUTONOMO", "Auto"},
+      {"--STATUS: AUT\xC3\x93NOMO", "Auto"},
+      {"--STATUS: DGPS", "DGPS"},
   };
   for (const Case& c : cases) {
     TPendingObservation obs;
