@@ -13,6 +13,25 @@ TCollectorKind DetectCollector(std::string_view line) {
   return TCollectorKind::None;
 }
 
+bool IsPackedAngleText(std::string_view value) {
+  const std::size_t dot = value.find('.');
+  if (dot == std::string_view::npos) return true;
+  std::string digits(value.substr(dot + 1, 4));
+  digits.resize(4, '0');
+  for (const char c : digits)
+    if (c < '0' || c > '9') return false;
+  return digits[0] < '6' && digits[2] < '6';
+}
+
+bool AllAnglesPacked(const StringList& lines) {
+  for (const std::string& line : lines)
+    for (const std::string_view prefix : {"LA", "LN"}) {
+      const std::string value = GetRw5Value(line, prefix);
+      if (!value.empty() && !IsPackedAngleText(value)) return false;
+    }
+  return true;
+}
+
 std::string Rw5RecordCode(std::string_view line) {
   const std::size_t comma = line.find(',');
   if (comma != std::string_view::npos && comma < 5) return std::string(line.substr(0, comma));
@@ -39,6 +58,7 @@ void TRw5Reader::ResetReaderState() {
   CollectorSurveyPro = false;
   CollectorSurveyToRaw = false;
   CollectorSurvX = false;
+  SurvXPackedAngles = false;
   CollectorQuickGnss = false;
   DeletedPoints.clear();
   FLines = nullptr;
@@ -78,7 +98,10 @@ const std::string& TRw5Reader::NextLine() const {
 void TRw5Reader::NoteCollector(std::string_view line) {
   switch (DetectCollector(line)) {
     case TCollectorKind::FieldGenius: CollectorFieldGenius = true; break;
-    case TCollectorKind::SurvX: CollectorSurvX = true; break;
+    case TCollectorKind::SurvX:
+      if (!CollectorSurvX) SurvXPackedAngles = FLines && AllAnglesPacked(*FLines);
+      CollectorSurvX = true;
+      break;
     case TCollectorKind::SurveyPro: CollectorSurveyPro = true; break;
     case TCollectorKind::SurveyToRaw: CollectorSurveyToRaw = true; break;
     case TCollectorKind::QuickGnss: CollectorQuickGnss = true; break;
