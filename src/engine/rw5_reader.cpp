@@ -1,5 +1,6 @@
 #include "engine/rw5_reader.h"
 
+#include "engine/pending_observation.h"
 #include "infra/dms.h"
 
 namespace kelvano {
@@ -32,6 +33,40 @@ bool AllAnglesPacked(const StringList& lines) {
   return true;
 }
 
+bool JobDatesMonthFirst(const StringList& lines) {
+  std::string first, second;  // of the first date that does not decide
+  std::string gpsDate;        // day-month-year of the first GPS time
+  for (const std::string& line : lines) {
+    std::string date;
+    if (StartsWith(line, "--DT"))
+      date = line.substr(4);
+    else if (StartsWith(line, "JB,") || StartsWith(line, "JOB,"))
+      date = GetRw5Value(line, "DT");
+    if (!date.empty()) {
+      const std::string parts = ReplaceAll(date, "-", " ");
+      const std::string f1 = GetField(parts, 0, 1), f2 = GetField(parts, 0, 2);
+      if (StrToFloatLenient(f1) > 12) return false;
+      if (StrToFloatLenient(f2) > 12) return true;
+      if (first.empty()) first = f1, second = f2;
+    }
+    if (gpsDate.empty()) {
+      const bool gt = StartsWith(line, "--GT,") || StartsWith(line, "GT,");
+      const bool gq = StartsWith(line, "GQ,");
+      const std::string week = GetRw5Value(line, gt ? "EW" : "WE");
+      if ((gt || gq) && !week.empty()) {
+        const double seconds = gt ? StrToFloatLenient(GetRw5Value(line, "ET")) / 1000.0
+                                  : StrToFloatLenient(GetRw5Value(line, "ES"));
+        gpsDate = DateText(GpsTimeToLocal(StrToFloatLenient(week), seconds));
+      }
+    }
+  }
+  if (first.empty() || gpsDate.size() < 5) return false;
+  const double day = StrToFloatLenient(gpsDate.substr(0, 2));
+  const double month = StrToFloatLenient(gpsDate.substr(3, 2));
+  return StrToFloatLenient(first) == month && StrToFloatLenient(second) == day &&
+         month != day;
+}
+
 std::string Rw5RecordCode(std::string_view line) {
   const std::size_t comma = line.find(',');
   if (comma != std::string_view::npos && comma < 5) return std::string(line.substr(0, comma));
@@ -59,6 +94,7 @@ void TRw5Reader::ResetReaderState() {
   CollectorSurveyToRaw = false;
   CollectorSurvX = false;
   SurvXPackedAngles = false;
+  SurvXDatesMonthFirst = false;
   CollectorQuickGnss = false;
   DeletedPoints.clear();
   FLines = nullptr;
@@ -99,7 +135,10 @@ void TRw5Reader::NoteCollector(std::string_view line) {
   switch (DetectCollector(line)) {
     case TCollectorKind::FieldGenius: CollectorFieldGenius = true; break;
     case TCollectorKind::SurvX:
-      if (!CollectorSurvX) SurvXPackedAngles = FLines && AllAnglesPacked(*FLines);
+      if (!CollectorSurvX && FLines) {
+        SurvXPackedAngles = AllAnglesPacked(*FLines);
+        SurvXDatesMonthFirst = JobDatesMonthFirst(*FLines);
+      }
       CollectorSurvX = true;
       break;
     case TCollectorKind::SurveyPro: CollectorSurveyPro = true; break;

@@ -31,6 +31,11 @@ bool IsPackedAngleText(std::string_view value);
 // Whether every LA and LN value of the lines reads as a packed angle.
 bool AllAnglesPacked(const StringList& lines);
 
+// Whether the job dates of the lines ("DT" of JB records, "--DT" comments) are month-day-year:
+// a first field above 12 says no, a second field above 12 says yes; when no date decides, the
+// first GPS week and time ("GT" comments, GQ records) decide; otherwise no.
+bool JobDatesMonthFirst(const StringList& lines);
+
 // The comment and "--DT" rewrites (skipped for .Survey to .Raw files) and "GPS," -> "EP,",
 // for lines longer than five characters. The base synthesis and "#" lines are not here.
 std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw);
@@ -71,6 +76,8 @@ class TRw5Reader {
   // SurvX files hold decimal degrees, except those whose every LA and LN value reads as a
   // packed angle (as SurvX 4 writes them); decided once the collector is known.
   bool SurvXPackedAngles = false;
+  // SurvX job dates are day-month-year, except in files whose dates show month-day-year.
+  bool SurvXDatesMonthFirst = false;
 
   // Reader position, valid during the main pass (handlers read these).
   int LineIndex() const { return FIndex; }
