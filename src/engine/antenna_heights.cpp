@@ -52,8 +52,12 @@ void TGpsRawReport::HandleLS(const std::string& line) {
     fields = ReplaceAll(fields, " ", ",");
     height = GetRw5Value(fields, "HR");
   }
-  if (height.empty())
-    height = FormatFixed(4, StrToFloatLenient(Rw5Field(line, "HR")) - StrToFloatLenient(L1Offset));
+  if (height.empty()) {
+    double rod = 0;
+    // No rod height (empty or not a number): the record changes nothing.
+    if (!TryStrToFloat(ReplaceAll(Rw5Field(line, "HR"), ",", "."), rod)) return;
+    height = FormatFixed(4, rod - StrToFloatLenient(L1Offset));
+  }
   AntennaHeightChange(height);
 }
 

@@ -93,7 +93,8 @@ std::optional<std::string> BaseRecordFromRoverVector(const StringList& lines, st
 }
 
 std::optional<std::string> BaseRecordFromStatistics(std::string_view line,
-                                                    const std::string& currentBaseName) {
+                                                    const std::string& currentBaseName,
+                                                    bool decimalAngles) {
   if (line.find(" Statistics") == std::string_view::npos) return std::nullopt;
   if (line.find("RefLat=") == std::string_view::npos) return std::nullopt;
   const std::string list = ReplaceAll(ReplaceAll(line, ",", ";"), " ", ";");
@@ -120,7 +121,8 @@ std::optional<std::string> BaseRecordFromStatistics(std::string_view line,
   const double lat = ParseDmsText(dmsText("RefLat"));
   if (lat == 0) return std::nullopt;
   const double lon = ParseDmsText(dmsText("RefLon"));
-  return "BP,PN" + refId + ",LA" + Fixed(9, lat) + ",LN" + Fixed(9, lon) + ",HT" +
+  auto angle = [&](double degrees) { return decimalAngles ? Fixed(9, degrees) : FormatDms(degrees); };
+  return "BP,PN" + refId + ",LA" + angle(lat) + ",LN" + angle(lon) + ",HT" +
          value("RefHgt") + "," + std::string(line);
 }
 

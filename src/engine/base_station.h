@@ -56,8 +56,10 @@ std::optional<std::string> BaseRecordFromRoverVector(const StringList& lines, st
                                                      const TCoordinateSystems& systems);
 
 // The base record of a statistics comment with "RefLat=" naming another base than
-// `currentBaseName`; nothing when the comment holds none (or a latitude that reads 0).
+// `currentBaseName`; nothing when the comment holds none (or a latitude that reads 0). Its
+// angles are packed, or decimal degrees for a reader that takes them so (`decimalAngles`).
 std::optional<std::string> BaseRecordFromStatistics(std::string_view line,
-                                                    const std::string& currentBaseName);
+                                                    const std::string& currentBaseName,
+                                                    bool decimalAngles = true);
 
 }  // namespace kelvano

@@ -61,14 +61,14 @@ void TGpsRawReport::HandleBP(const std::string& line) {
     }
   }
 
-  // The stored point right after a base record may be the base itself.
-  const std::string next = NextLine();
+  // The stored point right after a base record may be the base itself, often commented out
+  // ("--GS,PN<base>,..."): look at it as it will be dispatched.
+  const std::string next = ApplyRw5CommentRewrites(NextLine(), CollectorSurveyToRaw);
   const bool nextIsGs = StartsWith(next, "GS");
   const std::string nextName = nextIsGs ? Rw5Field(next, "PN") : std::string();
-  if (CollectorSurvX) {
-    if (StartsWith(name, "SBT-")) name.erase(0, 4);
-    if (nextIsGs && (nextName == name || nextName == "SBT-" + name)) SkipNextLine();
-  }
+  if (CollectorSurvX && StartsWith(name, "SBT-")) name.erase(0, 4);
+  // The base's own coordinate line is not a measured point.
+  if (nextIsGs && (nextName == name || nextName == "SBT-" + name)) SkipNextLine();
 
   const std::string la = Rw5Field(line, "LA");
   const std::string ln = Rw5Field(line, "LN");

@@ -136,7 +136,7 @@ void TGpsRawReport::HandleHCRV(const std::string& line) {
 
 std::optional<std::string> TGpsRawReport::ReadCollectorStatistics(const std::string& line) {
   ReadStatisticsComment(line, *this);
-  return BaseRecordFromStatistics(line, BaseName);
+  return BaseRecordFromStatistics(line, BaseName, ReadsDecimalAngles());
 }
 
 // --- "#" coordinate lines.
@@ -246,8 +246,12 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const std::string el = Rw5Field(line, "EL");
   // The separation needs both heights; a point without either leaves it unknown.
   const bool heightsKnown = !ObsHeight.empty() && !el.empty();
+  // SurvCE-type heights are of the antenna: the separation is that of the ground point.
   if (LastGeoidSep >= 1e20 && heightsKnown)
-    LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el);
+    LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el) -
+                   (SurveyCeTypeFile(*this)
+                        ? ReductionAntennaHeight(*this) + StrToFloatLenient(L1Offset)
+                        : 0.0);
 
   WritePendingBaseTable();
   StartHeightCorrectionRange(name);

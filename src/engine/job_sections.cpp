@@ -56,8 +56,9 @@ void TGpsRawReport::HandleJB(const std::string& line) {
     const std::string parts = ReplaceAll(date, "-", " ");
     const std::string f1 = GetField(parts, 0, 1), f2 = GetField(parts, 0, 2),
                       f3 = GetField(parts, 0, 3);
-    // Month-day-year, except SurvX files, which already hold day-month-year.
-    DateChange(CollectorSurvX ? f1 + "-" + f2 + "-" + f3 : f2 + "-" + f1 + "-" + f3);
+    // Month-day-year, except SurvX files, which mostly hold day-month-year.
+    const bool dayFirst = CollectorSurvX && !SurvXDatesMonthFirst;
+    DateChange(dayFirst ? f1 + "-" + f2 + "-" + f3 : f2 + "-" + f1 + "-" + f3);
   }
 }
 

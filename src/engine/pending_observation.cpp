@@ -1,6 +1,7 @@
 #include "engine/pending_observation.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kelvano {
 
@@ -119,6 +120,13 @@ std::string NormaliseSolution(std::string solution) {
   if (solution == "RTK X") solution = "RTK-X";
   if (solution == "StarFire Dual GNSS" || solution == "StarFire Dual") solution = "SFdual";
   if (solution == "RTK Fixed") solution = "Fix";
+  // Controllers in Spanish name the same solutions in their language.
+  static const std::pair<std::string_view, std::string_view> kSpanish[] = {
+      {"FIJO", "Fix"},          {"FIJA", "Fix"},      {"RTK FIJO", "Fix"},
+      {"FLOTANTE", "Float"},    {"RTK FLOTANTE", "Float"},
+      {"AUTONOMO", "Auto"},     {"AUT\xC3\x93NOMO", "Auto"}, {"AUT\xC3\xB3NOMO", "Auto"}};
+  for (const auto& [word, shortName] : kSpanish)
+    if (SameTextAscii(solution, word)) return std::string(shortName);
   return ReplaceAll(solution, "FIXED", "Fix");
 }
 
@@ -304,7 +312,9 @@ void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendin
     if (Contains(line, "Fixed Readings") && obs.ObsSolution.empty()) obs.ObsSolution = "Fix";
     const SplitResult readings = SplitAt(line, "Readings:");
     if (readings.found) {
-      obs.ObsEpochs = FirstWord(readings.after);
+      // "Valid Readings: XY: 10 Z: 10": the horizontal count.
+      const SplitResult horizontal = SplitAt(readings.after, "XY:");
+      obs.ObsEpochs = FirstWord(horizontal.found ? horizontal.after : readings.after);
     } else if (Contains(line, " odczyt")) {
       std::string word = FirstWord(line);
       while (!word.empty() && word[0] == ',') word.erase(0, 1);

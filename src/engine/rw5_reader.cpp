@@ -1,5 +1,6 @@
 #include "engine/rw5_reader.h"
 
+#include "engine/pending_observation.h"
 #include "infra/dms.h"
 
 namespace kelvano {
@@ -11,6 +12,59 @@ TCollectorKind DetectCollector(std::string_view line) {
   if (Contains(line, ".Survey to .Raw ")) return TCollectorKind::SurveyToRaw;
   if (Contains(line, "QuickGNSS")) return TCollectorKind::QuickGnss;
   return TCollectorKind::None;
+}
+
+bool IsPackedAngleText(std::string_view value) {
+  const std::size_t dot = value.find('.');
+  if (dot == std::string_view::npos) return true;
+  std::string digits(value.substr(dot + 1, 4));
+  digits.resize(4, '0');
+  for (const char c : digits)
+    if (c < '0' || c > '9') return false;
+  return digits[0] < '6' && digits[2] < '6';
+}
+
+bool AllAnglesPacked(const StringList& lines) {
+  for (const std::string& line : lines)
+    for (const std::string_view prefix : {"LA", "LN"}) {
+      const std::string value = GetRw5Value(line, prefix);
+      if (!value.empty() && !IsPackedAngleText(value)) return false;
+    }
+  return true;
+}
+
+bool JobDatesMonthFirst(const StringList& lines) {
+  std::string first, second;  // of the first date that does not decide
+  std::string gpsDate;        // day-month-year of the first GPS time
+  for (const std::string& line : lines) {
+    std::string date;
+    if (StartsWith(line, "--DT"))
+      date = line.substr(4);
+    else if (StartsWith(line, "JB,") || StartsWith(line, "JOB,"))
+      date = GetRw5Value(line, "DT");
+    if (!date.empty()) {
+      const std::string parts = ReplaceAll(date, "-", " ");
+      const std::string f1 = GetField(parts, 0, 1), f2 = GetField(parts, 0, 2);
+      if (StrToFloatLenient(f1) > 12) return false;
+      if (StrToFloatLenient(f2) > 12) return true;
+      if (first.empty()) first = f1, second = f2;
+    }
+    if (gpsDate.empty()) {
+      const bool gt = StartsWith(line, "--GT,") || StartsWith(line, "GT,");
+      const bool gq = StartsWith(line, "GQ,");
+      const std::string week = GetRw5Value(line, gt ? "EW" : "WE");
+      if ((gt || gq) && !week.empty()) {
+        const double seconds = gt ? StrToFloatLenient(GetRw5Value(line, "ET")) / 1000.0
+                                  : StrToFloatLenient(GetRw5Value(line, "ES"));
+        gpsDate = DateText(GpsTimeToLocal(StrToFloatLenient(week), seconds));
+      }
+    }
+  }
+  if (first.empty() || gpsDate.size() < 5) return false;
+  const double day = StrToFloatLenient(gpsDate.substr(0, 2));
+  const double month = StrToFloatLenient(gpsDate.substr(3, 2));
+  return StrToFloatLenient(first) == month && StrToFloatLenient(second) == day &&
+         month != day;
 }
 
 std::string Rw5RecordCode(std::string_view line) {
@@ -39,6 +93,8 @@ void TRw5Reader::ResetReaderState() {
   CollectorSurveyPro = false;
   CollectorSurveyToRaw = false;
   CollectorSurvX = false;
+  SurvXPackedAngles = false;
+  SurvXDatesMonthFirst = false;
   CollectorQuickGnss = false;
   DeletedPoints.clear();
   FLines = nullptr;
@@ -52,6 +108,14 @@ void TRw5Reader::BuildDeletedPointList(const StringList& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (StartsWith(lines[i], "DP,PN"))
       DeletedPoints.push_back({lines[i].substr(5), static_cast<int>(i)});
+    // "--Deleted Point ID(s): 5201, 5202 from the coordinate file on ...": a list of names.
+    constexpr std::string_view kDeletedIds = "--Deleted Point ID(s):";
+    if (StartsWith(lines[i], kDeletedIds)) {
+      const std::string ids = lines[i].substr(kDeletedIds.size());
+      const std::string list = ReplaceAll(SplitAt(ids, " from ").before, ",", " ");
+      for (const std::string& name : SplitToList(list, " ", false))
+        if (!name.empty()) DeletedPoints.push_back({name, static_cast<int>(i)});
+    }
   }
 }
 
@@ -70,7 +134,13 @@ const std::string& TRw5Reader::NextLine() const {
 void TRw5Reader::NoteCollector(std::string_view line) {
   switch (DetectCollector(line)) {
     case TCollectorKind::FieldGenius: CollectorFieldGenius = true; break;
-    case TCollectorKind::SurvX: CollectorSurvX = true; break;
+    case TCollectorKind::SurvX:
+      if (!CollectorSurvX && FLines) {
+        SurvXPackedAngles = AllAnglesPacked(*FLines);
+        SurvXDatesMonthFirst = JobDatesMonthFirst(*FLines);
+      }
+      CollectorSurvX = true;
+      break;
     case TCollectorKind::SurveyPro: CollectorSurveyPro = true; break;
     case TCollectorKind::SurveyToRaw: CollectorSurveyToRaw = true; break;
     case TCollectorKind::QuickGnss: CollectorQuickGnss = true; break;
@@ -172,7 +242,7 @@ std::string TRw5Reader::Rw5Field(std::string_view line, std::string_view prefix)
   if (prefix == "EL") {
     // Collectors write -9999 and the like for "no elevation".
     if (!value.empty() && StrToFloatLenient(value) < -999.0) value = "0.00";
-  } else if ((CollectorFieldGenius || CollectorSurvX) && !value.empty()) {
+  } else if (ReadsDecimalAngles() && !value.empty()) {
     // These collectors write decimal degrees where RW5 has packed angles.
     if (prefix == "LN") {
       value = FormatDms(StrToFloatLenient(value));

@@ -26,6 +26,16 @@ TCollectorKind DetectCollector(std::string_view line);
 // characters, otherwise the first two characters ("--" for comments).
 std::string Rw5RecordCode(std::string_view line);
 
+// Whether an LA or LN value reads as a packed angle: minutes and seconds below 60.
+bool IsPackedAngleText(std::string_view value);
+// Whether every LA and LN value of the lines reads as a packed angle.
+bool AllAnglesPacked(const StringList& lines);
+
+// Whether the job dates of the lines ("DT" of JB records, "--DT" comments) are month-day-year:
+// a first field above 12 says no, a second field above 12 says yes; when no date decides, the
+// first GPS week and time ("GT" comments, GQ records) decide; otherwise no.
+bool JobDatesMonthFirst(const StringList& lines);
+
 // The comment and "--DT" rewrites (skipped for .Survey to .Raw files) and "GPS," -> "EP,",
 // for lines longer than five characters. The base synthesis and "#" lines are not here.
 std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw);
@@ -59,6 +69,15 @@ class TRw5Reader {
   // Value of the field `prefix` in `line` (empty when missing), with the elevation and
   // decimal-degree adjustments of the collectors.
   std::string Rw5Field(std::string_view line, std::string_view prefix) const;
+  // Whether LA and LN values are written in decimal degrees (Rw5Field turns them to packed).
+  bool ReadsDecimalAngles() const {
+    return CollectorFieldGenius || (CollectorSurvX && !SurvXPackedAngles);
+  }
+  // SurvX files hold decimal degrees, except those whose every LA and LN value reads as a
+  // packed angle (as SurvX 4 writes them); decided once the collector is known.
+  bool SurvXPackedAngles = false;
+  // SurvX job dates are day-month-year, except in files whose dates show month-day-year.
+  bool SurvXDatesMonthFirst = false;
 
   // Reader position, valid during the main pass (handlers read these).
   int LineIndex() const { return FIndex; }

@@ -64,6 +64,15 @@ TEST(AntennaHeights, OtherDevicesAndNonNumbersAreIgnored) {
   EXPECT_EQ(totalStation.AntennaHeight, "0");
 }
 
+TEST(AntennaHeights, RodRecordWithoutAHeightChangesNothing) {
+  for (const char* record : {"LS,HR", "LS,HRx", "LS,PN7"}) {
+    TTestReportEngine engine;
+    engine.Generate({"LS,HR2.000", "GS,PN1,N 1,E 1,EL1", record, "GS,PN2,N 1,E 1,EL1"});
+    EXPECT_EQ(engine.AntennaHeight, "2.0000") << record;
+    EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny"), 1) << record;
+  }
+}
+
 TEST(AntennaHeights, ColumnOptionWritesNoLines) {
   TTestReportEngine engine;
   engine.CheckBoxAH = true;

@@ -346,3 +346,60 @@ TEST(BaseRecords, BaseTimeFromTheReceiverOrThePendingObservation) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(BaseRecords, CommentedCoordinateLineOfTheBaseIsNotAMeasuredPoint) {
+  const StringList lines = {"--SurvCE Version 6",
+                            "BP,PNB1,LA52.1200000,LN21.0112000,EL150.000",
+                            "--GS,PNB1,N 5785152.098,E 7501367.325,EL110.000,--Base",
+                            "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,GM4",
+                            "GS,PN1,N 5785163.228,E 7501380.996,EL110.1"};
+  const auto report = RunLines(lines);
+  ASSERT_EQ(report->sppointlist.size(), 1u);
+  EXPECT_EQ(report->sppointlist[0].nr, "1");
+  const std::string base = RowOf(*report, "B1");
+  EXPECT_NE(base.find("5785152.098"), std::string::npos) << base;
+  EXPECT_EQ(report->MemoWinkalk()[0], "B1 1 11.130 13.671 0.007 0.007");
+}
+
+}  // namespace
+}  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(BaseTables, HeightUsesTheSeparationOfTheGroundPoint) {
+  // The rover's ellipsoidal height is that of its antenna, 2 m above the ground point.
+  const auto report = RunLines({"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000,N 5785152.098,E 7501367.325",
+                                "LS,HR2.000",
+                                "EP,PN1,LA52.1200360,LN21.0112720,HT152.100,RH0.01,GM4",
+                                "GS,PN1,N 5785163.228,E 7501380.996,EL110.100"});
+  const StringList base = Cells(RowOf(*report, "B1"));
+  ASSERT_FALSE(base.empty());
+  EXPECT_EQ(base.back(), "110.000");
+}
+
+}  // namespace
+}  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+TEST(BasePieces, StatisticsBaseInAQuickGnssReport) {
+  // QuickGNSS writes packed angles: the base made from the comment must be read as such.
+  const auto report = RunLines(
+      {"--QuickGNSS 2.1",
+       "--GPS Statistics Obs=5,SVMin=9,Solution=Fixed,RefID=REF1,RefLat=N52\xC2\xB0"
+       "12'00.0\","
+       "RefLon=E21\xC2\xB0"
+       "01'12.0\",RefHgt=150.25",
+       "EP,PN1,LA52.1200000,LN21.0112000,HT150.25,RH0.01",
+       "GS,PN1,N 5785152.098,E 7501367.325,EL110"});
+  ASSERT_EQ(report->VectorRows.size(), 1u);
+  EXPECT_EQ(report->MemoWinkalk()[0].substr(0, 19), "REF1 1 0.000 0.000 ");
+}
+
+}  // namespace
+}  // namespace kelvano

@@ -26,6 +26,26 @@ TEST(JobSections, SurvXDatesAreDayMonthYear) {
   EXPECT_EQ(engine.JBDTc, "24-05-2016");
 }
 
+TEST(JobSections, SurvXDateOrderTakenFromTheFile) {
+  struct Case {
+    StringList lines;
+    const char* shown;
+  };
+  // GPS week 1895 and 288000 s: 4 May 2016, 08:00 UTC.
+  const Case cases[] = {
+      {{"--SurvX 4.0", "JB,NMa,DT04-21-2022"}, "21-04-2022"},
+      {{"--SurvX 4.0", "JB,NMa,DT04-03-2022", "JB,DT04-21-2022"}, "03-04-2022"},
+      {{"--SurvX 4.0", "JB,NMa,DT05-04-2016", "GQ,PD1,SV9,WE1895,ES288000"}, "04-05-2016"},
+      {{"--SurvX 4.0", "JB,NMa,DT04-05-2016", "GQ,PD1,SV9,WE1895,ES288000"}, "04-05-2016"},
+      {{"--SurvX 4.0", "JB,NMa,DT05-04-2016"}, "05-04-2016"},
+  };
+  for (const Case& c : cases) {
+    TTestReportEngine engine;
+    const StringList& report = engine.Generate(c.lines);
+    EXPECT_EQ(CountContaining(report, std::string("Data: ") + c.shown), 1) << c.lines[1];
+  }
+}
+
 TEST(JobSections, DateLinesAreNeverRepeated) {
   TTestReportEngine engine;
   const StringList& report = engine.Generate({

@@ -160,11 +160,34 @@ TEST(StatisticsScan, StatusCommentGivesTheWholeSolutionName) {
       {"--STATUS: StarFire Dual GNSS", "SFdual"},
       {"--STATUS: FIXED", "Fix"},
       {"--STATUS: Float", "Float"},
+      {"--STATUS: FIJO", "Fix"},
+      {"--STATUS: FLOTANTE", "Float"},
+      {"--STATUS: Flotante", "Float"},
+      {"--STATUS: AUTONOMO", "Auto"},
+      {"--STATUS: AUT\xC3\x93NOMO", "Auto"},
+      {"--STATUS: DGPS", "DGPS"},
   };
   for (const Case& c : cases) {
     TPendingObservation obs;
     ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
     EXPECT_EQ(NormaliseSolution(obs.ObsSolution), c.shown) << c.line;
+  }
+}
+
+TEST(StatisticsScan, EpochsFromTheReadingsComment) {
+  struct Case {
+    const char* line;
+    const char* epochs;
+  };
+  const Case cases[] = {
+      {"--Valid Readings: 10 of 10", "10"},
+      {"--Valid Readings: XY: 12 Z: 10", "12"},
+      {"--Readings: 7", "7"},
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
+    EXPECT_EQ(obs.ObsEpochs, c.epochs) << c.line;
   }
 }
 

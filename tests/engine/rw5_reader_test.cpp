@@ -260,6 +260,26 @@ TEST(Rw5Field, FieldGeniusAndSurvXDegreesBecomePackedAngles) {
   }
 }
 
+TEST(Rw5Field, SurvXAnglesArePackedWhenEveryValueReadsAsPacked) {
+  struct Case {
+    const char* secondPoint;
+    const char* latitude;  // of the first point as read
+  };
+  const Case cases[] = {
+      {"EP,PN2,LA52.1200360,LN-21.0112720,HT150", "52.1201"},       // all packed
+      {"EP,PN2,LA52.2001,LN21.0195,HT150", "52.0712360000000"},     // 95 seconds: degrees
+      {"EP,PN2,LA52.2001,LN21.6001,HT150", "52.0712360000000"},     // 60 minutes: degrees
+  };
+  for (const Case& c : cases) {
+    ProbeReader reader;
+    reader.RunMainPass({"--SurvX 4.0", "EP,PN1,LA52.1201,LN21.0112,HT150", c.secondPoint});
+    EXPECT_EQ(reader.Rw5Field("EP,PN1,LA52.1201", "LA"), c.latitude) << c.secondPoint;
+  }
+  EXPECT_TRUE(IsPackedAngleText("-18.5959"));
+  EXPECT_TRUE(IsPackedAngleText("52"));
+  EXPECT_FALSE(IsPackedAngleText("52.59601"));
+}
+
 TEST(DeletedPoints, OnlyEarlierRecordsOfTheNameAreDeleted) {
   ProbeReader reader;
   StringList lines(50, "--");
@@ -275,6 +295,19 @@ TEST(DeletedPoints, OnlyEarlierRecordsOfTheNameAreDeleted) {
   EXPECT_FALSE(reader.IsDeletedLater("12", 40));
   EXPECT_FALSE(reader.IsDeletedLater("13", 30));
   EXPECT_TRUE(reader.IsDeletedLater(" 7", 0));
+}
+
+TEST(DeletedPoints, CommentListsTheDeletedNames) {
+  ProbeReader reader;
+  StringList lines(20, "--");
+  lines[10] = "--Deleted Point ID(s): 5201";
+  lines[12] = "--Deleted Point ID(s): 7, 8,9 from the coordinate file on DT07-27-2023 at TM13:02:21";
+  reader.BuildDeletedPointList(lines);
+  ASSERT_EQ(reader.DeletedPoints.size(), 4u);
+  EXPECT_TRUE(reader.IsDeletedLater("5201", 5));
+  EXPECT_FALSE(reader.IsDeletedLater("5201", 11));
+  for (const char* name : {"7", "8", "9"}) EXPECT_TRUE(reader.IsDeletedLater(name, 11)) << name;
+  EXPECT_FALSE(reader.IsDeletedLater("from", 11));
 }
 
 TEST(RecordRoutes, EveryCodeOfTheTableHasItsRowInOrder) {
