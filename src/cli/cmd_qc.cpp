@@ -1,6 +1,5 @@
 // `kelvano qc FILE`: the quality control of a raw file's report, as the desktop program's
 // quality window shows it; with --exclude, the report generated without the failing points.
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -137,15 +136,8 @@ int RunQc(const std::vector<std::string>& rawArgs) {
     RegenerateWithoutFailingPoints(engine, GetCriteria(qc.settings));
     return PrintOrSaveReport(engine, args.output, "qc");
   }
-  std::string text;
-  for (const std::string& line : SplitLines(GenerateQualityReport(list, qc.settings).Text))
-    text.append(line).push_back('\n');
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::cerr << "kelvano qc: cannot write the quality report\n";
-    return 1;
-  }
-  return 0;
+  return PrintLines(SplitLines(GenerateQualityReport(list, qc.settings).Text), "qc",
+                    "quality report");
 }
 
 const CommandRegistrar kQcCommand({

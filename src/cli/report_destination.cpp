@@ -36,11 +36,15 @@ int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
       SaveTextLines(output, lines, TextEncoding::Ansi);
     return 0;
   }
+  return PrintLines(lines, command, "report");
+}
+
+int PrintLines(const StringList& lines, const std::string& command, const std::string& what) {
   std::string text;
   for (const std::string& line : lines) text.append(line).push_back('\n');
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::cerr << "kelvano " << command << ": cannot write the report\n";
+    std::cerr << "kelvano " << command << ": cannot write the " << what << "\n";
     return 1;
   }
   return 0;

@@ -15,4 +15,8 @@ namespace kelvano::cli {
 int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
                       const std::string& command);
 
+// Prints lines to standard output, each ended by a line feed. Returns 0, or 1 after the
+// message "kelvano COMMAND: cannot write the WHAT" when standard output cannot be written.
+int PrintLines(const StringList& lines, const std::string& command, const std::string& what);
+
 }  // namespace kelvano::cli

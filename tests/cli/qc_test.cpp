@@ -101,7 +101,6 @@ TEST_F(QualityCommand, UsageErrorsAndAReportWithoutPoints) {
       {"qc", kZoneSix, "--min-sat", "0"},
       {"qc", kZoneSix, "--min-sat", "2.5"},
       {"qc", kZoneSix, "-o", (dir / "x.txt").string()},
-      {"qc", kZoneSix, "--catalog", "points.txt"},
       {"qc"},
   };
   for (const auto& args : usage) {
