@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "infra/language.h"
+#include "infra/text_file.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -140,6 +141,21 @@ TQualityReport GenerateQualityReport(const TQualityList& list,
   names.erase(0, 1);
   text += Tr("msgQualityBadPt", "Punkty nie spełniające kryteriów") + ":\r\n" + names;
   return report;
+}
+
+std::vector<std::string> QualityReportAppendix(const std::string& qualityText, bool html) {
+  std::vector<std::string> lines;
+  if (!html) {
+    lines.emplace_back();
+    for (std::string& line : SplitLines(qualityText)) lines.push_back(std::move(line));
+    lines.emplace_back();
+    return lines;
+  }
+  std::string text = ReplaceAll(qualityText, "\r\n", "<br/>");
+  text = ReplaceAll(text, "Raport z kontroli jakości<br/>",
+                    "<strong><u>Raport z kontroli jakości</u></strong>");
+  text = ReplaceAll(text, std::string(25, '='), "");
+  return {"<br/>", "<a name=\"qualityreport\"></a>", text, "<br/>"};
 }
 
 TExclusionThresholds ExclusionThresholdsOf(const TQualityCriteria& criteria) {

@@ -86,6 +86,12 @@ struct TQualityReport {
 TQualityReport GenerateQualityReport(const TQualityList& list,
                                      const TQualityControlSettings& settings);
 
+// The lines that append the quality report to the main report: in HTML one line of the text
+// with "<br/>" for its line breaks, its title in bold and underlined (the Polish title only)
+// and without its underline, behind the anchor "qualityreport" and between "<br/>" lines; in
+// plain text its lines between empty lines.
+std::vector<std::string> QualityReportAppendix(const std::string& qualityText, bool html);
+
 // The exclusion thresholds that leave the points failing `criteria` out of a report run.
 TExclusionThresholds ExclusionThresholdsOf(const TQualityCriteria& criteria);
 

@@ -134,6 +134,21 @@ TEST_F(KmlCommand, WritesTheReportsPointsInZoneSix) {
   EXPECT_EQ(names, (std::vector<std::string>{"11", "12", "13", "14", "A&B <1>", "15"}));
 }
 
+TEST_F(KmlCommand, BaseStationsInTheirOwnFolder) {
+  const std::string out = (dir / "bases.kml").string();
+  const CliResult r = RunCli({"kml", Fixture("points", "base_height_later.rw5"), "-o", out});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(out.c_str()));
+  const pugi::xml_node bases = document.child("kml").child("Document").child("Folder");
+  EXPECT_STREQ(bases.child_value("name"), "Stacje bazowe");
+  const pugi::xml_node base = bases.child("Placemark");
+  EXPECT_STREQ(base.child_value("name"), "B1");
+  EXPECT_STREQ(base.child_value("styleUrl"), "#baza");
+  // Zone 7 of the 2000 system lies around 21° E.
+  EXPECT_NEAR(std::stod(base.child("Point").child_value("coordinates")), 21.0, 0.1);
+}
+
 TEST_F(KmlCommand, NoFileWithoutACoordinateSystem) {
   const std::string out = (dir / "points.kml").string();
   const CliResult r = RunCli({"kml", Fixture("points", "exclusion.rw5"), "-o", out});

@@ -201,6 +201,24 @@ TEST(QualityReport, AllPointsPassing) {
   EXPECT_TRUE(report.FailingPoints.empty());
 }
 
+TEST(QualityReport, AppendedToTheMainReport) {
+  const std::string text =
+      "Raport z kontroli jakości\r\n=========================\r\n\r\n"
+      "Kryteria kontroli jakości:\r\n PDOP<=4,000\r\n\r\n"
+      "Punkty nie spełniające kryteriów:\r\n 15";
+  EXPECT_EQ(QualityReportAppendix(text, true),
+            (std::vector<std::string>{
+                "<br/>", "<a name=\"qualityreport\"></a>",
+                "<strong><u>Raport z kontroli jakości</u></strong><br/><br/>"
+                "Kryteria kontroli jakości:<br/> PDOP<=4,000<br/><br/>"
+                "Punkty nie spełniające kryteriów:<br/> 15",
+                "<br/>"}));
+  EXPECT_EQ(QualityReportAppendix(text, false),
+            (std::vector<std::string>{"", "Raport z kontroli jakości", "=========================",
+                                      "", "Kryteria kontroli jakości:", " PDOP<=4,000", "",
+                                      "Punkty nie spełniające kryteriów:", " 15", ""}));
+}
+
 TEST(QualityExclusion, OneRunWithoutTheFailingPointsThenAllAgain) {
   const auto engine = ZoneSixReport();
   for (const char* name : {"11", "12", "13", "14", "15"}) {
