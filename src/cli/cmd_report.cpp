@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/report_destination.h"
 #include "cli/report_run.h"
 #include "engine/antenna_height_table.h"
 #include "engine/engine_option_fields.h"
@@ -67,60 +68,13 @@ const char* const kReportHelp =
     "2 on wrong usage. A job that could be read only in part is reported as far as it was\n"
     "read, with a warning on stderr; one that gave no point at all is an error.\n";
 
-// A report entry may hold line breaks of its own (the HTML head): one output line each.
-StringList OutputLines(const StringList& report) {
-  StringList lines;
-  lines.reserve(report.size());
-  for (const std::string& entry : report) {
-    if (entry.find_first_of("\r\n") == std::string::npos) {
-      lines.push_back(entry);
-      continue;
-    }
-    for (std::string& part : SplitLines(entry)) lines.push_back(std::move(part));
-  }
-  return lines;
-}
-
-// The HTML page declares windows-1250, whatever the ANSI code page of the settings is.
-void SaveHtmlReport(const std::string& path, const StringList& lines) {
-  SaveTextLines(path, lines, TextEncoding::Ansi, "windows-1250");
-}
-
-// The page head declares the code page of the saved report; standard output gets UTF-8.
-void DeclareUtf8(StringList& lines) {
-  for (std::string& line : lines) {
-    if (line == "</head>") return;
-    if (Contains(line, "charset=windows-1250"))
-      line = ReplaceAll(line, "charset=windows-1250", "charset=utf-8");
-  }
-}
-
 int RunReport(const std::vector<std::string>& rawArgs) {
   TReportArgs args;
   if (std::optional<int> usage = ParseReportArgs(rawArgs, args, "report")) return *usage;
   RefuseOutputOverInputs(args);
   TCommandReport report(args);
-  TGpsRawReport& engine = report.Engine();
-  if (TellImportProblem("report", engine)) return 1;
-
-  StringList lines = OutputLines(engine.ReportSL);
-  if (!args.output.empty()) {
-    if (engine.HtmlMode) {
-      SaveHtmlReport(args.output, lines);
-    } else {
-      SaveTextLines(args.output, lines, TextEncoding::Ansi);
-    }
-    return 0;
-  }
-  if (engine.HtmlMode) DeclareUtf8(lines);
-  std::string text;
-  for (const std::string& line : lines) text.append(line).push_back('\n');
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::cerr << "kelvano report: cannot write the report\n";
-    return 1;
-  }
-  return 0;
+  if (TellImportProblem("report", report.Engine())) return 1;
+  return PrintOrSaveReport(report.Engine(), args.output, "report");
 }
 
 const CommandRegistrar kReportCommand({

@@ -200,7 +200,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(filters.size(), 5);
     QCOMPARE(filters[4], QString("Pliki tekstowe z tabulacją Nr X Y H Mp Mh Kod (*.txt)"));
     const QByteArray lines = ReadBytes(out);
-    QVERIFY(lines.contains("\r\n11\t5785997.770\t7500003.420\t117.900\t"));
+    // The base's own coordinate line is no point: point 11 comes first.
+    QVERIFY(lines.startsWith("11\t5785997.770\t7500003.420\t117.900\t"));
     // The type stays chosen for the next export, whatever type a report save chose meanwhile.
     QString preselected;
     window.FileDialogHook = [&](QFileDialog& dialog) {
@@ -214,7 +215,7 @@ class MainWindowTest : public QObject {
     };
     window.ExportCoordinatesClick();
     QCOMPARE(preselected, filters[4]);
-    QVERIFY(ReadBytes(out).contains("\r\n11\t"));
+    QVERIFY(ReadBytes(out).startsWith("11\t"));
   }
 
   void WindowStoredTooNarrowOpensAtItsDesignedSize() {

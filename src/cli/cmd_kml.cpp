@@ -1,0 +1,64 @@
+// `kelvano kml FILE -o OUT.kml`: the points of a raw file's report as a KML file for Google
+// Earth, as the desktop program writes it.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/report_run.h"
+#include "engine/kml_export.h"
+#include "engine/quality_kml_sources.h"
+
+namespace kelvano::cli {
+
+namespace {
+
+const char* const kKmlHelp =
+    "Usage: kelvano kml FILE -o OUT.kml [report options]\n"
+    "\n"
+    "Generates the survey report of the raw file FILE exactly as 'kelvano report' does and\n"
+    "writes its base stations and reported points as a KML 2.2 file (UTF-8) for Google\n"
+    "Earth: each set in a folder with its own icon, and the view on the last point.\n"
+    "The points are placed through the coordinate system in force in the report (named in\n"
+    "the raw file or recognised from the coordinates).\n"
+    "\n"
+    "Options:\n"
+    "  -o OUT.kml       the file to write (replaced when it exists); required\n"
+    "  --html, --text, --settings PATH, --template PATH, --template-number N,\n"
+    "  --set NAME=VALUE, --antenna-table PATH\n"
+    "                   as for 'kelvano report' (see 'kelvano report --help')\n"
+    "  -h, --help       show this text\n"
+    "\n"
+    "Exit status: 0 when the file was written; 1 when the report has no coordinate system in\n"
+    "force (a message says so and no file is written), or a file cannot be read or written\n"
+    "(a message naming it goes to stderr); 2 on wrong usage.\n";
+
+int RunKml(const std::vector<std::string>& rawArgs) {
+  TReportArgs args;
+  if (std::optional<int> usage = ParseReportArgs(rawArgs, args, "kml")) return *usage;
+  if (args.output.empty()) {
+    std::cerr << "kelvano kml: expected -o OUT.kml\n\nTry 'kelvano kml --help'.\n";
+    return 2;
+  }
+  RefuseOutputOverInputs(args);
+  TCommandReport report(args);
+  if (TellImportProblem("kml", report.Engine())) return 1;
+  if (!ExportKML(KmlInputOf(report.Engine()), args.output)) {
+    std::cerr << "kelvano kml: " << args.file
+              << ": the report has no coordinate system in force; no KML written\n";
+    return 1;
+  }
+  return 0;
+}
+
+const CommandRegistrar kKmlCommand({
+    "kml",
+    "write the points of a raw file's report as KML for Google Earth",
+    kKmlHelp,
+    RunKml,
+});
+
+}  // namespace
+
+}  // namespace kelvano::cli

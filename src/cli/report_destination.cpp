@@ -1,0 +1,63 @@
+#include "cli/report_destination.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "infra/text_file.h"
+
+namespace kelvano::cli {
+
+namespace {
+
+// A report entry may hold line breaks of its own (the HTML head): one output line each.
+StringList OutputLines(const StringList& report) {
+  StringList lines;
+  lines.reserve(report.size());
+  for (const std::string& entry : report) {
+    if (entry.find_first_of("\r\n") == std::string::npos) {
+      lines.push_back(entry);
+      continue;
+    }
+    for (std::string& part : SplitLines(entry)) lines.push_back(std::move(part));
+  }
+  return lines;
+}
+
+// The page head declares the code page of the saved report; standard output gets UTF-8.
+void DeclareUtf8(StringList& lines) {
+  for (std::string& line : lines) {
+    if (line == "</head>") return;
+    if (Contains(line, "charset=windows-1250"))
+      line = ReplaceAll(line, "charset=windows-1250", "charset=utf-8");
+  }
+}
+
+}  // namespace
+
+int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
+                      const std::string& command) {
+  StringList lines = OutputLines(engine.ReportSL);
+  if (!output.empty()) {
+    // The HTML page declares windows-1250, whatever the ANSI code page of the settings is.
+    if (engine.HtmlMode)
+      SaveTextLines(output, lines, TextEncoding::Ansi, "windows-1250");
+    else
+      SaveTextLines(output, lines, TextEncoding::Ansi);
+    return 0;
+  }
+  if (engine.HtmlMode) DeclareUtf8(lines);
+  return PrintLines(lines, command, "report");
+}
+
+int PrintLines(const StringList& lines, const std::string& command, const std::string& what) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).push_back('\n');
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "kelvano " << command << ": cannot write the " << what << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace kelvano::cli

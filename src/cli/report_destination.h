@@ -1,0 +1,23 @@
+// Where a command's report goes: to a file as the desktop program saves it, or to standard
+// output in UTF-8.
+#pragma once
+
+#include <string>
+
+#include "engine/gps_raw_report.h"
+
+namespace kelvano::cli {
+
+// Writes the engine's report to `output` (CR LF line ends; plain text in the ANSI code page,
+// HTML in windows-1250), or prints it in UTF-8 (an HTML page then declaring utf-8) when
+// `output` is empty. Returns the exit code: 0, or 1
+// after a message naming `command` when standard output cannot be written. A file that
+// cannot be written throws with a message naming it.
+int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
+                      const std::string& command);
+
+// Prints lines to standard output, each ended by a line feed. Returns 0, or 1 after the
+// message "kelvano COMMAND: cannot write the WHAT" when standard output cannot be written.
+int PrintLines(const StringList& lines, const std::string& command, const std::string& what);
+
+}  // namespace kelvano::cli

@@ -1,0 +1,35 @@
+// The KML export for Google Earth: the base stations, the reported points and the catalog
+// points of a report, each set in a folder with its own icon, and a view on the last point
+// written. The file is UTF-8 with CR LF line ends.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvano {
+
+struct TKmlPoint {
+  std::string name;
+  double northing = 0;  // metres, in the report's coordinate system
+  double easting = 0;
+};
+
+// What the export reads of a report.
+struct TKmlInput {
+  std::string rawFilePath;       // gives the document's name
+  std::string recognizedSystem;  // the system in force: a name, "" (none) or "*" (not recognised)
+  std::vector<TKmlPoint> bases;
+  std::vector<TKmlPoint> reportedPoints;
+  std::vector<TKmlPoint> catalogPoints;
+};
+
+// The lines of the KML document; none when the report's coordinate system cannot be set up.
+std::optional<std::vector<std::string>> KmlDocumentLines(const TKmlInput& input);
+
+// Writes the KML document to `kmlPath`: true when written; false, writing nothing, when the
+// report has no coordinate system in force. Throws std::runtime_error naming the file when
+// it cannot be written.
+bool ExportKML(const TKmlInput& input, const std::string& kmlPath);
+
+}  // namespace kelvano
