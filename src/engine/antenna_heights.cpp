@@ -27,7 +27,7 @@ void TGpsRawReport::AntennaHeightChange(const std::string& value) {
   if (CheckBoxAH) return;  // shown in the column of every point instead
   AntHeightLine = Tr("msgRXRA", "Wysokość anteny") + ": " +
                   (NoHeight ? std::string("-") : FormatFixed(3, number));
-  if (mode == 1) {
+  if (mode == TOpenBlock::GnssPoints) {
     EndSection();
     AddLine(AntHeightLine);
     AntHeightLine.clear();
@@ -82,11 +82,11 @@ void TGpsRawReport::StartHeightCorrectionRange(const std::string& pointName) {
 void TGpsRawReport::EndHeightCorrectionRange(const std::string& pointName) {
   if (CorrName.empty() || pointName != CorrName || CorrWaiting) return;
   HeightCorrection = 0;
-  mode = 0;  // the restored height's line waits for the next point
+  mode = TOpenBlock::None;  // the restored height's line waits for the next point
   CorrWaiting = true;
   AntennaHeightChange(CorrRecorded);
   CorrRecorded.clear();
-  mode = 1;
+  mode = TOpenBlock::GnssPoints;
   ++CorrRow;
   CorrName = (AntennaHeightTable && CorrRow <= AntennaHeightTable->RowCount())
                  ? AntennaHeightTable->FromPoint(CorrRow)

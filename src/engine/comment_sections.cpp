@@ -24,8 +24,8 @@ std::string OffsetMetres(const std::string& value) {
 }  // namespace
 
 void TGpsRawReport::StartInfoBlock() {
-  if (mode != 5) EndSection();
-  mode = 5;
+  if (mode != TOpenBlock::InformationLines) EndSection();
+  mode = TOpenBlock::InformationLines;
 }
 
 void TGpsRawReport::HandleComment(const std::string& line) {

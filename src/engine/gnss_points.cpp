@@ -257,9 +257,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   StartHeightCorrectionRange(name);
   WritePendingAntennaHeightLine();
 
-  if (mode != 1) {
+  if (mode != TOpenBlock::GnssPoints) {
     EndSection();
-    mode = 1;
+    mode = TOpenBlock::GnssPoints;
     AddLine(Title(msgRpMeasPt));
     AddLine(TableOpen() + Row(PointTableHeader()));
   }

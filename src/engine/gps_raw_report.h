@@ -32,6 +32,19 @@ inline constexpr int kDefaultPrecH = 3;
 inline constexpr int kDefaultPrecBL = 7;
 
 // A reported point.
+// The kind of block open in the report body; a new block of another kind closes it first.
+enum class TOpenBlock {
+  None,               // nothing open
+  GnssPoints,         // the table of GNSS points
+  Observations,       // localisation-point measurements or total-station observations
+  AdjustedPoints,     // adjusted coordinates
+  TrilateratedPoints, // points computed from distances
+  InformationLines,   // information lines without a table
+  OffsetPoints,       // offset auxiliary points
+  OrthogonalOffsets,  // points along a line and orthogonal offsets
+  LineIntersections,  // points at the intersection of two lines
+};
+
 struct tsppoint {
   std::string nr;        // point name
   std::string kod;       // point code (the RW5 "--" field)
@@ -123,10 +136,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string TDmsgNr, TDmsgCode, TDmsgMode;
 
   // --- Report state shared by the sections.
-  // Kind of block open: 0 none, 1 GNSS points, 2 localisation or total-station
-  // observations, 3 adjusted, 4 trilaterated, 5 information lines, 6 offset auxiliary
-  // points, 7 orthogonal offsets, 8 line intersections.
-  int mode = 0;
+  // Kind of block open in the report.
+  TOpenBlock mode = TOpenBlock::None;
   std::string JBDTc;   // current observation date
   std::string JBDTr;   // date line waiting to be written
   std::string JBDTrr;  // last date line written

@@ -124,7 +124,7 @@ void TGpsRawReport::ResetBodyState() {
   BaseRows.clear();
   QualityRows.clear();
   RecognizedCS.clear();
-  mode = 0;
+  mode = TOpenBlock::None;
   rplineoffset = 0;
   // A second "$REPORT" shows its dates too, not only the ones the first body did not show.
   JBDTc.clear();
@@ -170,7 +170,7 @@ void TGpsRawReport::RunReportBody() {
   CrdPoints.clear();
   CrdPointsRead = false;
   // The averaging and control-comparison lists join here.
-  if (HtmlMode && mode != 0 && mode != 5) AddLine("</table>");
+  if (HtmlMode && mode != TOpenBlock::None && mode != TOpenBlock::InformationLines) AddLine("</table>");
   // The stream the comments named is the report's correction stream.
   if (!StreamName.empty()) NtripStreamName = StreamName;
 }
@@ -185,7 +185,7 @@ void TGpsRawReport::DateChange(const std::string& newDate) {
   if (newDate.empty() || newDate == JBDTc) return;
   // When a day ends, its averaging and comparison lists join here.
   JBDTr = newDate;
-  if (JBDTc.empty() || (mode != 0 && !CheckBoxDate)) EndSection();
+  if (JBDTc.empty() || (mode != TOpenBlock::None && !CheckBoxDate)) EndSection();
   JBDTc = newDate;
 }
 

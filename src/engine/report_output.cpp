@@ -61,7 +61,7 @@ void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) 
 
 void TGpsRawReport::EndSection() {
   if (!ReportSL.empty()) {
-    if (HtmlMode && mode != 0 && mode != 5) AddLine("</table>");
+    if (HtmlMode && mode != TOpenBlock::None && mode != TOpenBlock::InformationLines) AddLine("</table>");
     AddLine("");
   }
   if (!JBDTr.empty()) {
@@ -72,12 +72,12 @@ void TGpsRawReport::EndSection() {
     }
     JBDTr.clear();
   }
-  mode = 0;
+  mode = TOpenBlock::None;
 }
 
 void TGpsRawReport::CloseTable() {
-  if (mode == 0) return;
-  mode = 0;
+  if (mode == TOpenBlock::None) return;
+  mode = TOpenBlock::None;
   AddLine(TableClose());
 }
 

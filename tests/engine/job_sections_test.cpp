@@ -264,7 +264,7 @@ TEST(JobSections, InformationCommentsShareOneBlock) {
                                 "Strumień poprawek: NET_MAC"}));
   EXPECT_EQ(engine.RecognizedCS, "2000/7");
   EXPECT_EQ(engine.StreamName, "NET_MAC");
-  EXPECT_EQ(engine.mode, 5);
+  EXPECT_EQ(engine.mode, TOpenBlock::InformationLines);
 }
 
 TEST(JobSections, FirmwareNames) {

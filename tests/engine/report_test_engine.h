@@ -35,9 +35,9 @@ class TTestReportEngine : public TGpsRawReport {
     const std::string name = Rw5Field(line, "PN");
     StartHeightCorrectionRange(name);
     WritePendingAntennaHeightLine();
-    if (mode != 1) {
+    if (mode != TOpenBlock::GnssPoints) {
       EndSection();
-      mode = 1;
+      mode = TOpenBlock::GnssPoints;
       AddLine(Title(msgRpMeasPt));
       AddLine(TableOpen() + Row(TDmsgNr + Cell("h", 9)));
     }
