@@ -62,6 +62,8 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
     } else if (a == "--antenna-table") {
       if (!value(parsed.antennaTable))
         return UsageError(command, "--antenna-table needs a file path");
+    } else if (a == "--catalog") {
+      if (!value(parsed.catalog)) return UsageError(command, "--catalog needs a file path");
     } else if (a == "-o" || a == "--output") {
       if (!value(parsed.output) || parsed.output.empty())
         return UsageError(command, a + " needs a file path");
@@ -83,6 +85,7 @@ void RefuseOutputOverInputs(const TReportArgs& args) {
   RefuseOutputOverInput(args.output, {{"the raw file", args.file},
                                       {"the template", args.templatePath},
                                       {"the antenna-height table", args.antennaTable},
+                                      {"the catalog file", args.catalog},
                                       {"the settings file", GetAppIniFileName()}});
 }
 
@@ -119,7 +122,9 @@ bool TellImportProblem(const std::string& command, const TGpsRawReport& engine) 
 TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptionsFor(args)) {
   if (!args.antennaTable.empty()) FAntennaTable = LoadAntennaHeightTable(args.antennaTable);
   FEngine.LoadRawFile(args.file);
-  PrepareReportRun(FEngine, FOptions, CommandReportServices(&FAntennaTable));
+  TReportServices services = CommandReportServices(&FAntennaTable);
+  services.catalogFilePath = args.catalog;
+  PrepareReportRun(FEngine, FOptions, services);
   try {
     FEngine.GenerateReport();
   } catch (const std::exception& e) {

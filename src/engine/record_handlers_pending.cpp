@@ -5,14 +5,7 @@
 
 namespace kelvano {
 
-void TGpsRawReport::HandleOC(const std::string&) {}
-void TGpsRawReport::HandleBK(const std::string&) {}
-void TGpsRawReport::HandleSS(const std::string&) {}
-void TGpsRawReport::HandleOF(const std::string&) {}
-void TGpsRawReport::HandleSP(const std::string&) {}
-void TGpsRawReport::HandleDE(const std::string&) {}
 void TGpsRawReport::HandleCT(const std::string&) {}
 void TGpsRawReport::HandleRP(const std::string&) {}
-void TGpsRawReport::HandleGR(const std::string&) {}
 
 }  // namespace kelvano

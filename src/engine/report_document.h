@@ -32,6 +32,8 @@ struct TReportServices {
   std::function<std::string(double n, double e)> systemNameAt;
   // Today's date "dd-mm-yyyy" for "$DATAR"; the clock's when empty.
   std::function<std::string()> today;
+  // The catalog coordinates file attached to the report (PointsFilePath); none when empty.
+  std::string catalogFilePath;
 };
 
 // How a caller follows and stops a report run.

@@ -100,13 +100,13 @@ ReportDocument::~ReportDocument() = default;
 std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
                                                      const ReportSettings& settings,
                                                      const std::string& catalogFilePath) {
-  // The catalog file is kept by the window; reports do not read one yet.
-  (void)catalogFilePath;
   std::unique_ptr<ReportDocument> doc(new ReportDocument());
   Impl& d = *doc->FImpl;
   d.path = path;
   try {
-    d.report = MakeReport(ReadRawInput(path), settings.FImpl->options);
+    TReportServices services;
+    services.catalogFilePath = catalogFilePath;
+    d.report = MakeReport(ReadRawInput(path), settings.FImpl->options, services);
   } catch (const std::exception& e) {
     const std::string what = e.what();
     // The readers name the file themselves; a message without it gets it here.
