@@ -30,28 +30,12 @@ class TGroupSums {
 
   void Add(const tsppoint& p) {
     ++count_;
-    if (weighted_) {
-      const double w = 1 / (p.mp * p.mp);
-      sumX_ += p.x * w;
-      sumY_ += p.y * w;
-      weightXY_ += w;
-      sumMp_ += 1 / p.mp;
-    } else {
-      sumX_ += p.x;
-      sumY_ += p.y;
-      sumMp_ += p.mp;
-    }
+    const double planeDivisor = AddPrecision(p.mp, weightXY_, sumMp_);
+    sumX_ += p.x / planeDivisor;
+    sumY_ += p.y / planeDivisor;
     if (!HasHeight(p)) return;
     ++heightCount_;
-    if (weighted_) {
-      const double w = 1 / (p.mh * p.mh);
-      sumH_ += p.h * w;
-      weightH_ += w;
-      sumMh_ += 1 / p.mh;
-    } else {
-      sumH_ += p.h;
-      sumMh_ += p.mh;
-    }
+    sumH_ += p.h / AddPrecision(p.mh, weightH_, sumMh_);
   }
 
   int Count() const { return count_; }
@@ -75,6 +59,18 @@ class TGroupSums {
   }
 
  private:
+  // Adds the terms of a precision m to its sums; returns what the values are divided by
+  // (m^2 weighted, 1 plain).
+  double AddPrecision(double m, double& weightSum, double& precisionSum) const {
+    if (!weighted_) {
+      precisionSum += m;
+      return 1;
+    }
+    weightSum += 1 / (m * m);
+    precisionSum += 1 / m;
+    return m * m;
+  }
+
   bool weighted_;
   int count_ = 0, heightCount_ = 0;
   double sumX_ = 0, sumY_ = 0, weightXY_ = 0, sumMp_ = 0;
