@@ -268,6 +268,11 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Offset, adjustment and computed-point comments.
   void CommentComputedPoints(const std::string& line);
 
+  // --- Averaging of repeated measurements (averaging.cpp).
+  // Replaces groups of repeated points of sppointlist (of the day JBDTc only, with
+  // CheckBoxAvRepByDay) by their averages and appends the list of the groups to the report.
+  void AverageRepeatedPoints();
+
  protected:
   void DispatchRecord(const std::string& code, const std::string& line) override;
   std::optional<std::string> SynthesizeBaseRecord(const std::string& gpsLine) override;
