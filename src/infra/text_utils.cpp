@@ -222,7 +222,7 @@ int FieldCount(std::string_view text, int flags) {
   return static_cast<int>(SplitFields(text, flags, 1000).size());
 }
 
-std::string GetRw5Value(std::string_view line, std::string_view key) {
+std::string_view Rw5ValueView(std::string_view line, std::string_view key) {
   // The first "," + key, found without building that text.
   size_t p = std::string_view::npos;
   for (size_t at = line.find(key, 1); at != std::string_view::npos; at = line.find(key, at + 1)) {
@@ -234,7 +234,11 @@ std::string GetRw5Value(std::string_view line, std::string_view key) {
   if (p == std::string_view::npos) return {};
   size_t start = p + 1 + key.size();
   size_t end = line.find(',', start);
-  return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
+  return line.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
+std::string GetRw5Value(std::string_view line, std::string_view key) {
+  return std::string(Rw5ValueView(line, key));
 }
 
 KeyValueResult GetKeyValue(std::string_view list, std::string_view key, std::string_view sep,

@@ -174,6 +174,34 @@ TEST(StatisticsScan, StatusCommentGivesTheWholeSolutionName) {
   }
 }
 
+// Comment marks separate fields and runs of separators count as one; an average is a key
+// only as a whole "--NAME Avg:".
+TEST(StatisticsScan, CommentMarksAndSeparatorRuns) {
+  struct Case {
+    const char* line;
+    const char* rms2d;
+    const char* rms1d;
+    const char* pdop;
+  };
+  const Case cases[] = {
+      {"--HRMS Avg: 0.012 SD: 0.001", "0.012", "", ""},
+      {"---HRMS Avg: 0.012", "", "", ""},  // "-HRMS:" follows no separator
+      {"----HRMS Avg: 0.012", "0.012", "", ""},
+      {"--HRMS Avg:0.012--VRMS Avg: 0.020", "0.012VRMS:", "", ""},
+      {"--Info, , ,HRMS:0.011,, ,VRMS: 0.021", "0.011", "0.021", ""},
+      {"--Info,--PDOP Avg: 1.4", "", "", "1.4"},
+      {"--Info--PDOP Avg 1.4", "", "", ""},
+      {"--HRMS Avg 0.012", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
+    EXPECT_EQ(obs.ObsRMS2D, c.rms2d) << c.line;
+    EXPECT_EQ(obs.ObsRMS1D, c.rms1d) << c.line;
+    EXPECT_EQ(obs.ObsPDOP, c.pdop) << c.line;
+  }
+}
+
 TEST(StatisticsScan, EpochsFromTheReadingsComment) {
   struct Case {
     const char* line;
