@@ -1,6 +1,7 @@
 #include "engine/pending_observation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace kelvano {
@@ -137,9 +138,24 @@ TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
 
 // Like every shown time, a GPS time loses its fraction of a second (as "TM" texts do);
 // the date and the time come from the same millisecond, so they always agree.
-std::string TimeText(TDateTime t) { return FormatDateTime("hh:nn:ss", t); }
+// Both as FormatDateTime writes them ("hh:nn:ss", "dd-mm-yyyy"), without reading a format.
+std::string TimeText(TDateTime t) {
+  if (!IsValidDateTime(t)) return {};
+  int hour, minute, second, ms;
+  DecodeTime(t, hour, minute, second, ms);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  return text;
+}
 
-std::string DateText(TDateTime t) { return FormatDateTime("dd-mm-yyyy", t); }
+std::string DateText(TDateTime t) {
+  if (!IsValidDateTime(t)) return {};
+  int year, month, day;
+  DecodeDate(t, year, month, day);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", day, month, year);
+  return text;
+}
 
 std::string LocalTimeTextToUtc(std::string_view localTime) {
   double day = 0;

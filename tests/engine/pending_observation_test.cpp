@@ -343,5 +343,19 @@ TEST(CrdFile, CompanionPath) {
   EXPECT_EQ(CompanionPath("C:\\x.y\\job.raw", ".crd"), "C:\\x.y\\job.crd");
 }
 
+// The shown time and date are those of the general date formatter.
+TEST(ObservationTimes, TimeAndDateTextsAreThoseOfTheFormatter) {
+  const TDateTime times[] = {EncodeDateTime(2016, 5, 24, 10, 1, 2),
+                             EncodeDateTime(1999, 12, 31, 23, 59, 59) + 0.999 / 86400.0,
+                             EncodeDateTime(2024, 2, 29, 0, 0, 0),
+                             EncodeDateTime(1900, 1, 1, 12, 30, 0) - 0.0004 / 86400.0,
+                             GpsTimeToLocal(2314, 201245.5),
+                             1e300};
+  for (const TDateTime t : times) {
+    EXPECT_EQ(TimeText(t), FormatDateTime("hh:nn:ss", t)) << t;
+    EXPECT_EQ(DateText(t), FormatDateTime("dd-mm-yyyy", t)) << t;
+  }
+}
+
 }  // namespace
 }  // namespace kelvano
