@@ -365,6 +365,21 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
     static constexpr std::string_view kMarker = "!@##$#@#$#$#@";
     return ReplaceEachOnce(ReplaceEachOnce(text, oldText, kMarker), kMarker, newText);
   }
+  // Common cases without the rescanning matcher: no occurrence, or one character that the
+  // new text does not hold (no occurrence can then form across a seam).
+  const size_t first = text.find(oldText);
+  if (first == std::string_view::npos) return std::string(text);
+  if (oldText.size() == 1) {
+    std::string out(text.substr(0, first));
+    out.reserve(text.size() + newText.size());
+    for (size_t i = first; i < text.size(); ++i) {
+      if (text[i] == oldText[0])
+        out.append(newText);
+      else
+        out.push_back(text[i]);
+    }
+    return out;
+  }
   return ReplaceRescanning(text, oldText, newText);
 }
 
