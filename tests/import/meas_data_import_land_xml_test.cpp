@@ -192,7 +192,7 @@ TEST(LandXmlFailures, TruncatedFileKeepsTheWholePoints) {
 
 TEST(LandXmlFailures, UnreadableFiles) {
   TempFolder dir;
-  const std::string paths[] = {dir.Path("missing.xml"), dir.Write("empty.xml", ""),
+  const std::string paths[] = {dir.File("missing.xml"), dir.Write("empty.xml", ""),
                                dir.Write("bin.xml", std::string("\0\x01\x02\xff\xfe<", 6))};
   for (const std::string& path : paths) {
     TMeasData d;
