@@ -91,7 +91,9 @@ TAveragingResult PlainAverageRepeats(const std::vector<tsppoint>& points,
 }
 
 std::string Describe(const tsppoint& p) {
-  const auto bits = [](double value) { return std::to_string(std::bit_cast<std::uint64_t>(value)); };
+  const auto bits = [](double value) {
+    return std::to_string(std::bit_cast<std::uint64_t>(value));
+  };
   return p.nr + " " + p.kod + " " + p.date + " x" + bits(p.x) + " y" + bits(p.y) + " h" +
          bits(p.h) + " mp" + bits(p.mp) + " mh" + bits(p.mh);
 }
