@@ -1,9 +1,11 @@
 // Averaging of repeated measurements, and the report's list of the averaged groups.
 #include "engine/averaging.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "engine/point_grid.h"
 #include "infra/language.h"
 
 namespace kelvano {
@@ -90,35 +92,50 @@ TAveragingResult AverageRepeats(const std::vector<tsppoint>& points,
   const auto near = [&](const tsppoint& a, const tsppoint& b) {
     return Distance(a, b, settings.useHeight) <= settings.radius;
   };
+  // The points not yet removed, at their current coordinates.
+  TPointGrid grid(settings.radius, work.size());
+  for (std::size_t i = 0; i < work.size(); ++i) grid.Insert(i, work[i].x, work[i].y);
 
+  std::vector<std::size_t> others;
   for (std::size_t first = 0; first < work.size(); ++first) {
     if (!takesPart(first)) continue;
+    // The later points within the radius, taken in list order.
+    others.clear();
+    for (const TPointGrid::TCell* cell : grid.Around(work[first].x, work[first].y)) {
+      if (cell == nullptr) continue;
+      for (auto m = std::upper_bound(cell->begin(), cell->end(), first); m != cell->end(); ++m)
+        if (takesPart(*m) && near(work[first], work[*m])) others.push_back(*m);
+    }
+    if (others.empty()) continue;
+    std::sort(others.begin(), others.end());
+
     TGroupSums sums(settings.weighted);
     sums.Add(work[first]);
-    std::vector<std::size_t> others;
-    for (std::size_t m = first + 1; m < work.size(); ++m) {
-      if (!takesPart(m) || !near(work[first], work[m])) continue;
-      sums.Add(work[m]);
-      others.push_back(m);
-    }
-    if (sums.Count() < 2) continue;
-
     TAveragedGroup group;
     group.members.push_back(work[first]);
     for (std::size_t m : others) {
+      sums.Add(work[m]);
       group.members.push_back(work[m]);
       removed[m] = true;
     }
+    grid.Erase(others);
     tsppoint average = sums.Mean(work[first]);
     // A point averaged on several days keeps the name it got on the first of them.
     if (settings.byDay) {
-      for (std::size_t before = 0; before < first; ++before) {
-        if (removed[before] || !near(work[before], average)) continue;
-        average.nr = work[before].nr;
-        break;
+      std::size_t namesake = first;
+      for (const TPointGrid::TCell* cell : grid.Around(average.x, average.y)) {
+        if (cell == nullptr) continue;
+        for (std::size_t before : *cell) {
+          if (before >= namesake) break;
+          if (!near(work[before], average)) continue;
+          namesake = before;
+          break;
+        }
       }
+      if (namesake != first) average.nr = work[namesake].nr;
     }
     work[first] = average;
+    grid.Move(first, average.x, average.y);
     group.average = std::move(average);
     groups.push_back(std::move(group));
   }
