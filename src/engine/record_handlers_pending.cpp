@@ -11,8 +11,6 @@ void TGpsRawReport::HandleSS(const std::string&) {}
 void TGpsRawReport::HandleOF(const std::string&) {}
 void TGpsRawReport::HandleSP(const std::string&) {}
 void TGpsRawReport::HandleDE(const std::string&) {}
-void TGpsRawReport::HandleCT(const std::string&) {}
-void TGpsRawReport::HandleRP(const std::string&) {}
 void TGpsRawReport::HandleGR(const std::string&) {}
 
 }  // namespace kelvano
