@@ -42,7 +42,7 @@ const char* const kExportHelp =
     "  --layout N             layout of the coordinate export, 1..5 (coords only)\n"
     "  -o OUT                 the file to write (replaced when it exists); required\n"
     "  --html, --text, --settings PATH, --template PATH, --template-number N,\n"
-    "  --set NAME=VALUE, --antenna-table PATH\n"
+    "  --set NAME=VALUE, --antenna-table PATH, --loc PATH\n"
     "                         as for 'kelvano report' (see 'kelvano report --help')\n"
     "  -h, --help             show this text\n"
     "\n"

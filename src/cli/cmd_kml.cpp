@@ -26,7 +26,7 @@ const char* const kKmlHelp =
     "Options:\n"
     "  -o OUT.kml       the file to write (replaced when it exists); required\n"
     "  --html, --text, --settings PATH, --template PATH, --template-number N,\n"
-    "  --set NAME=VALUE, --antenna-table PATH\n"
+    "  --set NAME=VALUE, --antenna-table PATH, --loc PATH\n"
     "                   as for 'kelvano report' (see 'kelvano report --help')\n"
     "  -h, --help       show this text\n"
     "\n"

@@ -44,7 +44,7 @@ const char* const kQcHelp =
     "  --exclude        output the report without the failing points\n"
     "  -o OUT           with --exclude: write the report to OUT as 'kelvano report -o' does\n"
     "  --html, --text, --settings PATH, --template PATH, --template-number N,\n"
-    "  --set NAME=VALUE, --antenna-table PATH\n"
+    "  --set NAME=VALUE, --antenna-table PATH, --loc PATH\n"
     "                   as for 'kelvano report' (see 'kelvano report --help')\n"
     "  -h, --help       show this text\n"
     "\n"

@@ -25,7 +25,7 @@ namespace {
 const char* const kReportHelp =
     "Usage: kelvano report FILE [--html|--text] [--settings PATH]\n"
     "                      [--template PATH | --template-number N] [--set NAME=VALUE]...\n"
-    "                      [--antenna-table PATH] [-o OUT]\n"
+    "                      [--antenna-table PATH] [--loc PATH] [-o OUT]\n"
     "\n"
     "Generates the survey report of the raw file FILE (SurvCE/TDS RW5 and its FieldGenius\n"
     "and SurvX variants, Landstar/SurvX CSV and TXT, X-Pad RAW, Egstar DAT, Trimble JobXML,\n"
@@ -49,6 +49,9 @@ const char* const kReportHelp =
     "                         repeated, later ones win\n"
     "  --antenna-table PATH   antenna-height corrections: one range a line,\n"
     "                         \"height,from,to\" (to may be left out for one point)\n"
+    "  --loc PATH             the SurvCE localisation file (.loc) for the localisation\n"
+    "                         report when the companion files (.sys, .inf) name none;\n"
+    "                         without it such a report is left out\n"
     "  -o OUT                 write the report to OUT as the program saves it: CR LF line\n"
     "                         ends, plain text in the ANSI code page, HTML in windows-1250;\n"
     "                         without -o the report goes to standard output in UTF-8 (an\n"

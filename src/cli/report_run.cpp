@@ -1,6 +1,7 @@
 #include "cli/report_run.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <stdexcept>
@@ -62,6 +63,9 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
     } else if (a == "--antenna-table") {
       if (!value(parsed.antennaTable))
         return UsageError(command, "--antenna-table needs a file path");
+    } else if (a == "--loc") {
+      if (!value(parsed.locFile) || parsed.locFile.empty())
+        return UsageError(command, "--loc needs a file path");
     } else if (a == "-o" || a == "--output") {
       if (!value(parsed.output) || parsed.output.empty())
         return UsageError(command, a + " needs a file path");
@@ -83,6 +87,7 @@ void RefuseOutputOverInputs(const TReportArgs& args) {
   RefuseOutputOverInput(args.output, {{"the raw file", args.file},
                                       {"the template", args.templatePath},
                                       {"the antenna-height table", args.antennaTable},
+                                      {"the localisation file", args.locFile},
                                       {"the settings file", GetAppIniFileName()}});
 }
 
@@ -119,7 +124,15 @@ bool TellImportProblem(const std::string& command, const TGpsRawReport& engine) 
 TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptionsFor(args)) {
   if (!args.antennaTable.empty()) FAntennaTable = LoadAntennaHeightTable(args.antennaTable);
   FEngine.LoadRawFile(args.file);
-  PrepareReportRun(FEngine, FOptions, CommandReportServices(&FAntennaTable));
+  TReportServices services = CommandReportServices(&FAntennaTable);
+  // The command asks no one: the ".loc" file is the one given, or none.
+  if (!args.locFile.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(args.locFile, ec))
+      throw std::runtime_error(args.locFile + ": the localisation file does not exist");
+    services.askLocFile = [file = args.locFile](const std::string&) { return file; };
+  }
+  PrepareReportRun(FEngine, FOptions, services);
   try {
     FEngine.GenerateReport();
   } catch (const std::exception& e) {
