@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/crd_file.h"
+#include "infra/language.h"
+#include "infra/text_file.h"
+
 namespace kelvano {
 
 namespace {
@@ -18,6 +22,11 @@ std::string NormaliseLocLine(std::string_view line) {
 constexpr std::string_view kPointListOpening = "<record id=\"Localization Points\"";
 constexpr std::string_view kPointOpening = "<record id=\"Point";
 constexpr std::string_view kClosingTag = "</record;>";
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
 
 }  // namespace
 
@@ -49,6 +58,40 @@ std::string LocFileNameOfInf(const StringList& infLines) {
     return value;
   }
   return {};
+}
+
+std::vector<TSysPair> ReadCompanionSysPairs(const std::string& rawPath) {
+  std::vector<TSysPair> pairs;
+  if (rawPath.empty()) return pairs;
+  const std::string sysPath = CompanionPath(rawPath, ".sys");
+  if (!IsFile(sysPath)) return pairs;
+  const StringList lines = LoadTextLines(sysPath);
+  for (std::size_t i = 1; i < lines.size(); ++i) pairs.push_back(ParseSysLine(lines[i]));
+  return pairs;
+}
+
+bool AnyPairUsed(const std::vector<TSysPair>& pairs) {
+  for (const TSysPair& p : pairs)
+    if (p.horizontal || p.vertical) return true;
+  return false;
+}
+
+std::string CompanionLocFile(const std::string& rawPath) {
+  const std::string infPath = CompanionPath(rawPath, ".inf");
+  if (!IsFile(infPath)) return {};
+  const std::string name = LocFileNameOfInf(LoadTextLines(infPath));
+  if (name.empty()) return {};
+  const std::string path =
+      (std::filesystem::path(CompanionPath(rawPath, ".sys")).parent_path() / name).string();
+  return IsFile(path) ? path : std::string();
+}
+
+std::string LocFileFilter() { return Tr("msgLocFiles", "Pliki lokalizacji") + " (*.loc)|*.loc"; }
+
+bool LocFileQuestionNeeded(const std::string& rawPath, bool useLocFiles,
+                           const std::string& knownLocFile) {
+  return useLocFiles && AnyPairUsed(ReadCompanionSysPairs(rawPath)) &&
+         CompanionLocFile(rawPath).empty() && !IsFile(knownLocFile);
 }
 
 std::string LocPointType(const TLocPoint& point) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "infra/text_utils.h"
 
@@ -25,6 +26,22 @@ TSysPair ParseSysLine(std::string_view line);
 
 // The file name part of "loc_name_rtk" in an ".inf" file's lines; empty when none.
 std::string LocFileNameOfInf(const StringList& infLines);
+
+// The ".sys" pairs of a raw file (the lines after the header); none without the file.
+// Throws std::runtime_error naming the file when it exists but cannot be read.
+std::vector<TSysPair> ReadCompanionSysPairs(const std::string& rawPath);
+// Whether any pair is used in plan or height: only then is there a localisation report.
+bool AnyPairUsed(const std::vector<TSysPair>& pairs);
+// The ".loc" file the raw file's ".inf" names, in the folder of the ".sys" file, when it
+// exists; empty otherwise.
+std::string CompanionLocFile(const std::string& rawPath);
+// The file-type filter of the question for a ".loc" file ("Description (*.loc)|*.loc").
+std::string LocFileFilter();
+// Whether the localisation report of `rawPath` has to ask for its ".loc" file: the option is
+// on, a ".sys" pair is used, the ".inf" names no existing file and `knownLocFile` (the one
+// chosen before for this raw file) does not exist.
+bool LocFileQuestionNeeded(const std::string& rawPath, bool useLocFiles,
+                           const std::string& knownLocFile);
 
 // The values of one point record of a ".loc" file (empty when not given).
 struct TLocPoint {

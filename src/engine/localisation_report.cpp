@@ -91,27 +91,13 @@ TResiduals ComputeResiduals(const std::vector<TSysPair>& pairs) {
 
 void TGpsRawReport::WriteCompanionLocalisationReport() {
   Localisation = TLocalisationList();
-  if (!CheckBoxUseLOC || RawFilePath.empty()) return;
-  const std::string sysPath = CompanionPath(RawFilePath, ".sys");
-  if (!IsFile(sysPath)) return;
-  const StringList sysLines = LoadTextLines(sysPath);
-  std::vector<TSysPair> pairs;
-  bool anyUsed = false;
-  for (std::size_t i = 1; i < sysLines.size(); ++i) {
-    pairs.push_back(ParseSysLine(sysLines[i]));
-    anyUsed = anyUsed || pairs.back().horizontal || pairs.back().vertical;
-  }
-  if (!anyUsed) return;
+  if (!CheckBoxUseLOC) return;
+  const std::vector<TSysPair> pairs = ReadCompanionSysPairs(RawFilePath);
+  if (!AnyPairUsed(pairs)) return;
   const TResiduals residuals = ComputeResiduals(pairs);
 
-  const std::filesystem::path folder = std::filesystem::path(sysPath).parent_path();
-  const std::string infPath = CompanionPath(RawFilePath, ".inf");
-  if (IsFile(infPath)) {
-    const std::string name = LocFileNameOfInf(LoadTextLines(infPath));
-    if (!name.empty() && IsFile((folder / name).string())) locfp = (folder / name).string();
-  }
-  if (!IsFile(locfp) && AskLocFile)
-    locfp = AskLocFile(Tr("msgLocFiles", "Pliki lokalizacji") + " (*.loc)|*.loc");
+  if (const std::string named = CompanionLocFile(RawFilePath); !named.empty()) locfp = named;
+  if (!IsFile(locfp) && AskLocFile) locfp = AskLocFile(LocFileFilter());
   if (!IsFile(locfp)) return;
 
   TLocFileReader loc(LoadTextLines(locfp));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/localisation_files.h"
 #include "engine/raw_input.h"
 #include "engine/report_document.h"
 #include "engine/report_options.h"
@@ -99,14 +100,18 @@ ReportDocument::~ReportDocument() = default;
 
 std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
                                                      const ReportSettings& settings,
-                                                     const std::string& catalogFilePath) {
+                                                     const std::string& catalogFilePath,
+                                                     const std::string& locFilePath) {
   // The catalog file is kept by the window; reports do not read one yet.
   (void)catalogFilePath;
   std::unique_ptr<ReportDocument> doc(new ReportDocument());
   Impl& d = *doc->FImpl;
   d.path = path;
   try {
-    d.report = MakeReport(ReadRawInput(path), settings.FImpl->options);
+    TReportServices services;
+    // The window asked the question before the run; the run takes its answer.
+    if (!locFilePath.empty()) services.askLocFile = [locFilePath](const std::string&) { return locFilePath; };
+    d.report = MakeReport(ReadRawInput(path), settings.FImpl->options, services);
   } catch (const std::exception& e) {
     const std::string what = e.what();
     // The readers name the file themselves; a message without it gets it here.
@@ -115,6 +120,14 @@ std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
   }
   return doc;
 }
+
+bool ReportDocument::LocFileQuestionNeeded(const std::string& path, const ReportSettings& settings,
+                                           const std::string& knownLocFile) {
+  return kelvano::LocFileQuestionNeeded(path, settings.FImpl->options.CheckBoxUseLOC,
+                                        knownLocFile);
+}
+
+std::string ReportDocument::LocFileFilter() { return kelvano::LocFileFilter(); }
 
 const std::string& ReportDocument::RawFilePath() const { return FImpl->path; }
 const StringList& ReportDocument::ReportLines() const { return FImpl->report.lines; }
