@@ -11,8 +11,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Fixed report date and private settings, as the golden test runs it.
 export SOURCE_DATE_EPOCH=1717718400 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-# The job fixture holds the set-up sections; the shipped demo job adds bases and points.
-for input in "$data/job.rw5:job" "$root/data/demo/demo.rw5:demo"; do
+# The job fixture holds the set-up sections; the shipped demo job adds bases and points; the
+# station job mixes GNSS, total-station and computed points.
+for input in "$data/job.rw5:job" "$root/data/demo/demo.rw5:demo" "$data/station_job.rw5:station_job"; do
   file="${input%%:*}" name="${input##*:}"
   for n in 1 2 3; do
     "$KELVANO_BUILD/bin/kelvano" report "$file" --settings "$work/settings.ini" \

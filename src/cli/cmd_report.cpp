@@ -25,7 +25,8 @@ namespace {
 const char* const kReportHelp =
     "Usage: kelvano report FILE [--html|--text] [--settings PATH]\n"
     "                      [--template PATH | --template-number N] [--set NAME=VALUE]...\n"
-    "                      [--antenna-table PATH] [--loc PATH] [-o OUT]\n"
+    "                      [--antenna-table PATH] [--catalog PATH] [--loc PATH]\n"
+    "                      [-o OUT]\n"
     "\n"
     "Generates the survey report of the raw file FILE (SurvCE/TDS RW5 and its FieldGenius\n"
     "and SurvX variants, Landstar/SurvX CSV and TXT, X-Pad RAW, Egstar DAT, Trimble JobXML,\n"
@@ -49,6 +50,8 @@ const char* const kReportHelp =
     "                         repeated, later ones win\n"
     "  --antenna-table PATH   antenna-height corrections: one range a line,\n"
     "                         \"height,from,to\" (to may be left out for one point)\n"
+    "  --catalog PATH         catalog coordinates, one point a line \"name x y h code\";\n"
+    "                         the control list compares the measured points with them\n"
     "  --loc PATH             the SurvCE localisation file (.loc) for the localisation\n"
     "                         report when the companion files (.sys, .inf) name none;\n"
     "                         without it such a report is left out\n"

@@ -1,5 +1,6 @@
 #include "cli/report_destination.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -36,6 +37,12 @@ void DeclareUtf8(StringList& lines) {
 
 int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
                       const std::string& command) {
+  // A plain-text report of single lines goes out as it stands, without a copy.
+  const bool singleLines = std::none_of(
+      engine.ReportSL.begin(), engine.ReportSL.end(),
+      [](const std::string& entry) { return entry.find_first_of("\r\n") != std::string::npos; });
+  if (output.empty() && !engine.HtmlMode && singleLines)
+    return PrintLines(engine.ReportSL, command, "report");
   StringList lines = OutputLines(engine.ReportSL);
   if (!output.empty()) {
     // The HTML page declares windows-1250, whatever the ANSI code page of the settings is.
@@ -50,8 +57,17 @@ int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
 }
 
 int PrintLines(const StringList& lines, const std::string& command, const std::string& what) {
+  // Written in pieces of about a megabyte: no second copy of a large report.
   std::string text;
-  for (const std::string& line : lines) text.append(line).push_back('\n');
+  constexpr std::size_t kPiece = 1 << 20;
+  text.reserve(kPiece + 4096);
+  for (const std::string& line : lines) {
+    text.append(line).push_back('\n');
+    if (text.size() >= kPiece) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      text.clear();
+    }
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::cerr << "kelvano " << command << ": cannot write the " << what << "\n";

@@ -63,6 +63,8 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
     } else if (a == "--antenna-table") {
       if (!value(parsed.antennaTable))
         return UsageError(command, "--antenna-table needs a file path");
+    } else if (a == "--catalog") {
+      if (!value(parsed.catalog)) return UsageError(command, "--catalog needs a file path");
     } else if (a == "--loc") {
       if (!value(parsed.locFile) || parsed.locFile.empty())
         return UsageError(command, "--loc needs a file path");
@@ -87,6 +89,7 @@ void RefuseOutputOverInputs(const TReportArgs& args) {
   RefuseOutputOverInput(args.output, {{"the raw file", args.file},
                                       {"the template", args.templatePath},
                                       {"the antenna-height table", args.antennaTable},
+                                      {"the catalog file", args.catalog},
                                       {"the localisation file", args.locFile},
                                       {"the settings file", GetAppIniFileName()}});
 }
@@ -125,6 +128,7 @@ TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptions
   if (!args.antennaTable.empty()) FAntennaTable = LoadAntennaHeightTable(args.antennaTable);
   FEngine.LoadRawFile(args.file);
   TReportServices services = CommandReportServices(&FAntennaTable);
+  services.catalogFilePath = args.catalog;
   // The command asks no one: the ".loc" file is the one given, or none.
   if (!args.locFile.empty()) {
     std::error_code ec;

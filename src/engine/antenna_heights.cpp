@@ -43,7 +43,7 @@ void TGpsRawReport::WritePendingAntennaHeightLine() {
 
 void TGpsRawReport::HandleLS(const std::string& line) {
   // An LS with an instrument height belongs to the total station.
-  if (!Rw5Field(line, "HI").empty()) return;
+  if (!Rw5Field(line, "HI").empty()) return TotalStationHeights(line);
   std::string height;
   const std::string previous(PreviousLine());
   if (Contains(previous, "HR: ")) {

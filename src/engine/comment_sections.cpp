@@ -40,6 +40,7 @@ void TGpsRawReport::HandleComment(const std::string& line) {
   if (CheckBoxEQ && (StartsWith(line, "--Antenna Type:") || StartsWith(line, "--Antenna:")))
     CommentAntenna(line);
   // Point statistics, base names, offsets and computed points join here.
+  CommentComputedPoints(line);
 }
 
 void TGpsRawReport::CommentStreamName(const std::string& line) {

@@ -22,8 +22,10 @@
 #include "engine/report_rows.h"
 #include "engine/report_view.h"
 #include "engine/rw5_reader.h"
+#include "engine/total_station_state.h"
 #include "geodesy/grid_conversions.h"
 #include "infra/text_utils.h"
+#include "points/geo_table.h"
 
 namespace kelvano {
 
@@ -96,7 +98,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   StringList MemoWinkalkBP() const { return BaseLines(BaseRows); }
   StringList MemoQuality() const { return QualityLines(QualityRows); }
   std::vector<tsppoint> sppointlist;  // the points of the report in report order
-  // StoredPointsTable (catalog coordinates) joins here with the point table.
+  // Catalog coordinates: the file's DE and SP records and the attached file (PointsFilePath).
+  // Emptied at the start of every body run.
+  TGeoTable StoredPointsTable;
   std::string RecognizedCS;   // system in force: a name, "" (none yet) or "*" (not recognised)
   std::string locfp;          // the SurvCE ".loc" file; emptied when another file is opened
   std::string PointsFilePath; // catalog coordinates file attached by the user
@@ -252,6 +256,24 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Writes the waiting base tables (before a reported point, and at offset comments).
   void WritePendingBaseTable();
 
+  // --- Catalog coordinates, total station and computed points (catalog_comparison.cpp,
+  // total_station.cpp, computed_points.cpp).
+  TTotalStationState Station;
+  // Start of a body run: an empty, active catalog table and no station.
+  void ResetStationAndCatalogState();
+  // The control list: measured points that match a catalog point by name, with the
+  // differences. With CheckBoxCtrRepByDay only the points of the day JBDTc.
+  void CompareWithCatalog();
+  // An LS record with an instrument height: instrument and rod heights.
+  void TotalStationHeights(const std::string& line);
+  // Offset, adjustment and computed-point comments.
+  void CommentComputedPoints(const std::string& line);
+
+  // --- Averaging of repeated measurements (averaging.cpp).
+  // Replaces groups of repeated points of sppointlist (of the day JBDTc only, with
+  // CheckBoxAvRepByDay) by their averages and appends the list of the groups to the report.
+  void AverageRepeatedPoints();
+
   // --- Localisation (site calibration), engine/localisation_report.cpp.
   // Asks the user for the SurvCE ".loc" file, given the file-type filter
   // ("Description (*.loc)|*.loc"); returns the chosen path or "" for none. Unset: no file.
@@ -325,6 +347,11 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string PointTableHeader() const;
   void RecordVector(const std::string& pointName, double x, double y);
   void PrepareBaseTable();
+  // Total station: a circle reading in radians, and the four observation header cells.
+  double CircleReadingRadians(std::string_view reading) const;
+  std::string ObservationHeader() const;
+  // Catalog points from DE and SP records.
+  void AddCatalogPoint(const std::string& line);
 };
 
 // Raised out of a report run that its caller cancelled.

@@ -1,6 +1,7 @@
 #include "engine/pending_observation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace kelvano {
@@ -51,22 +52,6 @@ std::string TimeOfDayText(double day) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", secs / 3600, (secs / 60) % 60, secs % 60);
   return buf;
-}
-
-// Blank-or-comma-separated fields, empty ones dropped.
-StringList BlankCommaFields(std::string_view line) {
-  StringList fields;
-  std::string current;
-  for (char c : line) {
-    if (c == ' ' || c == ',') {
-      if (!current.empty()) fields.push_back(std::move(current));
-      current.clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.empty()) fields.push_back(std::move(current));
-  return fields;
 }
 
 }  // namespace
@@ -153,9 +138,24 @@ TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
 
 // Like every shown time, a GPS time loses its fraction of a second (as "TM" texts do);
 // the date and the time come from the same millisecond, so they always agree.
-std::string TimeText(TDateTime t) { return FormatDateTime("hh:nn:ss", t); }
+// Both as FormatDateTime writes them ("hh:nn:ss", "dd-mm-yyyy"), without reading a format.
+std::string TimeText(TDateTime t) {
+  if (!IsValidDateTime(t)) return {};
+  int hour, minute, second, ms;
+  DecodeTime(t, hour, minute, second, ms);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  return text;
+}
 
-std::string DateText(TDateTime t) { return FormatDateTime("dd-mm-yyyy", t); }
+std::string DateText(TDateTime t) {
+  if (!IsValidDateTime(t)) return {};
+  int year, month, day;
+  DecodeDate(t, year, month, day);
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", day, month, year);
+  return text;
+}
 
 std::string LocalTimeTextToUtc(std::string_view localTime) {
   double day = 0;
@@ -172,29 +172,79 @@ std::string UtcTimeTextToLocal(std::string_view utcTime) {
 namespace {
 
 // A line after a point as the statistics scan reads it: the averages of some collectors
-// ("--HRMS Avg:") as plain keys, comment marks as field separators.
-std::string NormaliseStatisticsLine(const std::string& raw) {
-  if (raw.find("--") == std::string::npos && raw.find(", ") == std::string::npos &&
-      raw.find(",,") == std::string::npos)
+// ("--HRMS Avg:") as plain keys, comment marks as field separators, and a comma with the
+// blanks and commas after it as one comma. The result is `raw` itself when nothing changes,
+// otherwise it is written into `buffer` after a leading "," (so `buffer` holds the line as a
+// list of ",KEY" fields); no text is built per line once `buffer` has grown.
+std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buffer) {
+  if (raw.find("--") == std::string_view::npos && raw.find(", ") == std::string_view::npos &&
+      raw.find(",,") == std::string_view::npos)
     return raw;
-  static const char* const kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
-                                          "VSDV", "HSIG", "VSIG", "PDOP"};
-  std::string line = raw;
-  // Each rewrite only where its text occurs: most lines need one or two of them.
-  auto replace = [&line](std::string_view from, std::string_view to) {
-    if (line.find(from) != std::string::npos) line = ReplaceAll(line, from, to);
-  };
-  if (line.find(" Avg:") != std::string::npos)
-    for (const char* name : kAverages)
-      replace(std::string("--") + name + " Avg:", std::string(name) + ":");
-  replace("--", ",");
-  replace(", ", ",");
-  replace(",,", ",");
-  return line;
+  buffer.assign(1, ',');
+  if (raw.find(" Avg:") == std::string_view::npos) {
+    buffer.append(raw);
+  } else {
+    // "--HRMS Avg:" -> "HRMS:" (every name has four letters).
+    static constexpr std::string_view kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
+                                                     "VSDV", "HSIG", "VSIG", "PDOP"};
+    for (std::size_t i = 0; i < raw.size();) {
+      const std::string_view rest = raw.substr(i);
+      bool average = false;
+      if (rest.size() >= 11 && rest[0] == '-' && rest[1] == '-' && rest.compare(6, 5, " Avg:") == 0)
+        for (std::string_view name : kAverages) average = average || rest.compare(2, 4, name) == 0;
+      if (average) {
+        buffer.append(rest.substr(2, 4)).push_back(':');
+        i += 11;
+      } else {
+        buffer.push_back(raw[i++]);
+      }
+    }
+  }
+  // Then "--" -> "," and each run of commas and blanks after a comma dropped, in place.
+  std::size_t to = 1;
+  bool afterComma = false;
+  for (std::size_t from = 1; from < buffer.size();) {
+    char c = buffer[from];
+    if (c == '-' && from + 1 < buffer.size() && buffer[from + 1] == '-') {
+      c = ',';
+      from += 2;
+    } else {
+      ++from;
+    }
+    if (afterComma && (c == ' ' || c == ',')) continue;
+    buffer[to++] = c;
+    afterComma = c == ',';
+  }
+  buffer.resize(to);
+  return std::string_view(buffer).substr(1);
 }
 
-bool IsGpsStatisticsLine(const std::string& line) {
+// The same line with a "," in front, as GetRw5Value reads the keys of its first field.
+std::string_view StatisticsFields(std::string_view raw, std::string& buffer) {
+  const std::string_view line = NormaliseStatisticsLine(raw, buffer);
+  if (line.data() != raw.data()) return std::string_view(buffer);
+  buffer.assign(1, ',');
+  buffer.append(line);
+  return std::string_view(buffer);
+}
+
+bool IsGpsStatisticsLine(std::string_view line) {
   return line[0] == 'G' && line[1] >= '0' && line[1] <= '3' && (line[2] == ',' || line[2] == ' ');
+}
+
+// Whether the third blank-or-comma-separated field of a "G0".."G3" line is a time and
+// there are more than five fields; the time field then.
+bool GpsStatisticsTime(std::string_view line, std::string_view& time) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == ',')) ++i;
+    if (i >= line.size()) break;
+    const std::size_t begin = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != ',') ++i;
+    if (++count == 3) time = line.substr(begin, i - begin);
+  }
+  return count > 5 && time.find(':') != std::string_view::npos;
 }
 
 const char* const kStatisticsKeys[] = {"ERMS:", "NRMS:", "HRMS:", "HSDV:", "HSIG:",
@@ -205,17 +255,19 @@ const char* const kStatisticsKeys[] = {"ERMS:", "NRMS:", "HRMS:", "HSDV:", "HSIG
 
 TStatisticsScanIndex::TStatisticsScanIndex(const StringList& lines)
     : FStep(lines.size()), FNextToRead(lines.size() + 1) {
-  for (std::size_t i = 0; i < lines.size(); ++i) FStep[i] = Classify(NormaliseStatisticsLine(lines[i]));
+  std::string buffer;
+  for (std::size_t i = 0; i < lines.size(); ++i) FStep[i] = Classify(StatisticsFields(lines[i], buffer));
   FNextToRead[lines.size()] = static_cast<std::uint32_t>(lines.size());
   for (std::size_t i = lines.size(); i-- > 0;)
     FNextToRead[i] = FStep[i] == Step::Skip ? FNextToRead[i + 1] : static_cast<std::uint32_t>(i);
 }
 
-TStatisticsScanIndex::Step TStatisticsScanIndex::Classify(const std::string& line) {
+TStatisticsScanIndex::Step TStatisticsScanIndex::Classify(std::string_view fields) {
+  const std::string_view line = fields.substr(1);
   if (line.size() <= 3) return Step::Skip;
   if (IsGpsStatisticsLine(line)) {
-    const StringList fields = BlankCommaFields(line);
-    return fields.size() > 5 && Contains(fields[2], ":") ? Step::Read : Step::Skip;
+    std::string_view time;
+    return GpsStatisticsTime(line, time) ? Step::Read : Step::Skip;
   }
   if (StartsWith(line, "DZ,") || StartsWith(line, ",GT,")) return Step::Read;
   if (StartsWith(line, "GPS,") || line[2] == ',') return Step::Stop;
@@ -225,11 +277,10 @@ TStatisticsScanIndex::Step TStatisticsScanIndex::Classify(const std::string& lin
                                        "STATUS:", "SATS:", "TM", "Readings", "Satellites",
                                        " odczyt"};
   bool hinted = false;
-  for (const char* hint : kHints) hinted = hinted || line.find(hint) != std::string::npos;
+  for (const char* hint : kHints) hinted = hinted || line.find(hint) != std::string_view::npos;
   if (!hinted) return Step::Skip;
-  const std::string fields = "," + line;
   for (const char* key : kStatisticsKeys)
-    if (!GetRw5Value(fields, key).empty()) return Step::Read;
+    if (!Rw5ValueView(fields, key).empty()) return Step::Read;
   if (Contains(line, "Number of Satellites Avg:") || Contains(line, "Readings:") ||
       Contains(line, "Fixed Readings") || Contains(line, " odczyt"))
     return Step::Read;
@@ -250,6 +301,7 @@ void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendin
                          const std::function<void(const std::string& date)>& onDate,
                          const std::function<const TStatisticsScanIndex*()>& indexOnDemand) {
   const TStatisticsScanIndex* index = nullptr;
+  std::string buffer;
   for (std::size_t i = pointLine + 1; i < lines.size(); ++i) {
     // Most scans stop within a few lines; a long one steps over what cannot matter.
     if (i > pointLine + kScanLinesBeforeIndex) {
@@ -257,25 +309,27 @@ void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendin
       if (index) i = index->NextToRead(i);
       if (i >= lines.size()) break;
     }
-    const std::string line = NormaliseStatisticsLine(lines[i]);
+    // The normalised line, and the same after a "," as the keys are read from it.
+    const std::string_view fields = StatisticsFields(lines[i], buffer);
+    const std::string_view line = fields.substr(1);
     if (line.size() <= 3) continue;
 
     if (IsGpsStatisticsLine(line)) {
-      const StringList fields = BlankCommaFields(line);
-      if (fields.size() > 5 && Contains(fields[2], ":") && obs.ObsTime.empty())
-        obs.ObsTime = UtcTimeTextToLocal(fields[2]);
+      std::string_view time;
+      if (GpsStatisticsTime(line, time) && obs.ObsTime.empty())
+        obs.ObsTime = UtcTimeTextToLocal(time);
       continue;
     }
     if (StartsWith(line, "DZ,")) {
       // "DZ,DZ0.050" as a record; a bare "DZ,0.050" carries the value as its first field.
-      std::string dz = GetRw5Value(line, "DZ");
-      if (dz.empty()) dz = SplitAt(line.substr(3) + ",", ",").before;
+      std::string_view dz = Rw5ValueView(line, "DZ");
+      if (dz.empty()) dz = line.substr(3, line.find(',', 3) - 3);
       obs.ExtraCode = Trim(obs.ExtraCode + " DZ=" + FormatFixed(3, StrToFloatLenient(dz)));
       continue;
     }
     if (StartsWith(line, ",GT,")) {
-      const std::string week = GetRw5Value(line, "EW");
-      const std::string ms = GetRw5Value(line, "ET");
+      const std::string_view week = Rw5ValueView(line, "EW");
+      const std::string_view ms = Rw5ValueView(line, "ET");
       const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0);
       obs.ObsTime = TimeText(t);
       if (onDate) onDate(DateText(t));
@@ -283,10 +337,9 @@ void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendin
     }
     if (StartsWith(line, "GPS,") || line[2] == ',') break;
 
-    const std::string fields = "," + line;
     auto takeWord = [&](std::string_view key, std::string& target) {
       if (!target.empty()) return;
-      const std::string value = GetRw5Value(fields, key);
+      const std::string_view value = Rw5ValueView(fields, key);
       if (!value.empty()) target = FirstWord(value);
     };
     takeWord("ERMS:", obs.ObsRMSE);
@@ -296,25 +349,29 @@ void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendin
     takeWord("PDOP:", obs.ObsPDOP);
     // The status is a name of one or more words ("RTK Fixed", "StarFire Dual GNSS"), all
     // of which the short forms of the report need.
-    if (obs.ObsSolution.empty()) obs.ObsSolution = Trim(GetRw5Value(fields, "STATUS:"));
+    if (obs.ObsSolution.empty()) obs.ObsSolution = Trim(Rw5ValueView(fields, "STATUS:"));
     {
-      const std::string sats = GetRw5Value(fields, "SATS:");
+      const std::string_view sats = Rw5ValueView(fields, "SATS:");
       if (!sats.empty()) obs.ObsSats = FirstWord(sats);
     }
     if (obs.ObsTime.empty()) {
-      std::string tm = GetRw5Value(fields, "TM");
-      const std::size_t dot = tm.find('.');
-      if (dot != std::string::npos) tm.erase(dot);
+      std::string_view tm = Rw5ValueView(fields, "TM");
+      tm = tm.substr(0, tm.find('.'));
       obs.ObsTime = tm;
     }
-    const SplitResult sats = SplitAt(line, "Number of Satellites Avg:");
-    if (sats.found) obs.ObsSats = FirstWord(sats.after);
+    constexpr std::string_view kSatellites = "Number of Satellites Avg:";
+    const std::size_t satellites = line.find(kSatellites);
+    if (satellites != std::string_view::npos)
+      obs.ObsSats = FirstWord(line.substr(satellites + kSatellites.size()));
     if (Contains(line, "Fixed Readings") && obs.ObsSolution.empty()) obs.ObsSolution = "Fix";
-    const SplitResult readings = SplitAt(line, "Readings:");
-    if (readings.found) {
+    constexpr std::string_view kReadings = "Readings:";
+    const std::size_t readings = line.find(kReadings);
+    if (readings != std::string_view::npos) {
       // "Valid Readings: XY: 10 Z: 10": the horizontal count.
-      const SplitResult horizontal = SplitAt(readings.after, "XY:");
-      obs.ObsEpochs = FirstWord(horizontal.found ? horizontal.after : readings.after);
+      const std::string_view after = line.substr(readings + kReadings.size());
+      const std::size_t horizontal = after.find("XY:");
+      obs.ObsEpochs =
+          FirstWord(horizontal != std::string_view::npos ? after.substr(horizontal + 3) : after);
     } else if (Contains(line, " odczyt")) {
       std::string word = FirstWord(line);
       while (!word.empty() && word[0] == ',') word.erase(0, 1);

@@ -74,7 +74,8 @@ class TStatisticsScanIndex {
 
  private:
   enum class Step : std::uint8_t { Skip, Read, Stop };
-  static Step Classify(const std::string& normalisedLine);
+  // `fields`: the normalised line after a ",".
+  static Step Classify(std::string_view fields);
   std::vector<Step> FStep;
   std::vector<std::uint32_t> FNextToRead;
 };

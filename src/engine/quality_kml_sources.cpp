@@ -24,7 +24,8 @@ TKmlInput KmlInputOf(const TGpsRawReport& engine) {
         {base.name, StrToFloatLenient(base.northing), StrToFloatLenient(base.easting)});
   for (const tsppoint& point : engine.sppointlist)
     input.reportedPoints.push_back({point.nr, point.x, point.y});
-  // Catalog points join here once the report holds its catalog table.
+  for (const TGeoPointGNSS& point : engine.StoredPointsTable.PointList)
+    input.catalogPoints.push_back({point.name, point.x, point.y});
   return input;
 }
 

@@ -9,6 +9,7 @@ void PrepareReportRun(TGpsRawReport& run, const TReportOptions& options,
   run.EpsgCodeOf = services.epsgCodeOf;
   run.SystemNameAt = services.systemNameAt;
   run.TodayText = services.today;
+  run.PointsFilePath = services.catalogFilePath;
   run.AskLocFile = services.askLocFile;
 }
 

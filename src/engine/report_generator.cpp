@@ -163,6 +163,7 @@ void TGpsRawReport::RunReportBody() {
   WriteCompanionLocalisationReport();
   ResetBodyState();
   ResetGnssPointState();
+  ResetStationAndCatalogState();
   StatisticsIndex.reset();
   RunMainPass(lines);
   StatisticsIndex.reset();
@@ -170,6 +171,8 @@ void TGpsRawReport::RunReportBody() {
   CrdPoints.clear();
   CrdPointsRead = false;
   // The averaging and control-comparison lists join here.
+  if (CheckBoxAvCoord) AverageRepeatedPoints();
+  if (CheckBoxCtrlPtsCoord) CompareWithCatalog();
   if (HtmlMode && mode != TOpenBlock::None && mode != TOpenBlock::InformationLines) AddLine("</table>");
   // The stream the comments named is the report's correction stream.
   if (!StreamName.empty()) NtripStreamName = StreamName;
@@ -184,6 +187,8 @@ void TGpsRawReport::DateChange(const std::string& newDate) {
   // An empty date is a time that could not be read: no day ends.
   if (newDate.empty() || newDate == JBDTc) return;
   // When a day ends, its averaging and comparison lists join here.
+  if (!JBDTc.empty() && CheckBoxAvCoord && CheckBoxAvRepByDay) AverageRepeatedPoints();
+  if (!JBDTc.empty() && CheckBoxCtrlPtsCoord && CheckBoxCtrRepByDay) CompareWithCatalog();
   JBDTr = newDate;
   if (JBDTc.empty() || (mode != TOpenBlock::None && !CheckBoxDate)) EndSection();
   JBDTc = newDate;

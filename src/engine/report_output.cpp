@@ -26,7 +26,16 @@ std::string TGpsRawReport::CellHtml(std::string_view html, int width) const {
   }
   if (width == 0) return std::string(html);
   // Never cut: a longer text keeps its length and still gets its separating blank.
-  return PadText(html, width > 0 ? width - 1 : width + 1) + " ";
+  const std::size_t want = static_cast<std::size_t>(width > 0 ? width - 1 : -(width + 1));
+  const std::size_t have = Utf8Length(html);
+  const std::size_t pad = have < want ? want - have : 0;
+  std::string cell;
+  cell.reserve(html.size() + pad + 1);
+  if (width < 0) cell.append(pad, ' ');
+  cell.append(html);
+  if (width > 0) cell.append(pad, ' ');
+  cell.push_back(' ');
+  return cell;
 }
 
 std::string TGpsRawReport::Row(const std::string& cells) const {

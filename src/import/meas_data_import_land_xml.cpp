@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 #include "import/xml_import_support.h"
 #include "infra/text_utils.h"
@@ -58,6 +59,7 @@ class LandXmlReader {
       }
     }
 
+    IndexPointsByName();
     for (pugi::xml_node survey : root.children("Survey")) {
       for (pugi::xml_node setup : survey.children("GPSSetup")) {
         if (file_.IsWhole(setup)) ReadSurveySetup(setup);
@@ -69,6 +71,7 @@ class LandXmlReader {
     }
 
     std::reverse(data_.MeasPointList.begin(), data_.MeasPointList.end());
+    IndexPointsByName();
 
     for (pugi::xml_node survey : vendor.children("Survey")) {
       for (pugi::xml_node setup : survey.children("GPSSetup")) {
@@ -87,6 +90,17 @@ class LandXmlReader {
   }
 
  private:
+  // The first point of each name in list order, as a walk of the list would find it; made
+  // again when the order changes (the list itself does not grow while it is used).
+  void IndexPointsByName() {
+    firstByName_.clear();
+    for (const auto& p : data_.MeasPointList) firstByName_.emplace(p->name, p.get());
+  }
+  PMeasPoint PointNamed(const std::string& name) const {
+    const auto found = firstByName_.find(name);
+    return found == firstByName_.end() ? nullptr : found->second;
+  }
+
   void ReadCgPoint(pugi::xml_node cg) {
     auto p = std::make_unique<TMeasPoint>();
     p->fixName = "Auto";
@@ -111,7 +125,7 @@ class LandXmlReader {
     pugi::xml_node position = setup.child("GPSPosition");
     if (!position) return;  // a set-up without a position names no point
     const std::string name = position.attribute("pntRef").value();
-    PMeasPoint p = data_.GetMPointByNrAndType(name, -1);
+    PMeasPoint p = PointNamed(name);
     if (p == nullptr) return;
     const std::string what = "set-up of \"" + name + "\": ";
     p->hAnt = ReadNumber(setup.attribute("antennaHeight").value(), what + "antennaHeight");
@@ -129,7 +143,7 @@ class LandXmlReader {
 
   void ReadVendorPoint(pugi::xml_node point) {
     const std::string name = point.attribute("uniqueID").value();
-    PMeasPoint p = data_.GetMPointByNrAndType(name, -1);
+    PMeasPoint p = PointNamed(name);
     if (p == nullptr) return;
     const std::string what = "point \"" + name + "\": ";
     const std::string cls = point.attribute("class").value();
@@ -154,7 +168,7 @@ class LandXmlReader {
     pugi::xml_node position = setup.child("GPSPosition");
     if (!position) return;
     const std::string name = position.attribute("targetPntRef").value();
-    PMeasPoint p = data_.GetMPointByNrAndType(name, -1);
+    PMeasPoint p = PointNamed(name);
     if (p == nullptr) return;
     const std::string what = "vendor set-up of \"" + name + "\": ";
     if (pugi::xml_node quality = position.child("GPSQuality")) {
@@ -175,6 +189,7 @@ class LandXmlReader {
   const std::string& path_;
   TMeasData& data_;
   TDateTime jobTime_ = 0;
+  std::unordered_map<std::string, PMeasPoint> firstByName_;
 };
 
 }  // namespace

@@ -430,6 +430,11 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
+  // One allocation for the list: a line ends at every "\n" and at every "\r" not before one.
+  size_t breaks = 0;
+  for (size_t i = 0; i < text.size(); ++i)
+    breaks += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+  lines.reserve(breaks + 1);
   size_t start = 0;
   size_t i = 0;
   while (i < text.size()) {

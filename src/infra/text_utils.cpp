@@ -222,7 +222,7 @@ int FieldCount(std::string_view text, int flags) {
   return static_cast<int>(SplitFields(text, flags, 1000).size());
 }
 
-std::string GetRw5Value(std::string_view line, std::string_view key) {
+std::string_view Rw5ValueView(std::string_view line, std::string_view key) {
   // The first "," + key, found without building that text.
   size_t p = std::string_view::npos;
   for (size_t at = line.find(key, 1); at != std::string_view::npos; at = line.find(key, at + 1)) {
@@ -234,7 +234,11 @@ std::string GetRw5Value(std::string_view line, std::string_view key) {
   if (p == std::string_view::npos) return {};
   size_t start = p + 1 + key.size();
   size_t end = line.find(',', start);
-  return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
+  return line.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
+std::string GetRw5Value(std::string_view line, std::string_view key) {
+  return std::string(Rw5ValueView(line, key));
 }
 
 KeyValueResult GetKeyValue(std::string_view list, std::string_view key, std::string_view sep,
@@ -361,6 +365,21 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
     static constexpr std::string_view kMarker = "!@##$#@#$#$#@";
     return ReplaceEachOnce(ReplaceEachOnce(text, oldText, kMarker), kMarker, newText);
   }
+  // Common cases without the rescanning matcher: no occurrence, or one character that the
+  // new text does not hold (no occurrence can then form across a seam).
+  const size_t first = text.find(oldText);
+  if (first == std::string_view::npos) return std::string(text);
+  if (oldText.size() == 1) {
+    std::string out(text.substr(0, first));
+    out.reserve(text.size() + newText.size());
+    for (size_t i = first; i < text.size(); ++i) {
+      if (text[i] == oldText[0])
+        out.append(newText);
+      else
+        out.push_back(text[i]);
+    }
+    return out;
+  }
   return ReplaceRescanning(text, oldText, newText);
 }
 
@@ -431,27 +450,32 @@ double StrToFloatDot(std::string_view text) {
 }
 
 double StrToFloatLenient(std::string_view text) {
-  std::string s;
-  s.reserve(text.size());
-  for (char c : text) {
-    if (c == '.') c = ',';
-    if ((c >= '0' && c <= '9') || c == ',' || c == '-' || c == 'E' || c == 'e') s.push_back(c);
+  // The digits, signs, exponent marks and decimal separators of the text, with the first
+  // separator as the decimal point and any later one dropped; usually on the stack.
+  char local[64];
+  std::string heap;
+  char* kept = local;
+  if (text.size() > sizeof local) {
+    heap.resize(text.size());
+    kept = heap.data();
   }
-  size_t b = 0;
-  while (b < s.size() && (s[b] == 'E' || s[b] == 'e')) ++b;
-  s.erase(0, b);
-  if (s.empty()) return 0;
-  std::string t;
-  t.reserve(s.size());
+  std::size_t n = 0;
   bool pointDone = false;
-  for (char c : s) {
-    if (c == ',') {
-      if (!pointDone) t.push_back('.');
+  bool leading = true;  // exponent marks before anything else are dropped
+  for (char c : text) {
+    if (c == '.' || c == ',') {
+      leading = false;
+      if (!pointDone) kept[n++] = '.';
       pointDone = true;
-    } else {
-      t.push_back(c);
+    } else if ((c >= '0' && c <= '9') || c == '-') {
+      leading = false;
+      kept[n++] = c;
+    } else if ((c == 'E' || c == 'e') && !leading) {
+      kept[n++] = c;
     }
   }
+  if (n == 0) return 0;
+  const std::string_view t(kept, n);
   double v;
   if (ParseDecimal(t, v)) return v;
   return ReadNumberPrefix(t);
@@ -472,13 +496,19 @@ std::string FormatFixed(int digits, double x) {
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const double power = digits <= 22 ? kPowers[digits] : std::pow(10.0, digits);
-  // The volatile accesses keep the product between the two mode switches.
+  // The volatile accesses keep the product between the two mode switches, which are made
+  // only when another mode is in force.
+  double scaled;
   const int oldMode = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  volatile double in = x;
-  volatile double product = in * power;
-  std::fesetround(oldMode);
-  const double scaled = product;
+  if (oldMode == FE_TONEAREST) {
+    scaled = x * power;
+  } else {
+    std::fesetround(FE_TONEAREST);
+    volatile double in = x;
+    volatile double product = in * power;
+    std::fesetround(oldMode);
+    scaled = product;
+  }
   // Ties to the even neighbour; floor and the difference are exact in every rounding mode.
   double r = std::floor(scaled);
   const double frac = scaled - r;
@@ -488,16 +518,17 @@ std::string FormatFixed(int digits, double x) {
   // so that no second rounding can happen.
   char buf[400];  // a double has at most 309 integer digits
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, 0);
-  std::string intDigits(buf, res.ptr);
-  if (static_cast<int>(intDigits.size()) <= digits) {
-    intDigits.insert(0, static_cast<size_t>(digits) + 1 - intDigits.size(), '0');
-  }
+  const std::string_view intDigits(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t places = static_cast<size_t>(digits);
+  // Zeros in front when the number has no more digits than decimals.
+  const size_t zeros = intDigits.size() <= places ? places + 1 - intDigits.size() : 0;
+  const size_t whole = zeros + intDigits.size() - places;  // digits before the point
   std::string out;
+  out.reserve(whole + places + 2);
   if (r < 0) out.push_back('-');  // r == 0 (including -0.0) never gets a sign
-  out.append(intDigits, 0, intDigits.size() - static_cast<size_t>(digits));
-  if (digits > 0) {
-    out.push_back('.');
-    out.append(intDigits, intDigits.size() - static_cast<size_t>(digits), std::string::npos);
+  for (size_t i = 0; i < zeros + intDigits.size(); ++i) {
+    if (i == whole) out.push_back('.');
+    out.push_back(i < zeros ? '0' : intDigits[i - zeros]);
   }
   return out;
 }

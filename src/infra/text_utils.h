@@ -31,6 +31,8 @@ int FieldCount(std::string_view text, int flags);
 
 // Value of ",KEY..." in an RW5-style line, up to the next comma.
 std::string GetRw5Value(std::string_view line, std::string_view key);
+// The same as a view into `line` (empty when missing).
+std::string_view Rw5ValueView(std::string_view line, std::string_view key);
 
 struct KeyValueResult {
   std::string value;

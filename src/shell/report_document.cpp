@@ -102,13 +102,12 @@ std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
                                                      const ReportSettings& settings,
                                                      const std::string& catalogFilePath,
                                                      const std::string& locFilePath) {
-  // The catalog file is kept by the window; reports do not read one yet.
-  (void)catalogFilePath;
   std::unique_ptr<ReportDocument> doc(new ReportDocument());
   Impl& d = *doc->FImpl;
   d.path = path;
   try {
     TReportServices services;
+    services.catalogFilePath = catalogFilePath;
     // The window asked the question before the run; the run takes its answer.
     if (!locFilePath.empty()) services.askLocFile = [locFilePath](const std::string&) { return locFilePath; };
     d.report = MakeReport(ReadRawInput(path), settings.FImpl->options, services);

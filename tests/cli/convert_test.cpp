@@ -10,6 +10,7 @@
 
 #include "geodesy/grid_conversions.h"
 #include "support/cli_runner.h"
+#include "support/temp_folder.h"
 
 namespace kelvano {
 namespace {
@@ -108,8 +109,8 @@ TEST(ConvertCommand, BadLinesAreReportedWithTheirNumbersAndSkipped) {
 
 TEST(ConvertCommand, ReadsNamedFilesAndNamesThemInMessages) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("kelvano_convert_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const test::TempFolder temp;
+  const fs::path& dir = temp.path();
   const fs::path a = dir / "a.txt", b = dir / "b.txt";
   std::ofstream(a) << "52 19\n";
   std::ofstream(b) << "x y\n53 19\n";
@@ -119,7 +120,6 @@ TEST(ConvertCommand, ReadsNamedFilesAndNamesThemInMessages) {
   EXPECT_EQ(Pairs(r.out).size(), 2u);
   EXPECT_NE(r.err.find(b.string() + ":1:"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("missing.txt"), std::string::npos) << r.err;
-  fs::remove_all(dir);
 }
 
 TEST(ConvertCommand, RejectsBadOptions) {

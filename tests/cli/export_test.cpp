@@ -48,6 +48,20 @@ TEST_F(ExportCommand, CoordinatesInTheChosenLayout) {
   }
 }
 
+TEST_F(ExportCommand, CoordinatesAfterAveraging) {
+  // A measured twice, 0.03 m apart: x 10.00 with mp 0.01 and x 10.03 with mp 0.02.
+  const std::vector<std::string> args = {"export", "coords", Fixture("average_weighted.rw5"),
+                                         "-o", out, "--layout", "4", "--set", "CheckBoxAvCoord=1"};
+  std::vector<std::string> weighted = args;
+  weighted.insert(weighted.end(), {"--set", "CheckBoxAvCoordUseRMS=1"});
+  CliResult r = RunCli(weighted);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadWholeFile(out), "A 10.006 20.000 5.000 0.0120 0.0120 PKT\r\n");
+  r = RunCli(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadWholeFile(out), "A 10.015 20.000 5.000 0.0150 0.0150 PKT\r\n");
+}
+
 TEST_F(ExportCommand, BasesAndVectors) {
   CliResult r = RunCli({"export", "bases", Fixture("base_height_later.rw5"), "-o", out});
   ASSERT_EQ(r.exitCode, 0) << r.err;

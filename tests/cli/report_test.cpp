@@ -40,10 +40,12 @@ class ReportCommand : public test::TempDirTest {
 };
 
 TEST_F(ReportCommand, BuiltInTemplatesMatchTheGoldenReports) {
-  // The job fixture holds the set-up sections; the shipped demo job adds bases and points.
+  // The job fixture holds the set-up sections; the shipped demo job adds bases and points; the
+  // station job mixes GNSS, total-station and computed points.
   const std::pair<fs::path, std::string> inputs[] = {
       {kData / "job.rw5", "job"},
-      {fs::path(KELVANO_SOURCE_DATA_DIR) / "demo" / "demo.rw5", "demo"}};
+      {fs::path(KELVANO_SOURCE_DATA_DIR) / "demo" / "demo.rw5", "demo"},
+      {kData / "station_job.rw5", "station_job"}};
   for (const auto& [input, golden] : inputs) {
     for (int n = 1; n <= 3; ++n) {
       for (const char* style : {"text", "html"}) {

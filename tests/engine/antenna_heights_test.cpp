@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "report_test_engine.h"
+#include "support/temp_folder.h"
 
 namespace kelvano {
 namespace {
@@ -179,12 +180,7 @@ TEST(AntennaHeights, EveryBodyRunStartsAfresh) {
 
 class AntennaTableFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path = std::filesystem::temp_directory_path() /
-           ("kelvano_antenna_table_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-  void TearDown() override { std::filesystem::remove(path); }
+  void SetUp() override { path = folder.path() / "antenna_table.txt"; }
   void Write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
   std::string Error() {
     try {
@@ -194,6 +190,7 @@ class AntennaTableFile : public ::testing::Test {
     }
     return {};
   }
+  test::TempFolder folder;
   std::filesystem::path path;
 };
 

@@ -7,6 +7,7 @@
 #include "services/coordinate_export.h"
 #include "services/vector_export.h"
 #include "support/cli_runner.h"
+#include "support/temp_dir_test.h"
 
 namespace kelvano {
 namespace {
@@ -66,17 +67,7 @@ TEST(CoordinateExport, DecimalsFollowThePrecisions) {
   EXPECT_EQ(lines[0], "P1 5000000.12 6500000.99 101.2 0.012 0.02 BUD");
 }
 
-class ExportFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("kelvano_exports_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
-};
+class ExportFiles : public test::TempDirTest {};
 
 TEST_F(ExportFiles, CrLfLinesInTheAnsiCodePage) {
   tsppoint p = P1();

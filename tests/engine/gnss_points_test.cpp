@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "points_test_support.h"
+#include "support/temp_dir_test.h"
 
 namespace kelvano {
 namespace {
@@ -116,18 +117,13 @@ void WriteCrd(const std::filesystem::path& path, const std::vector<TCrdPoint>& p
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class CrdTest : public ::testing::Test {
+class CrdTest : public test::TempDirTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("kelvano_crd_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    TempDirTest::SetUp();
     std::filesystem::copy_file(PointsFixture("crd_points.rw5"), dir / "job.rw5",
                                std::filesystem::copy_options::overwrite_existing);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
 };
 
 TEST_F(CrdTest, CompanionRecordReplacesThePointsCoordinates) {

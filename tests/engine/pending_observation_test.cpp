@@ -174,6 +174,34 @@ TEST(StatisticsScan, StatusCommentGivesTheWholeSolutionName) {
   }
 }
 
+// Comment marks separate fields and runs of separators count as one; an average is a key
+// only as a whole "--NAME Avg:".
+TEST(StatisticsScan, CommentMarksAndSeparatorRuns) {
+  struct Case {
+    const char* line;
+    const char* rms2d;
+    const char* rms1d;
+    const char* pdop;
+  };
+  const Case cases[] = {
+      {"--HRMS Avg: 0.012 SD: 0.001", "0.012", "", ""},
+      {"---HRMS Avg: 0.012", "", "", ""},  // "-HRMS:" follows no separator
+      {"----HRMS Avg: 0.012", "0.012", "", ""},
+      {"--HRMS Avg:0.012--VRMS Avg: 0.020", "0.012VRMS:", "", ""},
+      {"--Info, , ,HRMS:0.011,, ,VRMS: 0.021", "0.011", "0.021", ""},
+      {"--Info,--PDOP Avg: 1.4", "", "", "1.4"},
+      {"--Info--PDOP Avg 1.4", "", "", ""},
+      {"--HRMS Avg 0.012", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
+    EXPECT_EQ(obs.ObsRMS2D, c.rms2d) << c.line;
+    EXPECT_EQ(obs.ObsRMS1D, c.rms1d) << c.line;
+    EXPECT_EQ(obs.ObsPDOP, c.pdop) << c.line;
+  }
+}
+
 TEST(StatisticsScan, EpochsFromTheReadingsComment) {
   struct Case {
     const char* line;
@@ -313,6 +341,20 @@ TEST(CrdFile, CompanionPath) {
   EXPECT_EQ(CompanionPath("/a/job.rw5", ".crd"), "/a/job.crd");
   EXPECT_EQ(CompanionPath("/a.b/job", ".crd"), "/a.b/job.crd");
   EXPECT_EQ(CompanionPath("C:\\x.y\\job.raw", ".crd"), "C:\\x.y\\job.crd");
+}
+
+// The shown time and date are those of the general date formatter.
+TEST(ObservationTimes, TimeAndDateTextsAreThoseOfTheFormatter) {
+  const TDateTime times[] = {EncodeDateTime(2016, 5, 24, 10, 1, 2),
+                             EncodeDateTime(1999, 12, 31, 23, 59, 59) + 0.999 / 86400.0,
+                             EncodeDateTime(2024, 2, 29, 0, 0, 0),
+                             EncodeDateTime(1900, 1, 1, 12, 30, 0) - 0.0004 / 86400.0,
+                             GpsTimeToLocal(2314, 201245.5),
+                             1e300};
+  for (const TDateTime t : times) {
+    EXPECT_EQ(TimeText(t), FormatDateTime("hh:nn:ss", t)) << t;
+    EXPECT_EQ(DateText(t), FormatDateTime("dd-mm-yyyy", t)) << t;
+  }
 }
 
 }  // namespace

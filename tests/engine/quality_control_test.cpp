@@ -9,6 +9,7 @@
 #include "engine/gps_raw_report.h"
 #include "engine/quality_control.h"
 #include "engine/quality_kml_sources.h"
+#include "support/temp_folder.h"
 
 namespace kelvano::test {
 namespace {
@@ -252,16 +253,14 @@ TEST(QualityExclusion, OneRunWithoutTheFailingPointsThenAllAgain) {
 
 TEST(QualityExclusion, ThresholdsAreOffAgainWhenTheRunFails) {
   // A folder in place of the raw file: reading it fails.
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("kelvano_qc_" + std::to_string(::getpid()) + ".rw5");
+  const test::TempFolder temp;
+  const std::filesystem::path folder = temp.path() / "job.rw5";
   std::filesystem::create_directories(folder);
   TGpsRawReport engine;
   engine.RawFilePath = folder.string();
   EXPECT_THROW(RegenerateWithoutFailingPoints(engine, GetCriteria({})), std::exception);
   EXPECT_EQ(engine.Exclusion.MinSat, -1);
   EXPECT_EQ(engine.Exclusion.MaxPDOP, 1e20);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "report_test_engine.h"
+#include "support/temp_folder.h"
 
 namespace kelvano {
 namespace {
@@ -164,7 +165,8 @@ TEST(ReportTemplate, KeywordInsideALineIsCopiedAndNoBodyRuns) {
 
 TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
   namespace fs = std::filesystem;
-  const fs::path file = fs::temp_directory_path() / "kelvano_report_generator_date.rw5";
+  const test::TempFolder temp;
+  const fs::path file = temp.path() / "job.rw5";
   { std::ofstream(file) << "JB,NMx\n"; }
   fs::last_write_time(file, fs::file_time_type::clock::now());
   TTestReportEngine engine;
@@ -177,10 +179,9 @@ TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
   EXPECT_EQ(fileDate.size(), 10u);
   EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024 " + fileDate + " 1k $OTHER");
 
-  engine.RawFilePath = (fs::temp_directory_path() / "kelvano_no_such_file.rw5").string();
+  engine.RawFilePath = (temp.path() / "no_such_file.rw5").string();
   engine.GenerateReport();
   EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024  1k $OTHER");
-  fs::remove(file);
 }
 
 TEST(ReportTemplate, HtmlUnderlineTurnsTheLineAboveIntoAHeading) {

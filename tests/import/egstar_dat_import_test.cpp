@@ -13,7 +13,7 @@ namespace {
 using test::Dms;
 using test::Rw5Lines;
 using test::TestProjectionDatabase;
-using test::TextImportFolder;
+using test::TempFolder;
 
 // A point line of 45 comma-separated fields: sensible values, changed by `fields`.
 std::string PointLine(const std::map<int, std::string>& fields) {
@@ -39,7 +39,7 @@ class EgstarDatTest : public ::testing::Test {
     ImportEgstarDat(folder_.WriteLines("points.dat", lines), d);
     return d;
   }
-  TextImportFolder folder_;
+  TempFolder folder_;
 };
 
 TEST_F(EgstarDatTest, BasesPointsEpochsAndOffset) {

@@ -15,7 +15,7 @@ using test::Dms;
 using test::PointsOfType;
 using test::Rw5Lines;
 using test::TestProjectionDatabase;
-using test::TextImportFolder;
+using test::TempFolder;
 
 class LandstarCsvTest : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class LandstarCsvTest : public ::testing::Test {
     ImportLandstarCsv(folder_.WriteLines("points.csv", lines), d);
     return d;
   }
-  TextImportFolder folder_;
+  TempFolder folder_;
 };
 
 std::vector<std::string> Names(const TMeasData& d) {

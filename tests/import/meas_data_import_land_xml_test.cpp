@@ -177,6 +177,31 @@ TEST(LandXmlFailures, NegativeVarianceIsReported) {
   EXPECT_NE(r.message.find("negative variance"), std::string::npos) << r.message;
 }
 
+// Set-ups and vendor points go to the first point of their name: in file order before the
+// list is reversed, in list order after it.
+TEST(LandXmlRepeatedNames, EachLookUpFindsTheFirstPointOfTheName) {
+  TempFolder dir;
+  const std::string path = dir.Write("twice.xml",
+      "<LandXML><CgPoints><CgPoint name=\"7\">1 2</CgPoint><CgPoint name=\"7\">3 4</CgPoint>"
+      "</CgPoints><Survey><GPSSetup antennaHeight=\"1.5\"><GPSPosition pntRef=\"7\"/></GPSSetup>"
+      "</Survey><HexagonLandXML><Point uniqueID=\"7\" class=\"reference\"/><Survey><GPSSetup>"
+      "<GPSPosition targetPntRef=\"7\"><GPSQuality PDOP=\"2.5\"/></GPSPosition></GPSSetup>"
+      "</Survey></HexagonLandXML></LandXML>");
+  TMeasData d;
+  ASSERT_TRUE(ImportLandXml(path, d).complete);
+  ASSERT_EQ(d.MeasPointList.size(), 2u);
+  const TMeasPoint& second = *d.MeasPointList[0];  // the list is in reverse file order
+  const TMeasPoint& first = *d.MeasPointList[1];
+  EXPECT_EQ(first.x, 1);
+  EXPECT_EQ(first.hAnt, 1.5);
+  EXPECT_EQ(first.sourceType, kMeasBase);
+  EXPECT_NE(first.PDOP, 2.5);
+  EXPECT_EQ(second.x, 3);
+  EXPECT_NE(second.hAnt, 1.5);
+  EXPECT_NE(second.sourceType, kMeasBase);
+  EXPECT_EQ(second.PDOP, 2.5);
+}
+
 TEST(LandXmlFailures, TruncatedFileKeepsTheWholePoints) {
   TempFolder dir;
   const std::string whole = test::ReadBytes(ImportFixture("survey_gnss.xml"));
@@ -192,7 +217,7 @@ TEST(LandXmlFailures, TruncatedFileKeepsTheWholePoints) {
 
 TEST(LandXmlFailures, UnreadableFiles) {
   TempFolder dir;
-  const std::string paths[] = {dir.Path("missing.xml"), dir.Write("empty.xml", ""),
+  const std::string paths[] = {dir.File("missing.xml"), dir.Write("empty.xml", ""),
                                dir.Write("bin.xml", std::string("\0\x01\x02\xff\xfe<", 6))};
   for (const std::string& path : paths) {
     TMeasData d;

@@ -221,7 +221,7 @@ TEST(JobXmlFailures, UnreadableFilesGiveAMessageAndNoPoints) {
     std::string expected;
   };
   const Case cases[] = {
-      {dir.Path("missing.jxl"), "cannot be read"},
+      {dir.File("missing.jxl"), "cannot be read"},
       {dir.Write("empty.jxl", ""), "not XML"},
       {dir.Write("binary.jxl", binary), "not XML"},
       {dir.Write("text.jxl", "JB,NMsite\nGS,PN1\n"), "not XML"},

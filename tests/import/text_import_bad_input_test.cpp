@@ -15,7 +15,7 @@ namespace kelvano {
 namespace {
 
 using test::Rw5Lines;
-using test::TextImportFolder;
+using test::TempFolder;
 
 using Reader = std::function<void(const std::string&, TMeasData&)>;
 
@@ -61,7 +61,7 @@ class BadInputTest : public ::testing::TestWithParam<Format> {
     }
     return {};
   }
-  TextImportFolder folder_;
+  TempFolder folder_;
   test::ScopedTimeZone utc_{"UTC0"};
 };
 
@@ -73,9 +73,9 @@ TEST_P(BadInputTest, ValidSampleReads) {
 }
 
 TEST_P(BadInputTest, MissingFile) {
-  const std::string path = folder_.Path("missing.txt");
+  const std::string path = folder_.File("missing.txt");
   EXPECT_EQ(ErrorOf(path), path + ": the file does not exist");
-  EXPECT_EQ(ErrorOf(folder_.Path("")).find(": not a file"), folder_.Path("").size());
+  EXPECT_EQ(ErrorOf(folder_.File("")).find(": not a file"), folder_.File("").size());
 }
 
 TEST_P(BadInputTest, EmptyFile) {
@@ -196,7 +196,7 @@ TEST(TextImportSupport, WholeNumbersAndRounding) {
 }
 
 TEST(TextImportSupport, Utf16WithByteOrderMarkReads) {
-  TextImportFolder folder;
+  TempFolder folder;
   std::string bytes = "\xFF\xFE";
   for (char c : std::string("Name,Code\r\nP1,k\xF3" "d\r\n")) {
     bytes += c == '\xF3' ? '\xF3' : c;  // U+00F3 in UTF-16 LE is F3 00

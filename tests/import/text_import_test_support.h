@@ -10,46 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 #include "geodesy/projections_manager.h"
 #include "import/meas_data.h"
 #include "import/meas_data_export_raw.h"
 
 namespace kelvano::test {
-
-class TextImportFolder {
- public:
-  TextImportFolder() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("kelvano_textimport_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TextImportFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TextImportFolder(const TextImportFolder&) = delete;
-  TextImportFolder& operator=(const TextImportFolder&) = delete;
-
-  // Writes the bytes as they are and returns the file's path.
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    return file.string();
-  }
-  // Lines joined with CR LF, a final CR LF included.
-  std::string WriteLines(const std::string& name, const std::vector<std::string>& lines) const {
-    std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
-    return Write(name, text);
-  }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Points the program's projection manager at a database with the 1992 system (Poland) and
 // one 2000 zone, for as long as the object lives.
@@ -73,7 +40,7 @@ class TestProjectionDatabase {
   }
 
  private:
-  TextImportFolder folder_;
+  TempFolder folder_;
 };
 
 // Sets the time zone of the process for as long as the object lives.

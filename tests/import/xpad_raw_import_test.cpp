@@ -11,7 +11,7 @@ namespace {
 
 using test::Rw5Lines;
 using test::ScopedTimeZone;
-using test::TextImportFolder;
+using test::TempFolder;
 
 class XPadRawTest : public ::testing::Test {
  protected:
@@ -20,7 +20,7 @@ class XPadRawTest : public ::testing::Test {
     ImportXPadRaw(folder_.WriteLines("job.raw", lines), d);
     return d;
   }
-  TextImportFolder folder_;
+  TempFolder folder_;
   ScopedTimeZone utc_{"UTC0"};  // times as written unless a test chooses a zone
 };
 

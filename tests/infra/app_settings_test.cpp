@@ -113,7 +113,7 @@ TEST_F(AppSettingsTest, FailedWriteLeavesTheSettingsWhole) {
   EXPECT_EQ(test::ReadBytes(path), before);
   // No temporary files are left behind next to the settings.
   int files = 0;
-  for (const auto& e : fs::directory_iterator(temp_.Path())) files += e.is_regular_file() ? 1 : 0;
+  for (const auto& e : fs::directory_iterator(temp_.str())) files += e.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1);
 }
 

@@ -168,7 +168,7 @@ TEST_F(LanguageTest, SetupReadsTheSelectionAndTheLanguageFile) {
 }
 
 TEST_F(LanguageTest, SetupWithoutSelectionFile) {
-  SetupLanguage("Kelvax_PL.chm", {temp_.Path()});
+  SetupLanguage("Kelvax_PL.chm", {temp_.str()});
   EXPECT_EQ(LanguageName(), "Polski");
   EXPECT_EQ(GlobalLanguage().LanguageFile(), "");
 }

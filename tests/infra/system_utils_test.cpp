@@ -53,7 +53,7 @@ TEST(SystemUtilsTest, TempNamesAreFreshAndInTheTempFolder) {
 TEST(SystemUtilsTest, PrivateTempFolderIsTheUsersAlone) {
   test::TempFolder temp;
   test::ScopedEnv runtime("XDG_RUNTIME_DIR", "");
-  test::ScopedEnv tmp("TMPDIR", temp.Path());
+  test::ScopedEnv tmp("TMPDIR", temp.str());
   const std::string folder = PrivateTempFolder();
   struct stat st {};
   ASSERT_EQ(stat(folder.c_str(), &st), 0);

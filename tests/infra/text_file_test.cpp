@@ -140,7 +140,7 @@ TEST_F(TextFileTest, SaveReplacesWithoutLeavingTemporaryFiles) {
   SaveTextLines(path, {"new"}, TextEncoding::Ansi);
   EXPECT_EQ(test::ReadBytes(path), "new\r\n");
   int files = 0;
-  for (const auto& e : fs::directory_iterator(temp_.Path())) {
+  for (const auto& e : fs::directory_iterator(temp_.str())) {
     (void)e;
     ++files;
   }
@@ -169,7 +169,7 @@ TEST_F(TextFileTest, FailedSaveKeepsTheOldFileAndNamesIt) {
     EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
   }
   int files = 0;
-  for (const auto& e : fs::directory_iterator(temp_.Path())) {
+  for (const auto& e : fs::directory_iterator(temp_.str())) {
     (void)e;
     ++files;
   }
@@ -248,7 +248,7 @@ TEST_F(TextFileTest, LoadMissingFileNamesIt) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
-  EXPECT_THROW(LoadTextLines(temp_.Path()), std::runtime_error);  // a folder is no text file
+  EXPECT_THROW(LoadTextLines(temp_.str()), std::runtime_error);  // a folder is no text file
 }
 
 TEST_F(TextFileTest, LoadsAnEmptyFileAsNoLines) {

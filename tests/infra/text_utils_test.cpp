@@ -181,6 +181,10 @@ TEST(ReplaceAll, Table) {
       {"a#b", "#", "##", "a##b"},
       {"$x$", "$", "$$", "$$x$$"},
       {"a@b", "@", "@!", "a@!b"},
+      {"a,b,,c,", ",", "\t", "a\tb\t\tc\t"},  // one character: each occurrence once
+      {",,", ",", "", ""},
+      {"xyz", "q", "r", "xyz"},
+      {"N52.1", "N", "", "52.1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected) << c.text;

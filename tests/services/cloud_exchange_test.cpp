@@ -49,13 +49,11 @@ TEST(CloudTokenTest, TokenIsReadFromTheBarSeparatedPairs) {
 }
 
 TEST(CloudRequestBodyTest, EachLineIsEncodedAndPaddedSeparately) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("kelvano_ab_" + std::to_string(::getpid()))).string();
-  test::WriteBytes(path, "A\r\nB\r\n");
+  const test::TempFolder temp;
+  const std::string path = temp.Write("ab", "A\r\nB\r\n");
   TCloudRequestBody body;
   body.AddFileField(path);
   const std::string bytes = body.Finish(7);
-  std::filesystem::remove(path);
   const std::string fileName = std::filesystem::path(path).filename().string();
   EXPECT_EQ(bytes, "--" + kBoundary +
                        "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
@@ -70,14 +68,12 @@ TEST(CloudRequestBodyTest, Base64IsWrappedAfter76Characters) {
   EXPECT_EQ(Base64Encode("f"), "Zg==");
   EXPECT_EQ(Base64Encode("fo"), "Zm8=");
   EXPECT_EQ(Base64Encode("foo"), "Zm9v");
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("kelvano_long_" + std::to_string(::getpid())))
-                               .string();
-  test::WriteBytes(path, std::string(58, 'x') + "\r\n");  // 60 bytes with CR LF: 80 characters
+  const test::TempFolder temp;
+  // 60 bytes with CR LF: 80 characters
+  const std::string path = temp.Write("long", std::string(58, 'x') + "\r\n");
   TCloudRequestBody body;
   body.AddFileField(path);
   const std::string bytes = body.Finish(1);
-  std::filesystem::remove(path);
   const std::string encoded = Base64Encode(std::string(58, 'x') + "\r\n");
   ASSERT_EQ(encoded.size(), 80u);
   EXPECT_NE(bytes.find("\r\n\r\n" + encoded.substr(0, 76) + "\r\n" + encoded.substr(76) + "\r\n--"),

@@ -1,37 +1,34 @@
-// A test fixture with a private temporary folder, removed after each test, and a helper
-// that writes a file into it.
+// A test fixture with a private temporary folder (TempFolder), removed after each test, and
+// a helper that writes a file into it.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace kelvano::test {
 
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("kelvano_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    folder_ = std::make_unique<TempFolder>(
+        std::string("kelvano_") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+    dir = folder_->path();
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  void TearDown() override { folder_.reset(); }
   // Writes bytes as they are to dir/name and returns the path.
   std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path p = dir / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
+    return folder_->Write(name, bytes);
   }
   std::filesystem::path dir;
+
+ private:
+  std::unique_ptr<TempFolder> folder_;
 };
 
 }  // namespace kelvano::test

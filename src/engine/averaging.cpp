@@ -1,0 +1,179 @@
+// Averaging of repeated measurements, and the report's list of the averaged groups.
+#include "engine/averaging.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "infra/language.h"
+
+namespace kelvano {
+
+namespace {
+
+constexpr double kNoHeight = 1e20;
+
+bool HasHeight(const tsppoint& p) { return p.h < 1e19; }
+
+double Distance(const tsppoint& a, const tsppoint& b, bool useHeight) {
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  if (useHeight && HasHeight(a) && HasHeight(b)) {
+    const double dh = a.h - b.h;
+    return std::sqrt(dx * dx + dy * dy + dh * dh);
+  }
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The running sums of one group; plain sums, or sums under the weights 1/mp^2 and 1/mh^2.
+class TGroupSums {
+ public:
+  explicit TGroupSums(bool weighted) : weighted_(weighted) {}
+
+  void Add(const tsppoint& p) {
+    ++count_;
+    const double planeDivisor = AddPrecision(p.mp, weightXY_, sumMp_);
+    sumX_ += p.x / planeDivisor;
+    sumY_ += p.y / planeDivisor;
+    if (!HasHeight(p)) return;
+    ++heightCount_;
+    sumH_ += p.h / AddPrecision(p.mh, weightH_, sumMh_);
+  }
+
+  int Count() const { return count_; }
+
+  // The averaged point, named and dated like `first`.
+  tsppoint Mean(const tsppoint& first) const {
+    tsppoint mean = first;
+    const double planeDivisor = weighted_ ? weightXY_ : count_;
+    mean.x = sumX_ / planeDivisor;
+    mean.y = sumY_ / planeDivisor;
+    mean.mp = sumMp_ / planeDivisor;
+    if (heightCount_ == 0) {
+      mean.h = kNoHeight;
+      mean.mh = 0;
+    } else {
+      const double heightDivisor = weighted_ ? weightH_ : heightCount_;
+      mean.h = sumH_ / heightDivisor;
+      mean.mh = sumMh_ / heightDivisor;
+    }
+    return mean;
+  }
+
+ private:
+  // Adds the terms of a precision m to its sums; returns what the values are divided by
+  // (m^2 weighted, 1 plain).
+  double AddPrecision(double m, double& weightSum, double& precisionSum) const {
+    if (!weighted_) {
+      precisionSum += m;
+      return 1;
+    }
+    weightSum += 1 / (m * m);
+    precisionSum += 1 / m;
+    return m * m;
+  }
+
+  bool weighted_;
+  int count_ = 0, heightCount_ = 0;
+  double sumX_ = 0, sumY_ = 0, weightXY_ = 0, sumMp_ = 0;
+  double sumH_ = 0, weightH_ = 0, sumMh_ = 0;
+};
+
+}  // namespace
+
+TAveragingResult AverageRepeats(const std::vector<tsppoint>& points,
+                                const TAveragingSettings& settings) {
+  std::vector<tsppoint> work = points;
+  std::vector<bool> removed(work.size(), false);
+  std::vector<TAveragedGroup> groups;
+  const auto takesPart = [&](std::size_t i) {
+    return !removed[i] && (!settings.byDay || work[i].date == settings.day);
+  };
+  const auto near = [&](const tsppoint& a, const tsppoint& b) {
+    return Distance(a, b, settings.useHeight) <= settings.radius;
+  };
+
+  for (std::size_t first = 0; first < work.size(); ++first) {
+    if (!takesPart(first)) continue;
+    TGroupSums sums(settings.weighted);
+    sums.Add(work[first]);
+    std::vector<std::size_t> others;
+    for (std::size_t m = first + 1; m < work.size(); ++m) {
+      if (!takesPart(m) || !near(work[first], work[m])) continue;
+      sums.Add(work[m]);
+      others.push_back(m);
+    }
+    if (sums.Count() < 2) continue;
+
+    TAveragedGroup group;
+    group.members.push_back(work[first]);
+    for (std::size_t m : others) {
+      group.members.push_back(work[m]);
+      removed[m] = true;
+    }
+    tsppoint average = sums.Mean(work[first]);
+    // A point averaged on several days keeps the name it got on the first of them.
+    if (settings.byDay) {
+      for (std::size_t before = 0; before < first; ++before) {
+        if (removed[before] || !near(work[before], average)) continue;
+        average.nr = work[before].nr;
+        break;
+      }
+    }
+    work[first] = average;
+    group.average = std::move(average);
+    groups.push_back(std::move(group));
+  }
+
+  TAveragingResult result;
+  result.points.reserve(work.size());
+  for (std::size_t i = 0; i < work.size(); ++i)
+    if (!removed[i]) result.points.push_back(std::move(work[i]));
+  result.groups = std::move(groups);
+  return result;
+}
+
+void TGpsRawReport::AverageRepeatedPoints() {
+  TAveragingSettings settings;
+  settings.radius = ValEditACRadius;
+  settings.useHeight = CheckBoxAvCoordUseH;
+  settings.weighted = CheckBoxAvCoordUseRMS;
+  settings.byDay = CheckBoxAvRepByDay;
+  settings.day = JBDTc;
+  TAveragingResult result = AverageRepeats(sppointlist, settings);
+  sppointlist = std::move(result.points);
+  if (result.groups.empty()) return;
+
+  const std::string averagedText = Tr("msgAvPt", "punkt uśredniony");
+  const std::string marker =
+      HtmlMode ? "<td colspan=\"4\">(" + averagedText + ")</td>" : " (" + averagedText + ")";
+  const std::string header =
+      TableOpen() + Row(TDmsgNr + PlaneHeader() + Cell(Tr("msgDevX", "odch.x"), 7) +
+                        Cell(Tr("msgDevY", "odch.y"), 7) + Cell(Tr("msgHdev", "o.poz."), 7) +
+                        Cell(Tr("msgDevH", "odch.h"), 0));
+  StringList lines;
+  for (const TAveragedGroup& group : result.groups) {
+    const tsppoint& mean = group.average;
+    lines.push_back(LineForm(""));
+    lines.push_back(header);
+    for (const tsppoint& p : group.members) {
+      const double dx = p.x - mean.x, dy = p.y - mean.y;
+      const bool hasHeight = HasHeight(p);
+      lines.push_back(Row(
+          Cell(p.nr, 13) + PlaneValues(p.x, p.y, p.h, hasHeight) +
+          Cell(FormatFixed(PrecXY, dx), -7) + Cell(FormatFixed(PrecXY, dy), -7) +
+          Cell(FormatFixed(PrecXY, std::sqrt(dx * dx + dy * dy)), -7) +
+          Cell(hasHeight ? FormatFixed(PrecH, p.h - mean.h) : std::string(), -7)));
+    }
+    lines.push_back(Row(Cell(mean.nr, 13) + PlaneValues(mean.x, mean.y, mean.h, HasHeight(mean)) +
+                        marker));
+    if (HtmlMode) lines.push_back("</table>");
+  }
+
+  EndSection();
+  // The title and the lines as one block, each ended by a line break: the block ends with an
+  // empty line. Kept as one report line each, so that line numbers of later rows hold.
+  ReportSL.push_back(Title(Tr("msgRpAvPt", "Wykaz uśrednionych współrzędnych płaskich i wysokości")));
+  for (std::string& line : lines) ReportSL.push_back(std::move(line));
+  ReportSL.push_back("");
+}
+
+}  // namespace kelvano

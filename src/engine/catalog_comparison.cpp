@@ -1,0 +1,89 @@
+// Catalog coordinates and the control comparison: the catalog points of the file (DE and SP
+// records) and of the attached file, and the list of measured points that repeat a catalog
+// point (its name with the control suffix, or "Stkd" and its name in LandXML jobs).
+#include <cmath>
+#include <filesystem>
+
+#include "engine/gps_raw_report.h"
+#include "infra/language.h"
+
+namespace kelvano {
+
+namespace {
+
+// Farther than this from its catalog point, a measured point is not its control measurement.
+constexpr double kControlMatchLimit = 10.0;  // metres
+
+// A catalog value that stands for none.
+bool MissingCatalogValue(double value) { return value == 0 || value >= 1e19; }
+
+}  // namespace
+
+void TGpsRawReport::AddCatalogPoint(const std::string& line) {
+  StoredPointsTable.AddPoint(Rw5Field(line, "PN"), "", StrToFloatLenient(Rw5Field(line, "N ")),
+                             StrToFloatLenient(Rw5Field(line, "E ")),
+                             StrToFloatLenient(Rw5Field(line, "EL")));
+}
+
+void TGpsRawReport::HandleDE(const std::string& line) {
+  const std::string name = Rw5Field(line, "PN");
+  if (name.empty() || StoredPointsTable.NrExists(name)) return;
+  AddCatalogPoint(line);
+}
+
+void TGpsRawReport::CompareWithCatalog() {
+  std::error_code ec;
+  if (!PointsFilePath.empty() && std::filesystem::is_regular_file(PointsFilePath, ec)) {
+    std::string warning;
+    StoredPointsTable.ImportFile(PointsFilePath, &warning);
+    if (!warning.empty() && !Contains(ImportWarning, warning))
+      ImportWarning += (ImportWarning.empty() ? "" : "\n") + warning;
+  }
+  if (StoredPointsTable.PointList.empty()) return;
+
+  const std::string marker =
+      HtmlMode ? "<td colspan=\"4\">(" + Tr("msgSrcCoord", "współrzędne katalogowe") + ")</td>"
+               : " (" + Tr("msgSrcCoord", "współrzędne katalogowe") + ")";
+  auto catalogValue = [](double value, int decimals) {
+    return MissingCatalogValue(value) ? std::string() : FormatFixed(decimals, value);
+  };
+
+  StringList rows;
+  for (const tsppoint& measured : sppointlist) {
+    if (CheckBoxCtrRepByDay && measured.date != JBDTc) continue;
+    for (const TGeoPointGNSS& catalog : StoredPointsTable.PointList) {
+      const bool named = StartsWith(measured.nr, catalog.name + EditCtrlPtSuffix) ||
+                         (Source.isXml && measured.nr == "Stkd" + catalog.name);
+      if (!named) continue;
+      std::string dx, dy, distance;
+      if (!MissingCatalogValue(catalog.x)) {
+        const double deltaX = measured.x - catalog.x, deltaY = measured.y - catalog.y;
+        const double delta = std::hypot(deltaX, deltaY);
+        if (delta > kControlMatchLimit) continue;
+        dx = FormatFixed(PrecXY, deltaX);
+        dy = FormatFixed(PrecXY, deltaY);
+        distance = FormatFixed(PrecXY, delta);
+      }
+      const bool heights = measured.h < 1e19 && !MissingCatalogValue(catalog.h);
+      rows.push_back(Row(Cell(catalog.name, 13) + Cell(catalogValue(catalog.x, PrecXY), PrecXY + 10) +
+                         Cell(catalogValue(catalog.y, PrecXY), PrecXY + 10) +
+                         Cell(catalogValue(catalog.h, PrecH), PrecH + 6) + marker));
+      rows.push_back(Row(Cell(measured.nr, 13) +
+                         PlaneValues(measured.x, measured.y, measured.h, measured.h < 1e19) +
+                         Cell(dx, -7) + Cell(dy, -7) + Cell(distance, -7) +
+                         Cell(heights ? FormatFixed(PrecH, measured.h - catalog.h) : "", -7)));
+      break;
+    }
+  }
+  if (rows.empty()) return;
+
+  EndSection();
+  AddLine(Title(Tr("msgRpMsCt", "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego")));
+  AddLine(TableOpen() + Row(TDmsgNr + PlaneHeader() + Cell(Tr("msgDevX", "odch.x"), 7) +
+                            Cell(Tr("msgDevY", "odch.y"), 7) + Cell(Tr("msgHdev", "o.poz."), 7) +
+                            Cell(Tr("msgDevH", "odch.h"), 0)));
+  ReportSL.insert(ReportSL.end(), rows.begin(), rows.end());
+  if (HtmlMode) AddLine("</table>");
+}
+
+}  // namespace kelvano

@@ -1,0 +1,185 @@
+// Total-station records: the instrument and rod heights (LS with HI), the station setup (OC),
+// the backsight with its orientation and misclosures (BK) and the side shots (SS), whose
+// oriented points join the point list.
+#include <cmath>
+#include <numbers>
+
+#include "engine/gps_raw_report.h"
+#include "infra/dms.h"
+#include "infra/language.h"
+
+namespace kelvano {
+
+namespace {
+
+constexpr double kNoRodHeight = 99;
+
+// Horizontal distance and height difference of a slope distance at a zenith angle (radians).
+struct TReducedDistance {
+  double horizontal;
+  double vertical;
+};
+
+TReducedDistance Reduce(double slope, double zenith) {
+  return {slope * std::sin(zenith), slope * std::cos(zenith)};
+}
+
+// A full circle of 360 stands for degrees, which RW5 files write packed (D.MMSS).
+constexpr double kGrads = 400;
+constexpr double kDegrees = 360;
+
+// The circle of an MO record's angle unit "AU": 0 degrees, 1 grads; 0 when not a unit.
+double CircleOfAngleUnit(std::string_view moRecord) {
+  const std::string unit = GetRw5Value(moRecord, "AU");
+  if (unit == "0") return kDegrees;
+  if (unit == "1") return kGrads;
+  return 0;
+}
+
+// The circle of a setup at line `index`: grads, unless an MO record of the job says the angles
+// are degrees. The walk back stops at the previous setup, whose circle `current` is.
+double SetupCircle(const StringList* lines, int index, double current) {
+  for (int i = index; lines && i-- > 0;) {
+    const std::string_view text = (*lines)[static_cast<std::size_t>(i)];
+    if (StartsWith(text, "OC,")) return current;
+    if (StartsWith(text, "MO,")) {
+      if (const double circle = CircleOfAngleUnit(text); circle != 0) return circle;
+    }
+  }
+  return kGrads;
+}
+
+}  // namespace
+
+void TGpsRawReport::ResetStationAndCatalogState() {
+  Station = TTotalStationState{};
+  StoredPointsTable.Clear();
+  StoredPointsTable.SetActive(true);
+}
+
+double TGpsRawReport::CircleReadingRadians(std::string_view reading) const {
+  if (Station.FullCircle == kDegrees) {
+    try {
+      return ParseDms(Trim(reading)) * std::numbers::pi / 180;
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  return StrToFloatLenient(reading) * 2 * std::numbers::pi / Station.FullCircle;
+}
+
+std::string TGpsRawReport::ObservationHeader() const {
+  return Cell(Tr("msgTSHA", "Kąt poziomy"), 13) + Cell(Tr("msgTSVA", "Kąt pionowy"), 13) +
+         Cell(Tr("msgTSSD", "Odl. skośna"), 13) + Cell(Tr("msgTSI", "H.tycz"), 8);
+}
+
+void TGpsRawReport::TotalStationHeights(const std::string& line) {
+  Station.InstrHeight = Rw5Field(line, "HI");
+  Station.RodHeightText = Rw5Field(line, "HR");
+  Station.RodHeight = StrToFloatLenient(Station.RodHeightText);
+  // Controllers write the heights after the setup too: the instrument stands that much
+  // above the station mark from now on.
+  Station.StationH = Station.StationElevation + StrToFloatLenient(Station.InstrHeight);
+}
+
+void TGpsRawReport::HandleOC(const std::string& line) {
+  const std::string n = Rw5Field(line, "N "), e = Rw5Field(line, "E "), el = Rw5Field(line, "EL");
+  EndSection();
+  AddLine(Title(Tr("msgRpTS", "Stanowisko tachimetryczne")));
+  AddLine(TableOpen() +
+          Row(TDmsgNr + PlaneHeader() + Cell(Tr("msgTSH", "Wys. instrumentu"), 0)));
+  AddLine(Row(Cell(Rw5Field(line, "OP"), 13) +
+              PlaneValues(StrToFloatLenient(n), StrToFloatLenient(e), StrToFloatLenient(el),
+                          !el.empty()) +
+              Cell(FormatNumText(Station.InstrHeight, PrecH), 0)) +
+          TableClose());
+  Station.StationN = StrToFloatLenient(n);
+  Station.StationE = StrToFloatLenient(e);
+  Station.StationElevation = StrToFloatLenient(el);
+  Station.StationH = Station.StationElevation + StrToFloatLenient(Station.InstrHeight);
+  Station.FullCircle = SetupCircle(Lines(), LineIndex(), Station.FullCircle);
+  Station.Oriented = false;
+}
+
+void TGpsRawReport::HandleBK(const std::string& line) {
+  const std::string backsight = Rw5Field(line, "BP");
+  const std::string circle = Rw5Field(line, "BC");
+  // The backsight observation is the line after the record.
+  const std::string observation(NextLine());
+  const std::string zenith = GetRw5Value(observation, "ZE");
+  const std::string slope = GetRw5Value(observation, "SD");
+
+  std::string code;
+  double n = 0, e = 0, z = 0;
+  double horizontalMisclosure = 0, verticalMisclosure = 0;
+  if (!circle.empty() && StoredPointsTable.GetPointByName(backsight, code, n, e, z)) {
+    const double azimuth = std::atan2(e - Station.StationE, n - Station.StationN);
+    Station.Orientation = azimuth - CircleReadingRadians(circle);
+    const TReducedDistance d = Reduce(StrToFloatLenient(slope), CircleReadingRadians(zenith));
+    horizontalMisclosure =
+        d.horizontal - std::hypot(n - Station.StationN, e - Station.StationE);
+    verticalMisclosure = (d.vertical - Station.RodHeight) - (z - Station.StationH);
+    Station.Oriented = true;
+  }
+
+  EndSection();
+  AddLine(Title(Tr("msgRpBK", "Nawiązanie tachimetryczne")));
+  std::string header = TDmsgNr;
+  if (Station.Oriented) header += PlaneHeader();
+  header += ObservationHeader();
+  if (Station.Oriented)
+    header += Cell(Tr("msgHdev", "o.poz."), 7) + Cell(Tr("msgVdev", "o.pion."), 0);
+  AddLine(TableOpen() + Row(header));
+
+  std::string cells = Cell(backsight, 13);
+  if (Station.Oriented) cells += PlaneValues(n, e, z, z < 1e19);
+  cells += Cell(FormatNumText(circle, 5), 13) + Cell(FormatNumText(zenith, 5), 13) +
+           Cell(FormatNumText(slope, PrecXY), PrecXY + 10) +
+           Cell(FormatNumText(Station.RodHeightText, 3), 8);
+  if (Station.Oriented)
+    cells += Cell(FormatFixed(PrecXY, horizontalMisclosure), -7) +
+             Cell(FormatFixed(PrecH, verticalMisclosure), -7);
+  AddLine(Row(cells) + TableClose());
+}
+
+void TGpsRawReport::HandleSS(const std::string& line) {
+  NoHeight = Station.RodHeight >= kNoRodHeight;
+  if (mode == TOpenBlock::None) {
+    EndSection();
+    AddLine(Title(Tr("msgRpSS", "Pomiary tachimetryczne")));
+    std::string header = TDmsgNr;
+    if (Station.Oriented) header += PlaneHeader();
+    header += ObservationHeader();
+    if (CheckBoxCode) header += TDmsgCode;
+    AddLine(TableOpen() + Row(header));
+    mode = TOpenBlock::Observations;
+  }
+
+  const std::string name = Rw5Field(line, "FP");
+  const std::string code = Rw5Field(line, "--");
+  const std::string circle = Rw5Field(line, "AR");
+  const std::string zenith = Rw5Field(line, "ZE");
+  const std::string slope = Rw5Field(line, "SD");
+
+  std::string cells = Cell(name, 13);
+  if (Station.Oriented) {
+    const TReducedDistance d = Reduce(StrToFloatLenient(slope), CircleReadingRadians(zenith));
+    const double azimuth = CircleReadingRadians(circle) + Station.Orientation;
+    tsppoint point;
+    point.nr = name;
+    point.kod = code;
+    point.x = Station.StationN + d.horizontal * std::cos(azimuth);
+    point.y = Station.StationE + d.horizontal * std::sin(azimuth);
+    point.h = NoHeight ? 1e20 : Station.StationH + d.vertical - Station.RodHeight;
+    point.date = JBDTc;
+    cells += PlaneValues(point.x, point.y, point.h, !NoHeight);
+    sppointlist.push_back(point);
+  }
+  cells += Cell(FormatNumText(circle, 5), 13) + Cell(FormatNumText(zenith, 5), 13) +
+           Cell(FormatNumText(slope, PrecXY), PrecXY + 10) +
+           Cell(NoHeight ? std::string() : FormatNumText(Station.RodHeightText, 3), 8);
+  if (CheckBoxCode) cells += Cell(code, 0);
+  AddLine(Row(cells));
+}
+
+}  // namespace kelvano

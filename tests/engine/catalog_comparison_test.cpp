@@ -1,0 +1,137 @@
+// Catalog coordinates from DE and SP records and from the attached file, and the control
+// list: the suffix and "Stkd" names, the distance limit, days and empty values.
+#include <gtest/gtest.h>
+
+#include "engine/quality_kml_sources.h"
+#include "report_test_engine.h"
+#include "support/temp_dir_test.h"
+
+namespace kelvano {
+namespace {
+
+using test::CountContaining;
+using test::Joined;
+using test::TTestReportEngine;
+
+const char* const kTitle = "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego";
+
+// The names of the measured points the control list shows, in order.
+std::vector<std::string> ControlledPoints(const TTestReportEngine& engine) {
+  std::vector<std::string> names;
+  bool inList = false;
+  for (const std::string& line : engine.ReportSL) {
+    if (line.find(kTitle) != std::string::npos) inList = true;
+    if (!inList || line.find("(współrzędne katalogowe)") != std::string::npos) continue;
+    const std::string first = line.substr(0, line.find(' '));
+    if (!first.empty() && first != "Nr" && line.find(kTitle) == std::string::npos)
+      names.push_back(first);
+  }
+  return names;
+}
+
+TEST(CatalogComparison, MeasuredNamesThatRepeatACatalogPoint) {
+  struct Case {
+    const char* suffix;
+    StringList lines;
+    std::vector<std::string> controlled;
+  };
+  const Case cases[] = {
+      {"'", {"SP,PN12,N 100,E 100,EL5", "GS,PN12,N 100.01,E 100,EL5", "GS,PN12',N 100.01,E 100,EL5",
+             "GS,PN12'a,N 100.02,E 100,EL5"},
+       {"12'", "12'a"}},
+      // Without a suffix a point repeats itself, and the first catalog name it begins with.
+      {"", {"DE,PN1,N 100,E 100,EL5", "DE,PN12,N 100,E 100,EL5", "GS,PN12,N 100.01,E 100,EL5"},
+       {"12"}},
+      // 10.5 m off is no control measurement; the later catalog point of that name is taken.
+      {"'", {"DE,PN7,N 110.5,E 100,EL5", "SP,PN7,N 100,E 100,EL5", "GS,PN7',N 100,E 100,EL5"},
+       {"7'"}},
+      {"'", {"DE,PN7,N 110.5,E 100,EL5", "GS,PN7',N 100,E 100,EL5"}, {}},
+  };
+  for (const Case& c : cases) {
+    TTestReportEngine engine;
+    engine.EditCtrlPtSuffix = c.suffix;
+    engine.Generate(c.lines);
+    EXPECT_EQ(ControlledPoints(engine), c.controlled) << Joined(engine.ReportSL);
+  }
+}
+
+TEST(CatalogComparison, RowsWithDifferencesAndEmptyValues) {
+  TTestReportEngine engine;
+  engine.Generate({"SP,PN12,N 100.000,E 200.000,EL5.000", "DE,PN13,N 0,E 0,EL0",
+                   "GS,PN12',N 100.010,E 199.980,EL5.020", "AH,DCROVER,MA99",
+                   "GS,PN13',N 50.000,E 60.000,EL1"});
+  const std::string text = Joined(engine.ReportSL);
+  EXPECT_NE(text.find("12           100.000      200.000      5.000     (współrzędne katalogowe)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("12'          100.010      199.980      5.020     0.010 -0.020  0.022  0.020 "),
+            std::string::npos)
+      << text;
+  // A catalog point without coordinates matches by name alone; no height, no Δh.
+  EXPECT_NE(text.find("13                                               (współrzędne katalogowe)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("13'          50.000       60.000                                        "),
+            std::string::npos)
+      << text;
+}
+
+TEST(CatalogComparison, DeKeepsTheFirstPointOfANameSpAddsEveryOne) {
+  TTestReportEngine engine;
+  engine.Generate({"DE,PN1,N 1,E 1,EL1", "DE,PN1,N 2,E 2,EL2", "SP,PN2,N 3,E 3,EL3",
+                   "SP,PN2,N 4,E 4,EL4"});
+  ASSERT_EQ(engine.StoredPointsTable.PointList.size(), 3u);
+  EXPECT_EQ(engine.StoredPointsTable.PointList[0].x, 1);
+  EXPECT_EQ(engine.StoredPointsTable.PointList[2].x, 4);
+  // The KML export shows them in their own folder.
+  const TKmlInput kml = KmlInputOf(engine);
+  ASSERT_EQ(kml.catalogPoints.size(), 3u);
+  EXPECT_EQ(kml.catalogPoints[1].name, "2");
+  // A new body run starts with an empty table.
+  engine.Generate({"DE,PN9,N 1,E 1,EL1"});
+  EXPECT_EQ(engine.StoredPointsTable.PointList.size(), 1u);
+}
+
+TEST(CatalogComparison, StakedPointsOfLandXmlJobs) {
+  TTestReportEngine engine;
+  engine.Source.isXml = true;
+  engine.Generate({"SP,PN15,N 100,E 100,EL5", "GS,PNStkd15,N 100.003,E 100,EL5",
+                   "GS,PNStkd16,N 100,E 100,EL5"});
+  EXPECT_EQ(ControlledPoints(engine), std::vector<std::string>{"Stkd15"});
+  engine.Source.isXml = false;
+  engine.Generate({"SP,PN15,N 100,E 100,EL5", "GS,PNStkd15,N 100.003,E 100,EL5"});
+  EXPECT_TRUE(ControlledPoints(engine).empty());
+}
+
+TEST(CatalogComparison, OffWithoutTheOptionAndOneListPerDay) {
+  // Computed points carry their day.
+  const StringList lines = {"SP,PN1,N 0,E 0", "--DT01-02-2024", "--Trilateration: PN1 HD1.000",
+                            "SP,PN1',N 5,E 5,EL1", "--DT01-03-2024",
+                            "--Trilateration: PN1 HD1.000", "SP,PN1'b,N 5,E 5,EL1"};
+  TTestReportEngine engine;
+  engine.CheckBoxCtrlPtsCoord = false;
+  engine.Generate(lines);
+  EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 0);
+  engine.CheckBoxCtrlPtsCoord = true;
+  engine.Generate(lines);
+  EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 1);
+  engine.CheckBoxCtrRepByDay = true;
+  engine.Generate(lines);
+  EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 2) << Joined(engine.ReportSL);
+}
+
+class AttachedCatalog : public test::TempDirTest {};
+
+TEST_F(AttachedCatalog, IsReadByTheComparison) {
+  TTestReportEngine engine;
+  engine.PointsFilePath = Write("catalog.txt", "21 100.000 100.000 5.000 K\n");
+  engine.Generate({"GS,PN21',N 100.004,E 100,EL5"});
+  EXPECT_EQ(ControlledPoints(engine), std::vector<std::string>{"21'"});
+  std::filesystem::remove(engine.PointsFilePath);
+  // A missing file is skipped.
+  engine.Generate({"GS,PN21',N 100.004,E 100,EL5"});
+  EXPECT_TRUE(ControlledPoints(engine).empty());
+}
+
+}  // namespace
+}  // namespace kelvano
