@@ -1,6 +1,7 @@
 #include "cli/report_run.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <stdexcept>
@@ -64,6 +65,9 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
         return UsageError(command, "--antenna-table needs a file path");
     } else if (a == "--catalog") {
       if (!value(parsed.catalog)) return UsageError(command, "--catalog needs a file path");
+    } else if (a == "--loc") {
+      if (!value(parsed.locFile) || parsed.locFile.empty())
+        return UsageError(command, "--loc needs a file path");
     } else if (a == "-o" || a == "--output") {
       if (!value(parsed.output) || parsed.output.empty())
         return UsageError(command, a + " needs a file path");
@@ -86,6 +90,7 @@ void RefuseOutputOverInputs(const TReportArgs& args) {
                                       {"the template", args.templatePath},
                                       {"the antenna-height table", args.antennaTable},
                                       {"the catalog file", args.catalog},
+                                      {"the localisation file", args.locFile},
                                       {"the settings file", GetAppIniFileName()}});
 }
 
@@ -124,6 +129,13 @@ TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptions
   FEngine.LoadRawFile(args.file);
   TReportServices services = CommandReportServices(&FAntennaTable);
   services.catalogFilePath = args.catalog;
+  // The command asks no one: the ".loc" file is the one given, or none.
+  if (!args.locFile.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(args.locFile, ec))
+      throw std::runtime_error(args.locFile + ": the localisation file does not exist");
+    services.askLocFile = [file = args.locFile](const std::string&) { return file; };
+  }
   PrepareReportRun(FEngine, FOptions, services);
   try {
     FEngine.GenerateReport();

@@ -21,6 +21,7 @@ struct TReportArgs {
   std::vector<std::string> sets;
   std::string antennaTable;
   std::string catalog;  // --catalog PATH: the attached catalog coordinates file
+  std::string locFile;  // --loc: the SurvCE ".loc" file when the companion files name none
   std::string output;  // -o OUT
 };
 

@@ -14,6 +14,7 @@
 #include "engine/engine_option_fields.h"
 #include "engine/exclusion_thresholds.h"
 #include "engine/gnss_point_state.h"
+#include "engine/localisation_list.h"
 #include "engine/pending_observation.h"
 #include "engine/raw_input.h"
 #include "engine/raw_reader_choice.h"
@@ -272,6 +273,16 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Replaces groups of repeated points of sppointlist (of the day JBDTc only, with
   // CheckBoxAvRepByDay) by their averages and appends the list of the groups to the report.
   void AverageRepeatedPoints();
+
+  // --- Localisation (site calibration), engine/localisation_report.cpp.
+  // Asks the user for the SurvCE ".loc" file, given the file-type filter
+  // ("Description (*.loc)|*.loc"); returns the chosen path or "" for none. Unset: no file.
+  std::function<std::string(const std::string& filter)> AskLocFile;
+  TLocalisationList Localisation;  // the localisation-point measurement list of the run
+  // Start of a body run: the table of the localisation points of the SurvCE companion files.
+  void WriteCompanionLocalisationReport();
+  // At an HA or VA record: writes the waiting localisation-point list.
+  void WritePendingLocalisationList();
 
  protected:
   void DispatchRecord(const std::string& code, const std::string& line) override;

@@ -128,7 +128,7 @@ void TGpsRawReport::HandleDT(const std::string& line) {
 void TGpsRawReport::HandleHA(const std::string& line) {
   if (!CheckBoxHA || line == Last.haLine) return;
   Last.haLine = line;
-  // The pending localisation list is written out here once localisation reports exist.
+  WritePendingLocalisationList();
   std::string scale = Rw5Field(line, "SF");
   if (scale.empty()) scale = Rw5Field(line, "SC");
   if (scale.empty()) return;
@@ -149,7 +149,7 @@ void TGpsRawReport::HandleHA(const std::string& line) {
 void TGpsRawReport::HandleVA(const std::string& line) {
   if (!CheckBoxVA || line == Last.vaLine) return;
   Last.vaLine = line;
-  // The pending localisation list is written out here once localisation reports exist.
+  WritePendingLocalisationList();
   const std::string n = Rw5Field(line, "N"), e = Rw5Field(line, "E"), lz = Rw5Field(line, "LZ"),
                     so = Rw5Field(line, "SO"), sa = Rw5Field(line, "SA"),
                     gn = Rw5Field(line, "GN");

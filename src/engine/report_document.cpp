@@ -10,6 +10,7 @@ void PrepareReportRun(TGpsRawReport& run, const TReportOptions& options,
   run.SystemNameAt = services.systemNameAt;
   run.TodayText = services.today;
   run.PointsFilePath = services.catalogFilePath;
+  run.AskLocFile = services.askLocFile;
 }
 
 TReportDocument TakeReportDocument(TGpsRawReport& run) {

@@ -34,6 +34,9 @@ struct TReportServices {
   std::function<std::string()> today;
   // The catalog coordinates file attached to the report (PointsFilePath); none when empty.
   std::string catalogFilePath;
+  // Asks for the SurvCE ".loc" file the localisation report needs when none is found (the
+  // file-type filter given); returns the path or "" for none. Empty: no question, no file.
+  std::function<std::string(const std::string& filter)> askLocFile;
 };
 
 // How a caller follows and stops a report run.

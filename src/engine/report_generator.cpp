@@ -160,7 +160,7 @@ void TGpsRawReport::RunReportBody() {
   const StringList& lines = BodyLines ? *BodyLines : RawFileSL;
   if (!SourceConverted) BuildDeletedPointList(lines);
   LoadCompanionCoordinates();
-  // The localisation report joins here.
+  WriteCompanionLocalisationReport();
   ResetBodyState();
   ResetGnssPointState();
   ResetStationAndCatalogState();

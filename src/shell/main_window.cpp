@@ -359,10 +359,18 @@ void TGpsRawOpFrm::OpenRawFile(const QString& path) {
   const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
   const ReportSettings settings = FSetup->CurrentSettings();
   const std::string catalog = FCatalogFilePath;
+  // The localisation report's ".loc" file, asked for here (the run works in the background).
+  if (file != FLocFileRawPath) {
+    FLocFileRawPath = file;
+    FLocFilePath.clear();
+  }
+  if (ReportDocument::LocFileQuestionNeeded(file, settings, FLocFilePath))
+    FLocFilePath = S(ExecOpenDialog(NameFilters(ReportDocument::LocFileFilter()), QString()));
+  const std::string loc = FLocFilePath;
   auto result = std::make_shared<OpenResult>();
-  QThread* worker = QThread::create([result, file, settings, catalog] {
+  QThread* worker = QThread::create([result, file, settings, catalog, loc] {
     try {
-      result->document = ReportDocument::Open(file, settings, catalog);
+      result->document = ReportDocument::Open(file, settings, catalog, loc);
     } catch (const std::exception& e) {
       result->error = e.what();
     }

@@ -77,6 +77,7 @@ class TGpsRawOpFrm : public QMainWindow {
   const std::string& RawFilePath() const { return FRawFilePath; }
   const std::string& SavedReportPath() const { return FSavedReportPath; }
   const std::string& CatalogFilePath() const { return FCatalogFilePath; }
+  const std::string& LocFilePath() const { return FLocFilePath; }
   bool HtmlViewActive() const;
   bool CGeoPluginMode() const { return FCGeoPluginMode; }
   long long CGeoWindow() const { return FCGeoWindow; }
@@ -136,6 +137,10 @@ class TGpsRawOpFrm : public QMainWindow {
   std::string FRawFilePath;
   std::string FSavedReportPath;
   std::string FCatalogFilePath;
+  // The SurvCE ".loc" file chosen for the localisation report of FLocFileRawPath, so that
+  // the user is asked once per raw file.
+  std::string FLocFilePath;
+  std::string FLocFileRawPath;
   bool FHtmlMode = false;
   bool FHasReport = false;
   bool FCGeoPluginMode = false;

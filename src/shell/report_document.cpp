@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/localisation_files.h"
 #include "engine/raw_input.h"
 #include "engine/report_document.h"
 #include "engine/report_options.h"
@@ -99,13 +100,16 @@ ReportDocument::~ReportDocument() = default;
 
 std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
                                                      const ReportSettings& settings,
-                                                     const std::string& catalogFilePath) {
+                                                     const std::string& catalogFilePath,
+                                                     const std::string& locFilePath) {
   std::unique_ptr<ReportDocument> doc(new ReportDocument());
   Impl& d = *doc->FImpl;
   d.path = path;
   try {
     TReportServices services;
     services.catalogFilePath = catalogFilePath;
+    // The window asked the question before the run; the run takes its answer.
+    if (!locFilePath.empty()) services.askLocFile = [locFilePath](const std::string&) { return locFilePath; };
     d.report = MakeReport(ReadRawInput(path), settings.FImpl->options, services);
   } catch (const std::exception& e) {
     const std::string what = e.what();
@@ -115,6 +119,14 @@ std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
   }
   return doc;
 }
+
+bool ReportDocument::LocFileQuestionNeeded(const std::string& path, const ReportSettings& settings,
+                                           const std::string& knownLocFile) {
+  return kelvano::LocFileQuestionNeeded(path, settings.FImpl->options.CheckBoxUseLOC,
+                                        knownLocFile);
+}
+
+std::string ReportDocument::LocFileFilter() { return kelvano::LocFileFilter(); }
 
 const std::string& ReportDocument::RawFilePath() const { return FImpl->path; }
 const StringList& ReportDocument::ReportLines() const { return FImpl->report.lines; }

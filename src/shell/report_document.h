@@ -72,9 +72,18 @@ class ReportDocument {
   // Reads `path` and generates its report with `settings`; `catalogFilePath` is the attached
   // catalog coordinates file (empty for none). Throws std::runtime_error naming the file.
   // May run on a worker thread, one run at a time.
+  // `locFilePath` is the SurvCE ".loc" file chosen for the localisation report of `path`
+  // (empty for none).
   static std::unique_ptr<ReportDocument> Open(const std::string& path,
                                               const ReportSettings& settings,
-                                              const std::string& catalogFilePath);
+                                              const std::string& catalogFilePath,
+                                              const std::string& locFilePath = {});
+  // Whether the localisation report of `path` needs a ".loc" file from the user: none is
+  // named by its companion files and `knownLocFile` (chosen before) does not exist.
+  static bool LocFileQuestionNeeded(const std::string& path, const ReportSettings& settings,
+                                    const std::string& knownLocFile);
+  // The file-type filter of that question ("Description (*.loc)|*.loc").
+  static std::string LocFileFilter();
 
   const std::string& RawFilePath() const;
   const StringList& ReportLines() const;

@@ -1,0 +1,257 @@
+// Localisation (site calibration) reports. At the start of a body run, the table of the
+// localisation points of the SurvCE companion files (".sys", ".inf", ".loc") with residuals
+// the report computes itself: a plane similarity transformation for plan, an inclined plane
+// for height. During the main pass, the CT/RP records of the localisation points measured in
+// the field: their measurement table, and the list of the points with the controller's
+// residuals, written before the adjustment (HA, VA) they produced.
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/gps_raw_report.h"
+#include "engine/localisation_files.h"
+#include "geodesy/plane_fit.h"
+#include "geodesy/similarity_fit.h"
+#include "infra/dms.h"
+#include "infra/language.h"
+#include "infra/text_file.h"
+
+namespace kelvano {
+
+namespace {
+
+// No more pairs than this take part in the plan fit.
+constexpr std::size_t kMaxPlanPairs = 999;
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+double DecimalDegrees(std::string_view text) { return StrToFloatLenient(text); }
+
+// A packed D.MMSS angle of the observation in degrees; 0 when it is not an angle.
+double PackedDegrees(std::string_view packed) {
+  try {
+    return ParseDms(Trim(packed));
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// Plan and height residuals of every ".sys" line; "" where there is none.
+struct TResiduals {
+  std::vector<std::string> horizontal, vertical;
+};
+
+TResiduals ComputeResiduals(const std::vector<TSysPair>& pairs) {
+  std::vector<TSimilarityPair> planPairs;
+  std::vector<TPlanePoint> heightPoints;
+  std::size_t planCount = 0, heightCount = 0;
+  for (const TSysPair& p : pairs) {
+    if (p.horizontal) {
+      ++planCount;
+      if (planPairs.size() < kMaxPlanPairs) {
+        TSimilarityPair pair;
+        pair.srcFirst = p.srcN;
+        pair.srcSecond = p.srcE;
+        pair.dstFirst = p.dstN;
+        pair.dstSecond = p.dstE;
+        planPairs.push_back(pair);
+      }
+    }
+    if (p.vertical) {
+      ++heightCount;
+      heightPoints.push_back({p.dstN, p.dstE, p.dstH - p.srcH});
+    }
+  }
+  TSimilarityFit plan;
+  if (planCount > 1) plan = FitSimilarity2D(planPairs);
+  TPlaneFit height;
+  if (heightCount > 2) height = FitInclinedPlane(heightPoints);
+
+  TResiduals out;
+  for (const TSysPair& p : pairs) {
+    std::string horizontal, vertical;
+    // Without a fit there is no residual to show, whatever the matrices hold.
+    if (p.horizontal && plan.Ok) {
+      const TSimilarityPoint t = ApplySimilarity2D(p.srcN, p.srcE, plan.a, plan.b, plan.Centroids);
+      const long double dn = p.dstN - t.first, de = p.dstE - t.second;
+      horizontal = FormatFixed(3, static_cast<double>(std::sqrt(dn * dn + de * de)));
+    }
+    if (p.vertical && height.Ok)
+      vertical = FormatFixed(3, height.At(p.dstN, p.dstE) - (p.dstH - p.srcH));
+    out.horizontal.push_back(horizontal);
+    out.vertical.push_back(vertical);
+  }
+  return out;
+}
+
+}  // namespace
+
+void TGpsRawReport::WriteCompanionLocalisationReport() {
+  Localisation = TLocalisationList();
+  if (!CheckBoxUseLOC) return;
+  const std::vector<TSysPair> pairs = ReadCompanionSysPairs(RawFilePath);
+  if (!AnyPairUsed(pairs)) return;
+  const TResiduals residuals = ComputeResiduals(pairs);
+
+  if (const std::string named = CompanionLocFile(RawFilePath); !named.empty()) locfp = named;
+  if (!IsFile(locfp) && AskLocFile) locfp = AskLocFile(LocFileFilter());
+  if (!IsFile(locfp)) return;
+
+  TLocFileReader loc(LoadTextLines(locfp));
+  AddLine(Title(Tr("msgLocReport",
+                   "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
+  std::string header = TDmsgNr + Cell(Tr("msgType", "Typ"), 5);
+  if (RadioButtonCoGeo) header += GeographicHeader();
+  if (RadioButtonCoCar || RadioButtonCoCarD) header += GeocentricHeader();
+  header += Cell("x", 13) + Cell("y", 13) + Cell("h", 9) + Cell(Tr("msgHdev", "o.poz."), 8) +
+            Cell(Tr("msgVdev", "o.pion."), 0);
+  AddLine(TableOpen() + Row(header));
+  const std::string notApplicable = Tr("msgNotAppl", "n.d.");
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const TSysPair& p = pairs[i];
+    const TLocPoint point = loc.NextPoint();
+    std::string cells = Cell(p.name, 13) + Cell(LocPointType(point), 5);
+    if (RadioButtonCoGeo) {
+      auto degrees = [this](const std::string& text) {
+        return text.empty() ? std::string() : FormatFixed(PrecBL, DecimalDegrees(text));
+      };
+      cells += Cell(degrees(point.lat), PrecBL + 5) + Cell(degrees(point.lon), PrecBL + 5) +
+               Cell(FormatNumText(point.ellipsoidHeight, PrecH), PrecH + 6);
+    }
+    if (RadioButtonCoCar || RadioButtonCoCarD) {
+      if (point.lat.empty() || point.lon.empty()) {
+        cells += Cell("", PrecXY + 10) + Cell("", PrecXY + 10) + Cell("", PrecXY + 10);
+      } else {
+        const TCartesian c = Systems.GeodeticToCartesian(DecimalDegrees(point.lat),
+                                                         DecimalDegrees(point.lon),
+                                                         StrToFloatLenient(point.ellipsoidHeight));
+        cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
+                                  static_cast<double>(c.Z));
+      }
+    }
+    cells += PlaneValues(p.dstN, p.dstE, p.dstH, true);
+    const std::string& horizontal = residuals.horizontal[i];
+    const std::string& vertical = residuals.vertical[i];
+    cells += Cell(horizontal.empty() ? notApplicable : horizontal, 8);
+    cells += Cell(vertical.empty() ? notApplicable : vertical, 0);
+    AddLine(Row(cells));
+  }
+  if (HtmlMode) AddLine("</table>");
+}
+
+// --- Localisation points measured in the field.
+
+void TGpsRawReport::HandleCT(const std::string& line) {
+  if (!StartsWith(PreviousLine(), "RP,")) Localisation.open = false;
+  Localisation.pointName = Rw5Field(line, "PN");
+  switch (OptionTextToInt(Rw5Field(line, "DM"), 0)) {
+    case 1: Localisation.pointType = "0D"; break;
+    case 2: Localisation.pointType = "1D"; break;
+    case 3: Localisation.pointType = "2D"; break;
+    case 4:
+    case 5: Localisation.pointType = "3D"; break;
+    default: Localisation.pointType.clear(); break;
+  }
+  Localisation.horizontalResidual = Rw5Field(line, "RH");
+  Localisation.verticalResidual = Rw5Field(line, "RV");
+  // A vertical residual the controller could not compute is written as a huge number.
+  if (StrToFloatLenient(Localisation.verticalResidual) > 1e8) Localisation.verticalResidual.clear();
+  // The measurement of the control point starts here: only the elevation mask, the north and
+  // east precisions and the statistics counts carry over.
+  for (std::string* value : {&ObsSats, &ObsPDOP, &ObsHDOP, &ObsVDOP, &ObsHP, &ObsVP, &ObsTime,
+                             &ObsLat, &ObsLon, &ObsHeight, &ObsSolution, &ObsRMS1D, &ObsRMS2D,
+                             &ObsEpochs})
+    value->clear();
+}
+
+void TGpsRawReport::HandleRP(const std::string& line) {
+  FillObservationGaps(*this);
+  if (!Localisation.open) {
+    Localisation.lines.clear();
+    Localisation.open = true;
+    Localisation.lines.push_back(LineForm(
+        Tr("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
+    Localisation.lines.push_back(LineForm(
+        TableOpen() + Row(TDmsgNr + Cell(Tr("msgType", "Typ"), 5) + PlaneHeader() +
+                          Cell(Tr("msgHdev", "o.poz."), 8) + Cell(Tr("msgVdev", "o.pion."), 0))));
+  }
+  const bool observed = !ObsLat.empty();
+  const bool geographic = RadioButtonCoGeo || !DatumIsWgs84;
+  const bool geocentric = (RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84;
+  if (observed && mode != TOpenBlock::Observations) {
+    EndSection();
+    mode = TOpenBlock::Observations;
+    AddLine(Title(Tr("msgRpMeasCtPt", "Pomiar punktów dostosowania")));
+    std::string header = TDmsgNr;
+    if (CheckBoxDate) header += Cell(msgDate, 11);
+    header += Cell(msgTime, 9) + TDmsgMode;
+    if (geographic) header += GeographicHeader();
+    if (geocentric) header += GeocentricHeader();
+    header += QualityHeader();
+    if (CheckBoxAH) header += Cell(Tr("msgAntH", "H.ant"), 0);
+    AddLine(TableOpen() + Row(header));
+  }
+
+  const std::string el = Rw5Field(line, "EL");
+  Localisation.lines.push_back(LineForm(Row(
+      Cell(Localisation.pointName, 13) + Cell(Localisation.pointType, 5) +
+      PlaneValues(StrToFloatLenient(Rw5Field(line, "N ")), StrToFloatLenient(Rw5Field(line, "E ")),
+                  StrToFloatLenient(el), !el.empty()) +
+      Cell(FormatNumText(Localisation.horizontalResidual, 3), 8) +
+      Cell(FormatNumText(Localisation.verticalResidual, 3), 0))));
+
+  if (observed) {
+    // The quality figures of the measurement: the GQ records before the RP, and the EP
+    // record of this position.
+    if (const StringList* lines = Lines()) {
+      for (int i = LineIndex() - 1; i >= 0; --i) {
+        const std::string before((*lines)[static_cast<std::size_t>(i)]);
+        if (StartsWith(before, "GQ,")) {
+          HandleGQ(before);
+        } else if (StartsWith(before, "EP,") && Rw5Field(before, "LA") == ObsLat &&
+                   Rw5Field(before, "LN") == ObsLon && Rw5Field(before, "HT") == ObsHeight) {
+          HandleEP(before);
+          if (!ObsHDOP.empty()) break;
+        }
+      }
+    }
+    std::string epochs = ObsEpochs;
+    if (epochs.empty())
+      epochs = (CollectorFieldGenius || CollectorSurvX) ? StatEpochs
+                                                        : std::to_string(SpinEditDefECount);
+    std::string sats = ObsSats;
+    if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
+
+    std::string cells = Cell(Localisation.pointName, 13);
+    if (CheckBoxDate) cells += Cell(JBDTc, 11);
+    cells += Cell(ObsTime, 9) + Cell(ObsSolution, 7);
+    if (geographic) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
+    if (geocentric) {
+      const TCartesian c = Systems.GeodeticToCartesian(
+          PackedDegrees(ObsLat), PackedDegrees(ObsLon), StrToFloatLenient(ObsHeight));
+      cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
+                                static_cast<double>(c.Z));
+    }
+    cells += Cell(FormatNumText(epochs, 0), 4) + Cell(FormatNumText(sats, 0), 4) +
+             Cell(FormatNumText(ObsPDOP, 1), 5) + Cell(FormatNumText(ObsRMS2D, 3), 7) +
+             Cell(FormatNumText(ObsRMS1D, 3), 7);
+    if (CheckBoxAH)
+      cells += Cell(NoHeight ? std::string() : FormatFixed(3, StrToFloatLenient(AntennaHeight)), 0);
+    AddLine(Row(cells));
+  }
+  Localisation.pointType.clear();
+}
+
+void TGpsRawReport::WritePendingLocalisationList() {
+  if (Localisation.lines.empty()) return;
+  if (HtmlMode) Localisation.lines.push_back("</table>");
+  EndSection();
+  ReportSL.insert(ReportSL.end(), Localisation.lines.begin(), Localisation.lines.end());
+  Localisation.lines.clear();
+  Localisation.open = false;
+}
+
+}  // namespace kelvano
