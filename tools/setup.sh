@@ -7,7 +7,7 @@ KELVANO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KELVANO_BUILD="$KELVANO_ROOT/build"
 
 kelvano_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev libproj-dev libcurl4-openssl-dev libsecret-1-dev qt6-base-dev xvfb)
+  libpugixml-dev libproj-dev libcurl4-openssl-dev libsecret-1-dev qt6-base-dev xvfb clang)
 
 kelvano_install_missing() {
   local missing=()
@@ -46,4 +46,48 @@ kelvano_build_tsan() {
       -DKELVANO_SANITIZE=thread -DKELVANO_BUILD_TESTS=ON -DKELVANO_BUILD_BENCH=OFF "$@"
   fi
   cmake --build "$dir" -j "$jobs" --target kelvano_tests_concurrency
+}
+
+# The unit tests and the fuzz targets with AddressSanitizer and UndefinedBehaviorSanitizer, in
+# one clang build in build-fuzz/ (no desktop program, no benchmarks): the tests run on the
+# instrumented core and program, and the fuzz targets are linked with libFuzzer.
+kelvano_build_asan() {
+  local dir="$KELVANO_ROOT/build-fuzz"
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$KELVANO_ROOT" -B "$dir" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+      -DKELVANO_SANITIZE=address,undefined -DKELVANO_BUILD_FUZZ=ON -DKELVANO_BUILD_TESTS=ON \
+      -DKELVANO_BUILD_GUI=OFF -DKELVANO_BUILD_BENCH=OFF "$@"
+  fi
+  cmake --build "$dir" -j "$jobs"
+}
+
+# Runs every fuzz target of build-fuzz/ for $1 seconds on its corpus, as many at a time as
+# there are cores. New inputs go to a scratch folder; a failure leaves its input there and
+# fails the run.
+kelvano_fuzz_briefly() {
+  local seconds="$1"
+  local scratch
+  scratch=$(mktemp -d)
+  local names=()
+  for src in "$KELVANO_ROOT"/fuzz/fuzz_*.cpp; do
+    names+=("$(basename "$src" .cpp | sed 's/^fuzz_//')")
+  done
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  export KELVANO_ROOT scratch seconds
+  if ! printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c '
+      mkdir -p "$scratch/{}"
+      if "$KELVANO_ROOT/build-fuzz/bin/fuzz_{}" -max_total_time="$seconds" -timeout=25 \
+           -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$scratch/{}-" \
+           "$scratch/{}" "$KELVANO_ROOT/fuzz/corpus/{}" >"$scratch/{}.log" 2>&1; then
+        echo "fuzz_{}: $(grep -o "number_of_executed_units: *[0-9]*" "$scratch/{}.log" | tr -s " ") in ${seconds} s"
+      else
+        tail -n 40 "$scratch/{}.log"; echo "fuzz_{} FAILED: its input is in $scratch"; exit 1
+      fi'; then
+    return 1
+  fi
+  rm -rf "$scratch"
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/report_batch.h"
 #include "cli/report_destination.h"
 #include "cli/report_run.h"
 #include "engine/antenna_height_table.h"
@@ -27,6 +28,7 @@ const char* const kReportHelp =
     "                      [--template PATH | --template-number N] [--set NAME=VALUE]...\n"
     "                      [--antenna-table PATH] [--catalog PATH] [--loc PATH]\n"
     "                      [-o OUT]\n"
+    "       kelvano report --batch DIR|FILE... -o OUTDIR [-j N] [options as above]\n"
     "\n"
     "Generates the survey report of the raw file FILE (SurvCE/TDS RW5 and its FieldGenius\n"
     "and SurvX variants, Landstar/SurvX CSV and TXT, X-Pad RAW, Egstar DAT, Trimble JobXML,\n"
@@ -63,6 +65,17 @@ const char* const kReportHelp =
     "                         it must not be one of the files the report is made from\n"
     "  -h, --help             show this text\n"
     "\n"
+    "Batch reports (--batch): one report per raw file into the folder OUTDIR (made when\n"
+    "missing), named like the raw file with \".txt\" or \".html\" in place of its extension,\n"
+    "each exactly the report 'kelvano report FILE -o OUT' writes. A folder DIR gives its files\n"
+    "with the extensions of the formats above (not those of its subfolders).\n"
+    "  -j N                   make N reports side by side (default: one per processor core)\n"
+    "A progress bar shows on stderr when that is a terminal. A file that fails is named with\n"
+    "the reason and the others go on; a report is written whole or not at all. Nothing is\n"
+    "made when two files would give one report name or a report would replace an input.\n"
+    "The last line says how many files were reported and how many failed; the exit status\n"
+    "is 1 when any failed.\n"
+    "\n"
     "Template keywords: $REPORT/$RAPORT (the report body), $WYKAZ_WSP/$COORD_LIST (the\n"
     "coordinate list), $DATAR (today), $DATAP (the raw file's date), $PRZYR_PKT_KONTR (the\n"
     "control-point suffix), $EUPOS_INFO (the correction stream), $RT? (RTN or RTK).\n"
@@ -77,6 +90,7 @@ const char* const kReportHelp =
 int RunReport(const std::vector<std::string>& rawArgs) {
   TReportArgs args;
   if (std::optional<int> usage = ParseReportArgs(rawArgs, args, "report")) return *usage;
+  if (args.batch) return RunReportBatch(args);
   RefuseOutputOverInputs(args);
   TCommandReport report(args);
   if (TellImportProblem("report", report.Engine())) return 1;

@@ -43,17 +43,21 @@ int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
       [](const std::string& entry) { return entry.find_first_of("\r\n") != std::string::npos; });
   if (output.empty() && !engine.HtmlMode && singleLines)
     return PrintLines(engine.ReportSL, command, "report");
-  StringList lines = OutputLines(engine.ReportSL);
   if (!output.empty()) {
-    // The HTML page declares windows-1250, whatever the ANSI code page of the settings is.
-    if (engine.HtmlMode)
-      SaveTextLines(output, lines, TextEncoding::Ansi, "windows-1250");
-    else
-      SaveTextLines(output, lines, TextEncoding::Ansi);
+    SaveReport(engine.ReportSL, engine.HtmlMode, output);
     return 0;
   }
+  StringList lines = OutputLines(engine.ReportSL);
   if (engine.HtmlMode) DeclareUtf8(lines);
   return PrintLines(lines, command, "report");
+}
+
+void SaveReport(const StringList& report, bool html, const std::string& output) {
+  // The HTML page declares windows-1250, whatever the ANSI code page of the settings is.
+  if (html)
+    SaveTextLines(output, OutputLines(report), TextEncoding::Ansi, "windows-1250");
+  else
+    SaveTextLines(output, OutputLines(report), TextEncoding::Ansi);
 }
 
 int PrintLines(const StringList& lines, const std::string& command, const std::string& what) {

@@ -16,6 +16,10 @@ namespace kelvano::cli {
 int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
                       const std::string& command);
 
+// Writes report lines to the file `output` as PrintOrSaveReport does (never half a file: a
+// regular file is replaced through a temporary file). Throws naming the file on failure.
+void SaveReport(const StringList& report, bool html, const std::string& output);
+
 // Prints lines to standard output, each ended by a line feed. Returns 0, or 1 after the
 // message "kelvano COMMAND: cannot write the WHAT" when standard output cannot be written.
 int PrintLines(const StringList& lines, const std::string& command, const std::string& what);

@@ -47,7 +47,15 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
       target = args[++i];
       return true;
     };
-    if (a == "--html") {
+    if (a == "--batch" && command == "report") {
+      parsed.batch = true;
+    } else if (a == "-j" && command == "report") {
+      std::string n;
+      if (!value(n) || n.empty() || n.size() > 3 ||
+          n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1)
+        return UsageError(command, "-j needs a number of threads from 1 to 999");
+      parsed.threads = std::stoi(n);
+    } else if (a == "--html") {
       parsed.html = true;
     } else if (a == "--text") {
       parsed.html = false;
@@ -75,11 +83,16 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
       return UsageError(command, "unknown option '" + a + "'");
     } else if (parsed.file.empty()) {
       parsed.file = a;
+    } else if (parsed.batch) {
+      parsed.moreFiles.push_back(a);
     } else {
       return UsageError(command, "expected one FILE, got '" + parsed.file + "' and '" + a + "'");
     }
   }
   if (parsed.file.empty()) return UsageError(command, "expected a FILE");
+  if (parsed.threads > 0 && !parsed.batch) return UsageError(command, "-j applies to --batch only");
+  if (parsed.batch && parsed.output.empty())
+    return UsageError(command, "--batch needs -o OUTDIR, the folder of the reports");
   if (!parsed.templatePath.empty() && !parsed.templateNumber.empty())
     return UsageError(command, "--template and --template-number exclude each other");
   return std::nullopt;
@@ -115,27 +128,24 @@ TReportOptions ReportOptionsFor(const TReportArgs& args) {
 }
 
 bool TellImportProblem(const std::string& command, const TGpsRawReport& engine) {
-  if (engine.ImportWarning.empty()) return false;
-  if (engine.sppointlist.empty() && Contains(engine.ImportWarning, kIncompleteReadWords)) {
-    std::cerr << "kelvano " << command << ": " << engine.ImportWarning << "\n";
-    return true;
-  }
-  std::cerr << "kelvano " << command << ": warning: " << engine.ImportWarning << "\n";
-  return false;
+  bool failed = false;
+  const std::string message =
+      ImportProblemMessage(command, engine.ImportWarning, engine.sppointlist.empty(), failed);
+  if (!message.empty()) std::cerr << message << "\n";
+  return failed;
+}
+
+std::string ImportProblemMessage(const std::string& command, const std::string& warning,
+                                 bool noPoints, bool& failed) {
+  failed = !warning.empty() && noPoints && Contains(warning, kIncompleteReadWords);
+  if (warning.empty()) return {};
+  return "kelvano " + command + ": " + (failed ? "" : "warning: ") + warning;
 }
 
 TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptionsFor(args)) {
   if (!args.antennaTable.empty()) FAntennaTable = LoadAntennaHeightTable(args.antennaTable);
   FEngine.LoadRawFile(args.file);
-  TReportServices services = CommandReportServices(&FAntennaTable);
-  services.catalogFilePath = args.catalog;
-  // The command asks no one: the ".loc" file is the one given, or none.
-  if (!args.locFile.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(args.locFile, ec))
-      throw std::runtime_error(args.locFile + ": the localisation file does not exist");
-    services.askLocFile = [file = args.locFile](const std::string&) { return file; };
-  }
+  const TReportServices services = CommandReportServices(args, &FAntennaTable);
   PrepareReportRun(FEngine, FOptions, services);
   try {
     FEngine.GenerateReport();
@@ -144,10 +154,19 @@ TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptions
   }
 }
 
-TReportServices CommandReportServices(const TAntennaHeightTable* antennaHeights) {
+TReportServices CommandReportServices(const TReportArgs& args,
+                                      const TAntennaHeightTable* antennaHeights) {
   TReportServices services;
   services.antennaHeights = antennaHeights;
   services.today = FixedReportDate();
+  services.catalogFilePath = args.catalog;
+  // The command asks no one: the ".loc" file is the one given, or none.
+  if (!args.locFile.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(args.locFile, ec))
+      throw std::runtime_error(args.locFile + ": the localisation file does not exist");
+    services.askLocFile = [file = args.locFile](const std::string&) { return file; };
+  }
   return services;
 }
 

@@ -23,6 +23,11 @@ struct TReportArgs {
   std::string catalog;  // --catalog PATH: the attached catalog coordinates file
   std::string locFile;  // --loc: the SurvCE ".loc" file when the companion files name none
   std::string output;  // -o OUT
+  // report --batch: FILE is the first of the files and folders, these the others; -j N
+  // threads (0: one per core).
+  bool batch = false;
+  std::vector<std::string> moreFiles;
+  int threads = 0;
 };
 
 // Parses the report arguments; returns an exit code (2) after a usage message naming
@@ -41,10 +46,17 @@ TReportOptions ReportOptionsFor(const TReportArgs& args);
 // guessed text encoding). True when the read failed and the report holds no point: there is
 // nothing to write.
 bool TellImportProblem(const std::string& command, const TGpsRawReport& engine);
+// The line TellImportProblem writes for a reader's warning ("" for none); `failed` is set
+// when the read failed and the report holds no point.
+std::string ImportProblemMessage(const std::string& command, const std::string& warning,
+                                 bool noPoints, bool& failed);
 
-// The services of the command's reports: the antenna-height table given and "$DATAR" from
-// SOURCE_DATE_EPOCH when that is set (the projection database and the clock otherwise).
-TReportServices CommandReportServices(const TAntennaHeightTable* antennaHeights);
+// The services of the command's reports: the antenna-height table given, the catalog and
+// ".loc" files of the arguments (throws when a ".loc" file given does not exist), and
+// "$DATAR" from SOURCE_DATE_EPOCH when that is set (the projection database and the clock
+// otherwise).
+TReportServices CommandReportServices(const TReportArgs& args,
+                                      const TAntennaHeightTable* antennaHeights);
 
 // A finished run with the report of `args.file`, made through the same route as MakeReport
 // (engine/report_document.h): ReadRawInput, PrepareReportRun, GenerateReport.

@@ -1,0 +1,228 @@
+// `kelvano report --batch DIR|FILES... -o OUTDIR [-j N]`: one report per raw file, made side
+// by side on N threads, each byte for byte the report `kelvano report FILE -o OUT` writes.
+#include "cli/report_batch.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/output_file.h"
+#include "cli/report_destination.h"
+#include "cli/report_run.h"
+#include "engine/raw_input.h"
+#include "engine/report_document.h"
+#include "infra/app_settings.h"
+
+namespace kelvano::cli {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> SupportedRawExtensions(const TRawFormatTable& formats) {
+  std::set<std::string> extensions;
+  for (const TRawFormat& format : formats.Rows()) {
+    // "Description|*.raw;*.rw5": the patterns follow the bar.
+    const std::string filter = format.dialogFilter;
+    std::size_t start = filter.find('|');
+    while (start != std::string::npos) {
+      const std::size_t end = filter.find(';', start + 1);
+      const std::string pattern = filter.substr(start + 1, end - start - 1);
+      if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0)
+        extensions.insert(UpperExtension(pattern));
+      start = end;
+    }
+  }
+  return extensions;
+}
+
+std::vector<std::string> BatchInputFiles(const std::vector<std::string>& filesAndFolders) {
+  const std::set<std::string> extensions = SupportedRawExtensions(BuiltInRawFormats());
+  std::vector<std::string> files;
+  for (const std::string& given : filesAndFolders) {
+    std::error_code ec;
+    if (!fs::is_directory(given, ec)) {
+      files.push_back(given);
+      continue;
+    }
+    std::vector<std::string> inFolder;
+    for (const fs::directory_entry& entry : fs::directory_iterator(given, ec)) {
+      std::error_code typeError;
+      if (entry.is_regular_file(typeError) &&
+          extensions.count(UpperExtension(entry.path().filename().string())))
+        inFolder.push_back(entry.path().string());
+    }
+    if (ec) throw std::runtime_error("Cannot read the folder \"" + given + "\": " + ec.message());
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  return files;
+}
+
+std::string BatchReportName(const std::string& input, bool html) {
+  return fs::path(input).filename().replace_extension(html ? ".html" : ".txt").string();
+}
+
+namespace {
+
+// The progress bar on a terminal: "[#####     ] 3/10 name", redrawn in place. Messages about
+// single files go through it so that they stand on lines of their own.
+class TBatchProgress {
+ public:
+  explicit TBatchProgress(std::size_t total)
+      : FTotal(total), FShown(::isatty(STDERR_FILENO) == 1) {}
+
+  void Started(const std::string& file) {
+    const std::lock_guard<std::mutex> hold(FLock);
+    FCurrent = fs::path(file).filename().string();
+    Draw();
+  }
+  void Finished() {
+    const std::lock_guard<std::mutex> hold(FLock);
+    ++FDone;
+    Draw();
+  }
+  void Tell(const std::string& message) {
+    const std::lock_guard<std::mutex> hold(FLock);
+    Clear();
+    std::cerr << message << "\n";
+    Draw();
+  }
+  void End() {
+    const std::lock_guard<std::mutex> hold(FLock);
+    Clear();
+    FShown = false;
+  }
+
+ private:
+  void Clear() {
+    if (FShown) std::cerr << "\r\033[K" << std::flush;
+  }
+  void Draw() {
+    if (!FShown) return;
+    constexpr std::size_t kWidth = 30;
+    const std::size_t filled = FTotal ? FDone * kWidth / FTotal : kWidth;
+    std::string name = FCurrent;
+    if (name.size() > 40) name = "..." + name.substr(name.size() - 37);
+    std::cerr << "\r\033[K[" << std::string(filled, '#') << std::string(kWidth - filled, ' ')
+              << "] " << FDone << "/" << FTotal << " " << name << std::flush;
+  }
+
+  std::mutex FLock;
+  std::size_t FTotal;
+  std::size_t FDone = 0;
+  std::string FCurrent;
+  bool FShown;
+};
+
+struct TBatchJob {
+  std::string input;
+  std::string output;
+};
+
+// Throws when two inputs would be written to one report, or a report would replace one of
+// the files the reports are made from.
+void RefuseClashes(const std::vector<TBatchJob>& jobs, const TReportArgs& args) {
+  std::map<std::string, std::string> inputOf;
+  for (const TBatchJob& job : jobs) {
+    const auto [it, added] = inputOf.emplace(job.output, job.input);
+    if (!added)
+      throw std::runtime_error("\"" + it->second + "\" and \"" + job.input +
+                               "\" would both be reported to \"" + job.output + "\"");
+  }
+  for (const TBatchJob& job : jobs) {
+    for (const TBatchJob& other : jobs) {
+      RefuseOutputOverInput(job.output, {{"the raw file", other.input}});
+    }
+    RefuseOutputOverInput(job.output, {{"the template", args.templatePath},
+                                       {"the antenna-height table", args.antennaTable},
+                                       {"the settings file", GetAppIniFileName()}});
+  }
+}
+
+// The message of a failure, naming the file when the reason does not.
+std::string FailureText(const std::string& input, const std::string& reason) {
+  if (reason.find(input) != std::string::npos) return reason;
+  return input + ": " + reason;
+}
+
+}  // namespace
+
+int RunReportBatch(const TReportArgs& args) {
+  std::vector<std::string> given{args.file};
+  given.insert(given.end(), args.moreFiles.begin(), args.moreFiles.end());
+  const std::vector<std::string> inputs = BatchInputFiles(given);
+  if (inputs.empty()) {
+    std::cerr << "kelvano report: no raw files to report\n";
+    return 1;
+  }
+
+  // Everything the reports share is read once, before any report starts.
+  const TReportOptions options = ReportOptionsFor(args);
+  TAntennaHeightRows antennaTable;
+  if (!args.antennaTable.empty()) antennaTable = LoadAntennaHeightTable(args.antennaTable);
+  const TReportServices services = CommandReportServices(args, &antennaTable);
+
+  std::error_code ec;
+  if (fs::exists(args.output, ec) && !fs::is_directory(args.output, ec))
+    throw std::runtime_error("-o " + args.output + ": this is not a folder");
+  fs::create_directories(args.output, ec);
+  if (ec) throw std::runtime_error("Cannot make the folder \"" + args.output + "\": " + ec.message());
+
+  std::vector<TBatchJob> jobs;
+  for (const std::string& input : inputs) {
+    jobs.push_back({input, (fs::path(args.output) /
+                            BatchReportName(input, options.RadioButtonHtmlMode)).string()});
+  }
+  RefuseClashes(jobs, args);
+
+  TBatchProgress progress(jobs.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> failed{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      const TBatchJob& job = jobs[i];
+      progress.Started(job.input);
+      try {
+        const TReportDocument report = MakeReport(ReadRawInput(job.input), options, services);
+        const std::string warning =
+            report.warning.empty() ? "" : FailureText(job.input, report.warning);
+        bool unread = false;
+        const std::string problem =
+            ImportProblemMessage("report", warning, report.points.empty(), unread);
+        if (!problem.empty()) progress.Tell(problem);
+        if (unread)
+          ++failed;
+        else
+          SaveReport(report.lines, report.html, job.output);
+      } catch (const std::exception& e) {
+        ++failed;
+        progress.Tell("kelvano report: " + FailureText(job.input, e.what()));
+      }
+      progress.Finished();
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads =
+      std::min<std::size_t>(jobs.size(), args.threads > 0 ? args.threads : cores);
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
+  progress.End();
+
+  std::cout << "kelvano report: " << jobs.size() - failed << " reported, " << failed
+            << " failed\n";
+  return failed ? 1 : 0;
+}
+
+}  // namespace kelvano::cli
