@@ -112,6 +112,26 @@ TEST_F(ReportBatch, AllReportedExitsZero) {
   EXPECT_TRUE(fs::exists(dir / "a/b/job_rtk.txt"));
 }
 
+// The catalog file reaches every report of the batch, as it reaches a single report.
+TEST_F(ReportBatch, TheCatalogFileReachesEveryReport) {
+  Write("in/a.rw5", "GS,PN21',N 100.004,E 100.000,EL5.000\n");
+  Write("in/b.rw5", "GS,PN22',N 200.000,E 200.003,EL5.000\n");
+  const std::string catalog =
+      Write("catalog.txt", "21 100.000 100.000 5.000 K\n22 200.000 200.000 5.000 K\n");
+  const fs::path out = dir / "out";
+  const test::CliResult r =
+      Report({"--batch", in.string(), "-o", out.string(), "--catalog", catalog});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* name : {"a", "b"}) {
+    const std::string alone = (dir / (std::string(name) + "_alone.txt")).string();
+    ASSERT_EQ(Report({(in / (std::string(name) + ".rw5")).string(), "--catalog", catalog, "-o",
+                      alone}).exitCode, 0);
+    const std::string batch = ReadWholeFile(out / (std::string(name) + ".txt"));
+    EXPECT_EQ(batch, ReadWholeFile(alone)) << name;
+    EXPECT_NE(batch.find("pomiaru kontrolnego"), std::string::npos) << batch;
+  }
+}
+
 TEST_F(ReportBatch, RefusesTwoInputsForOneReportAndReportsOverInputs) {
   CopyFixtures();
   fs::copy_file(in / "job.rw5", in / "landstar_en.rw5");
