@@ -4,6 +4,7 @@
 #   tools/screenshot.sh [OUTDIR]      (default build/screenshots)
 # KELVANO_SCREENSHOT_SCALE=2 shows the windows as at 200 % display scaling (whole numbers only).
 # Needs Xvfb and ImageMagick's `import`; builds kelvano-gui and kelvano-gui-tour when missing.
+# KELVANO_SCREENSHOT_FILE=RAW shows that raw file instead of the demo job.
 # Uses a settings folder of its own, so the user's settings are left alone.
 set -euo pipefail
 
@@ -58,7 +59,7 @@ shot() {
   echo "saved $out/$name.png"
 }
 
-demo="$root/data/demo/demo.rw5"
+demo="${KELVANO_SCREENSHOT_FILE:-$root/data/demo/demo.rw5}"
 shot main-text "$build/bin/kelvano-gui" "$demo"
 printf '[TRadioButton]\r\nRadioButtonTxtMode=0\r\nRadioButtonHtmlMode=1\r\n' >>"$settings"
 shot main-html "$build/bin/kelvano-gui" "$demo"
