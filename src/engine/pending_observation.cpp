@@ -2,14 +2,28 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace kelvano {
 
 namespace {
 
-// The first blank-separated word of a text.
-std::string FirstWord(std::string_view text) { return GetField(text, 0, 1); }
+// The first blank-separated word of a text. Plain ASCII without quotes is read where it
+// stands; anything else goes through the general field splitter.
+std::string FirstWord(std::string_view text) {
+  auto separates = [](unsigned char c) { return c <= 30 || c == '|' || c == ' '; };
+  std::size_t begin = 0;
+  while (begin < text.size() && separates(static_cast<unsigned char>(text[begin]))) ++begin;
+  std::size_t end = begin;
+  for (; end < text.size(); ++end) {
+    const unsigned char c = static_cast<unsigned char>(text[end]);
+    if (c == '"' || c >= 0x80) return GetField(text, 0, 1);
+    if (separates(c)) break;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
 
 bool ParseWholeNumber(std::string_view text, long long& value) {
   if (text.empty()) return false;
@@ -184,35 +198,51 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
   if (raw.find(" Avg:") == std::string_view::npos) {
     buffer.append(raw);
   } else {
-    // "--HRMS Avg:" -> "HRMS:" (every name has four letters).
+    // "--HRMS Avg:" -> "HRMS:" (every name has four letters); only a "-" can start one.
     static constexpr std::string_view kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
                                                      "VSDV", "HSIG", "VSIG", "PDOP"};
-    for (std::size_t i = 0; i < raw.size();) {
+    std::size_t copied = 0;
+    for (std::size_t i = raw.find('-'); i != std::string_view::npos; i = raw.find('-', i)) {
       const std::string_view rest = raw.substr(i);
       bool average = false;
-      if (rest.size() >= 11 && rest[0] == '-' && rest[1] == '-' && rest.compare(6, 5, " Avg:") == 0)
+      if (rest.size() >= 11 && rest[1] == '-' && rest.compare(6, 5, " Avg:") == 0)
         for (std::string_view name : kAverages) average = average || rest.compare(2, 4, name) == 0;
-      if (average) {
-        buffer.append(rest.substr(2, 4)).push_back(':');
-        i += 11;
-      } else {
-        buffer.push_back(raw[i++]);
+      if (!average) {
+        ++i;
+        continue;
       }
+      buffer.append(raw.substr(copied, i - copied)).append(rest.substr(2, 4)).push_back(':');
+      i += 11;
+      copied = i;
     }
+    buffer.append(raw.substr(copied));
   }
-  // Then "--" -> "," and each run of commas and blanks after a comma dropped, in place.
+  // Then "--" -> "," and each run of commas and blanks after a comma dropped, in place. Runs
+  // without a "-" or "," are moved whole.
+  char* const text = buffer.data();
+  const std::size_t size = buffer.size();
   std::size_t to = 1;
   bool afterComma = false;
-  for (std::size_t from = 1; from < buffer.size();) {
-    char c = buffer[from];
-    if (c == '-' && from + 1 < buffer.size() && buffer[from + 1] == '-') {
+  for (std::size_t from = 1; from < size;) {
+    if (!afterComma) {
+      std::size_t end = from;
+      while (end < size && text[end] != '-' && text[end] != ',') ++end;
+      if (end > from) {
+        std::memmove(text + to, text + from, end - from);
+        to += end - from;
+        from = end;
+        if (from >= size) break;
+      }
+    }
+    char c = text[from];
+    if (c == '-' && from + 1 < size && text[from + 1] == '-') {
       c = ',';
       from += 2;
     } else {
       ++from;
     }
     if (afterComma && (c == ' ' || c == ',')) continue;
-    buffer[to++] = c;
+    text[to++] = c;
     afterComma = c == ',';
   }
   buffer.resize(to);
@@ -247,9 +277,46 @@ bool GpsStatisticsTime(std::string_view line, std::string_view& time) {
   return count > 5 && time.find(':') != std::string_view::npos;
 }
 
-const char* const kStatisticsKeys[] = {"ERMS:", "NRMS:", "HRMS:", "HSDV:", "HSIG:",
-                                       "CEP:",  "VRMS:", "VSDV:", "VSIG:", "SEP:",
-                                       "PDOP:", "STATUS:", "SATS:", "TM"};
+constexpr std::string_view kStatisticsKeys[] = {"ERMS:", "NRMS:", "HRMS:", "HSDV:", "HSIG:",
+                                                "CEP:",  "VRMS:", "VSDV:", "VSIG:", "SEP:",
+                                                "PDOP:", "STATUS:", "SATS:", "TM"};
+constexpr std::size_t kStatisticsKeyCount = std::size(kStatisticsKeys);
+
+// The value of each statistics key in a line of ",KEY" fields, as Rw5ValueView finds it (the
+// first "," + key, up to the next ","), read in one pass over the commas: no key is the start
+// of another, so at most one key starts after each comma.
+class TStatisticsValues {
+ public:
+  explicit TStatisticsValues(std::string_view fields) {
+    for (std::size_t comma = fields.find(','); comma != std::string_view::npos;) {
+      const std::size_t start = comma + 1;
+      const std::size_t next = fields.find(',', start);
+      const std::string_view rest = fields.substr(start);
+      for (std::size_t k = 0; k < kStatisticsKeyCount && !rest.empty(); ++k) {
+        const std::string_view key = kStatisticsKeys[k];
+        if (rest[0] == key[0] && !FFound[k] && rest.substr(0, key.size()) == key) {
+          FFound[k] = true;
+          const std::size_t valueStart = start + key.size();
+          FValues[k] = next == std::string_view::npos
+                           ? fields.substr(valueStart)
+                           : fields.substr(valueStart, next - valueStart);
+          break;
+        }
+      }
+      comma = next;
+    }
+  }
+  // The value of kStatisticsKeys[k]; empty when the key is not there.
+  std::string_view operator[](std::size_t k) const { return FValues[k]; }
+
+ private:
+  std::string_view FValues[kStatisticsKeyCount];
+  bool FFound[kStatisticsKeyCount] = {};
+};
+
+enum TStatisticsKey : std::size_t {
+  kErms, kNrms, kHrms, kHsdv, kHsig, kCep, kVrms, kVsdv, kVsig, kSep, kPdop, kStatus, kSats, kTm
+};
 
 }  // namespace
 
@@ -279,7 +346,7 @@ TStatisticsScanIndex::Step TStatisticsScanIndex::Classify(std::string_view field
   bool hinted = false;
   for (const char* hint : kHints) hinted = hinted || line.find(hint) != std::string_view::npos;
   if (!hinted) return Step::Skip;
-  for (const char* key : kStatisticsKeys)
+  for (std::string_view key : kStatisticsKeys)
     if (!Rw5ValueView(fields, key).empty()) return Step::Read;
   if (Contains(line, "Number of Satellites Avg:") || Contains(line, "Readings:") ||
       Contains(line, "Fixed Readings") || Contains(line, " odczyt"))
@@ -337,25 +404,26 @@ void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendin
     }
     if (StartsWith(line, "GPS,") || line[2] == ',') break;
 
-    auto takeWord = [&](std::string_view key, std::string& target) {
+    const TStatisticsValues values(fields);
+    auto takeWord = [&](TStatisticsKey key, std::string& target) {
       if (!target.empty()) return;
-      const std::string_view value = Rw5ValueView(fields, key);
+      const std::string_view value = values[key];
       if (!value.empty()) target = FirstWord(value);
     };
-    takeWord("ERMS:", obs.ObsRMSE);
-    takeWord("NRMS:", obs.ObsRMSN);
-    for (const char* key : {"HRMS:", "HSDV:", "HSIG:", "CEP:"}) takeWord(key, obs.ObsRMS2D);
-    for (const char* key : {"VRMS:", "VSDV:", "VSIG:", "SEP:"}) takeWord(key, obs.ObsRMS1D);
-    takeWord("PDOP:", obs.ObsPDOP);
+    takeWord(kErms, obs.ObsRMSE);
+    takeWord(kNrms, obs.ObsRMSN);
+    for (TStatisticsKey key : {kHrms, kHsdv, kHsig, kCep}) takeWord(key, obs.ObsRMS2D);
+    for (TStatisticsKey key : {kVrms, kVsdv, kVsig, kSep}) takeWord(key, obs.ObsRMS1D);
+    takeWord(kPdop, obs.ObsPDOP);
     // The status is a name of one or more words ("RTK Fixed", "StarFire Dual GNSS"), all
     // of which the short forms of the report need.
-    if (obs.ObsSolution.empty()) obs.ObsSolution = Trim(Rw5ValueView(fields, "STATUS:"));
+    if (obs.ObsSolution.empty()) obs.ObsSolution = Trim(values[kStatus]);
     {
-      const std::string_view sats = Rw5ValueView(fields, "SATS:");
+      const std::string_view sats = values[kSats];
       if (!sats.empty()) obs.ObsSats = FirstWord(sats);
     }
     if (obs.ObsTime.empty()) {
-      std::string_view tm = Rw5ValueView(fields, "TM");
+      std::string_view tm = values[kTm];
       tm = tm.substr(0, tm.find('.'));
       obs.ObsTime = tm;
     }

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -56,8 +57,41 @@ std::string ValueAt(std::string_view text, size_t pos, std::string_view sep) {
   return std::string(text.substr(pos));
 }
 
+// The common short decimal ("-123.456"): an optional "-", digits with at most one ".", at
+// least one digit and at most 15 of them. Such a mantissa and its power of ten are exact
+// doubles, so one division gives the correctly rounded value, as from_chars does. Under
+// another rounding mode than to-nearest, from_chars follows the mode: it reads the text then.
+bool ParsePlainDecimal(std::string_view text, double& value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) i = 1;
+  std::uint64_t mantissa = 0;
+  int digitCount = 0;
+  int fractionDigits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++digitCount > 15) return false;
+      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+      if (point) ++fractionDigits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digitCount == 0 || std::fegetround() != FE_TONEAREST) return false;
+  const double v = static_cast<double>(mantissa) / kPowers[fractionDigits];
+  value = negative ? -v : v;
+  return true;
+}
+
 // Blanks around, an optional sign, digits with an optional "." and exponent; nothing else.
 bool ParseDecimal(std::string_view text, double& value) {
+  if (ParsePlainDecimal(text, value)) return true;
   size_t b = 0, e = text.size();
   while (b < e && IsBlankOrControl(text[b])) ++b;
   while (e > b && IsBlankOrControl(text[e - 1])) --e;
@@ -450,6 +484,8 @@ double StrToFloatDot(std::string_view text) {
 }
 
 double StrToFloatLenient(std::string_view text) {
+  // A plain decimal keeps every character: read it where it stands.
+  if (double v; ParsePlainDecimal(text, v)) return v;
   // The digits, signs, exponent marks and decimal separators of the text, with the first
   // separator as the decimal point and any later one dropped; usually on the stack.
   char local[64];
@@ -517,7 +553,14 @@ std::string FormatFixed(int digits, double x) {
   // The rounded product is a whole number: write its digits exactly and place the point,
   // so that no second rounding can happen.
   char buf[400];  // a double has at most 309 integer digits
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, 0);
+  const double magnitude = std::fabs(r);
+  std::to_chars_result res;
+  if (magnitude < 9.2e18) {
+    // Below 2^63 the whole number converts exactly, and integer digits are cheap.
+    res = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned long long>(magnitude));
+  } else {
+    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);
+  }
   const std::string_view intDigits(buf, static_cast<size_t>(res.ptr - buf));
   const size_t places = static_cast<size_t>(digits);
   // Zeros in front when the number has no more digits than decimals.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <random>
 #include <string>
@@ -239,6 +241,39 @@ TEST(StrToFloatLenient, Table) {
   }
 }
 
+// Short plain decimals are read on a fast path: each must be the double from_chars gives,
+// under any rounding mode.
+TEST(StrToFloatLenient, PlainDecimalsReadAsFromChars) {
+  std::mt19937_64 random(7);
+  auto expectSameAsFromChars = [](const std::string& text) {
+    const bool negative = text[0] == '-';
+    double expected = 0;
+    std::from_chars(text.data() + (negative ? 1 : 0), text.data() + text.size(), expected);
+    if (negative) expected = -expected;
+    const double read = StrToFloatLenient(text);
+    EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
+  };
+  for (const char* text : {"0.3", "-0.0", "1.", ".5", "-.5", "007.50", "123456789012345",
+                           "1234567890123456", "0.000000000000001", "5779787.1358", "9.9999"})
+    expectSameAsFromChars(text);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = (random() % 4 == 0) ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const int point = static_cast<int>(random() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    expectSameAsFromChars(text);
+  }
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    std::fesetround(mode);
+    for (const char* text : {"0.3", "-0.3", "5779787.1358", "0.0109"})
+      expectSameAsFromChars(text);
+    std::fesetround(FE_TONEAREST);
+  }
+}
+
 TEST(StrToFloatDot, Table) {
   const NumberCase cases[] = {
       {"1.5", 1.5}, {"1,5", 1.5}, {"", 0},        {"-2.25", -2.25}, {" 3 ", 3},
@@ -288,6 +323,9 @@ TEST(FormatFixed, Table) {
       {2, 1e15, "1000000000000000.00"},
       {3, 7.0, "7.000"},
       {8, 52.123456789, "52.12345679"},
+      {0, 9.1e18, "9100000000000000000"},    // the largest whole numbers: exact digits
+      {0, 1e19, "10000000000000000000"},
+      {2, -1e17, "-100000000000000000.00"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFixed(c.digits, c.x), c.expected) << c.digits << " " << c.x;
