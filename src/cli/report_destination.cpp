@@ -10,6 +10,10 @@ namespace kelvano::cli {
 
 namespace {
 
+bool HasLineBreaks(const std::string& entry) {
+  return entry.find_first_of("\r\n") != std::string::npos;
+}
+
 // A report entry may hold line breaks of its own (the HTML head): one output line each.
 StringList OutputLines(const StringList& report) {
   StringList lines;
@@ -38,9 +42,8 @@ void DeclareUtf8(StringList& lines) {
 int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
                       const std::string& command) {
   // A plain-text report of single lines goes out as it stands, without a copy.
-  const bool singleLines = std::none_of(
-      engine.ReportSL.begin(), engine.ReportSL.end(),
-      [](const std::string& entry) { return entry.find_first_of("\r\n") != std::string::npos; });
+  const bool singleLines =
+      std::none_of(engine.ReportSL.begin(), engine.ReportSL.end(), HasLineBreaks);
   if (output.empty() && !engine.HtmlMode && singleLines)
     return PrintLines(engine.ReportSL, command, "report");
   if (!output.empty()) {
@@ -53,11 +56,15 @@ int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
 }
 
 void SaveReport(const StringList& report, bool html, const std::string& output) {
+  // Entries of single lines are saved as they stand, without a copy.
+  StringList split;
+  if (std::any_of(report.begin(), report.end(), HasLineBreaks)) split = OutputLines(report);
+  const StringList& lines = split.empty() ? report : split;
   // The HTML page declares windows-1250, whatever the ANSI code page of the settings is.
   if (html)
-    SaveTextLines(output, OutputLines(report), TextEncoding::Ansi, "windows-1250");
+    SaveTextLines(output, lines, TextEncoding::Ansi, "windows-1250");
   else
-    SaveTextLines(output, OutputLines(report), TextEncoding::Ansi);
+    SaveTextLines(output, lines, TextEncoding::Ansi);
 }
 
 int PrintLines(const StringList& lines, const std::string& command, const std::string& what) {

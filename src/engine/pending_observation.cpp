@@ -1,5 +1,6 @@
 #include "engine/pending_observation.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -153,12 +154,34 @@ TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
 // Like every shown time, a GPS time loses its fraction of a second (as "TM" texts do);
 // the date and the time come from the same millisecond, so they always agree.
 // Both as FormatDateTime writes them ("hh:nn:ss", "dd-mm-yyyy"), without reading a format.
+namespace {
+
+// A number of at least `width` digits (zeros in front) after `text`, as "%0*d" writes it.
+void AppendPadded(std::string& text, int value, int width) {
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  const std::string_view written(digits, static_cast<std::size_t>(end.ptr - digits));
+  const bool negative = value < 0;
+  if (negative) text.push_back('-');
+  const std::string_view magnitude = written.substr(negative ? 1 : 0);
+  const int sign = negative ? 1 : 0;
+  if (static_cast<int>(magnitude.size()) + sign < width)
+    text.append(static_cast<std::size_t>(width - sign) - magnitude.size(), '0');
+  text.append(magnitude);
+}
+
+}  // namespace
+
 std::string TimeText(TDateTime t) {
   if (!IsValidDateTime(t)) return {};
   int hour, minute, second, ms;
   DecodeTime(t, hour, minute, second, ms);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  std::string text;
+  AppendPadded(text, hour, 2);
+  text.push_back(':');
+  AppendPadded(text, minute, 2);
+  text.push_back(':');
+  AppendPadded(text, second, 2);
   return text;
 }
 
@@ -166,8 +189,12 @@ std::string DateText(TDateTime t) {
   if (!IsValidDateTime(t)) return {};
   int year, month, day;
   DecodeDate(t, year, month, day);
-  char text[48];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", day, month, year);
+  std::string text;
+  AppendPadded(text, day, 2);
+  text.push_back('-');
+  AppendPadded(text, month, 2);
+  text.push_back('-');
+  AppendPadded(text, year, 4);
   return text;
 }
 

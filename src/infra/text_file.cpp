@@ -106,9 +106,10 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 }
 
 bool IsPlainAscii(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+  // No early exit: the compiler turns this into a vector loop.
+  unsigned char high = 0;
+  for (char c : bytes) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
 }
 
 std::string Cp1250ToUtf8(std::string_view bytes) {
@@ -489,11 +490,18 @@ std::string EncodedFileBytes(const std::vector<std::string>& lines, TextEncoding
                              const std::string& codePage) {
   std::string bytes = ByteOrderMark(encoding);
   const std::string lineBreak = "\r\n";
+  std::size_t size = bytes.size();
+  for (const std::string& line : lines) size += line.size() + lineBreak.size();
+  bytes.reserve(size);
   for (const std::string& line : lines) {
     if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
       AppendUtf16(bytes, line + lineBreak, encoding == TextEncoding::Utf16BE);
     } else if (encoding == TextEncoding::Ansi) {
-      bytes += Utf8ToAnsi(line, codePage);
+      // Plain ASCII is the same in every code page.
+      if (IsPlainAscii(line))
+        bytes += line;
+      else
+        bytes += Utf8ToAnsi(line, codePage);
       bytes += lineBreak;
     } else {
       bytes += line;

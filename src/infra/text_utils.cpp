@@ -1,5 +1,6 @@
 #include "infra/text_utils.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
@@ -549,7 +550,8 @@ std::string FormatFixed(int digits, double x) {
   double r = std::floor(scaled);
   const double frac = scaled - r;
   if (frac > 0.5 || (frac == 0.5 && std::fmod(r, 2.0) != 0)) r += 1;
-  if (std::isinf(scaled)) return FormatFixedExt(digits, x);
+  // Beyond the powers of ten a double holds (over 308 decimals) the product is no number.
+  if (!std::isfinite(scaled)) return FormatFixedExt(digits, x);
   // The rounded product is a whole number: write its digits exactly and place the point,
   // so that no second rounding can happen.
   char buf[400];  // a double has at most 309 integer digits
@@ -569,11 +571,14 @@ std::string FormatFixed(int digits, double x) {
   std::string out;
   out.reserve(whole + places + 2);
   if (r < 0) out.push_back('-');  // r == 0 (including -0.0) never gets a sign
-  for (size_t i = 0; i < zeros + intDigits.size(); ++i) {
-    if (i == whole) out.push_back('.');
-    out.push_back(i < zeros ? '0' : intDigits[i - zeros]);
-  }
-  return out;
+  // The digits with their zeros in front, then the point before the last `places`.
+  char padded[sizeof buf + 32];
+  std::fill_n(padded, zeros, '0');
+  std::copy(intDigits.begin(), intDigits.end(), padded + zeros);
+  out.append(padded, whole);
+  if (places == 0) return out;
+  out.push_back('.');
+  return out.append(padded + whole, places);
 }
 
 std::string FormatFixedExt(int digits, long double x) {

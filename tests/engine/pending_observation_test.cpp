@@ -280,6 +280,11 @@ TEST(Times, LocalAndUtcTexts) {
   EXPECT_EQ(LocalTimeTextToUtc("not a time"), "");
   EXPECT_EQ(UtcTimeTextToLocal("25:00:00"), "");
   EXPECT_EQ(TimeText(EncodeDateTime(2016, 5, 24, 10, 1, 2)), "10:01:02");
+  EXPECT_EQ(TimeText(EncodeDateTime(2016, 5, 24, 0, 0, 0)), "00:00:00");
+  EXPECT_EQ(TimeText(EncodeDateTime(2016, 5, 24, 23, 59, 59)), "23:59:59");
+  EXPECT_EQ(DateText(EncodeDateTime(2016, 5, 4, 10, 1, 2)), "04-05-2016");
+  EXPECT_EQ(DateText(EncodeDateTime(2016, 12, 24, 10, 1, 2)), "24-12-2016");
+  EXPECT_EQ(DateText(EncodeDateTime(987, 1, 2, 0, 0, 0)), "02-01-0987");
 }
 
 // GPS times with a fraction of a second read like any recorded time: the fraction is cut,

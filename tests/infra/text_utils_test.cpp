@@ -338,6 +338,11 @@ TEST(FormatFixed, IgnoresCallerRoundingMode) {
   std::fesetround(FE_TONEAREST);
 }
 
+TEST(FormatFixed, MoreDecimalsThanADoubleHolds) {
+  EXPECT_EQ(FormatFixed(400, 0.0), "0." + std::string(400, '0'));
+  EXPECT_EQ(FormatFixed(308, 1e-300), "0." + std::string(299, '0') + "1" + std::string(8, '0'));
+}
+
 TEST(FormatFixed, NoPointForZeroDigits) {
   EXPECT_EQ(FormatFixed(0, 1234.4), "1234");
   EXPECT_EQ(FormatFixed(-1, 1234.4), "1234");
