@@ -3,6 +3,7 @@
 // software's platform has always stored them.
 #include "infra/date_time.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -66,10 +67,19 @@ void SplitDateTime(TDateTime t, long long& dayNumber, long long& ms) {
   }
 }
 
+// As "%0*lld" writes it: the sign first, zeros in front up to `width` characters.
 std::string Pad(long long v, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%0*lld", width, v);
-  return buf;
+  char digits[32];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, v);
+  std::string_view written(digits, static_cast<size_t>(end.ptr - digits));
+  std::string out;
+  if (v < 0) {
+    out.push_back('-');
+    written.remove_prefix(1);
+  }
+  const size_t used = out.size() + written.size();
+  if (width > 0 && used < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - used, '0');
+  return out.append(written);
 }
 
 int ReadDigits(std::string_view s, size_t& pos, size_t count) {

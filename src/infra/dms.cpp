@@ -2,6 +2,7 @@
 
 #include "infra/text_utils.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -37,7 +38,18 @@ double ParseDms(std::string_view text) {
       if (rest.size() >= 2) {
         degrees += TwoDigits(rest, text, "seconds") / 3600.0;
         rest.remove_prefix(2);
-        if (!rest.empty()) degrees += StrToFloatLenient("0." + std::string(rest)) / 3600.0;
+        if (!rest.empty()) {
+          // "0." and the rest, read as one number (on the stack when it is short).
+          char shortText[64];
+          if (rest.size() + 2 <= sizeof shortText) {
+            shortText[0] = '0';
+            shortText[1] = '.';
+            rest.copy(shortText + 2, rest.size());
+            degrees += StrToFloatLenient(std::string_view(shortText, rest.size() + 2)) / 3600.0;
+          } else {
+            degrees += StrToFloatLenient("0." + std::string(rest)) / 3600.0;
+          }
+        }
       }
     }
   }
@@ -58,11 +70,27 @@ std::string FormatDms(double degrees) {
   const long double seconds = std::fmod(allSeconds, 60.0L);
   const long double minutes = std::fmod(std::floor(allSeconds / 60.0L), 60.0L);
   const long double whole = std::floor(allSeconds / 3600.0L);
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%s%.0Lf.%02d%02d%09lld", degrees < 0 ? "-" : "", whole,
-                static_cast<int>(minutes), static_cast<int>(seconds),
-                static_cast<long long>(fraction));
-  return buffer;
+  if (whole >= 9.2e18L) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s%.0Lf.%02d%02d%09lld", degrees < 0 ? "-" : "", whole,
+                  static_cast<int>(minutes), static_cast<int>(seconds),
+                  static_cast<long long>(fraction));
+    return buffer;
+  }
+  // "-DDD.MMSSfffffffff" from whole numbers, without a printf.
+  char buffer[48];
+  char* at = buffer;
+  if (degrees < 0) *at++ = '-';
+  at = std::to_chars(at, buffer + sizeof buffer, static_cast<unsigned long long>(whole)).ptr;
+  *at++ = '.';
+  auto putDigits = [&at](long long value, int count) {
+    for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+    at += count;
+  };
+  putDigits(static_cast<long long>(minutes), 2);
+  putDigits(static_cast<long long>(seconds), 2);
+  putDigits(static_cast<long long>(fraction), 9);
+  return std::string(buffer, at);
 }
 
 }  // namespace kelvano

@@ -217,11 +217,17 @@ StringList SplitFields(std::string_view text, int flags, int maxFields) {
   std::string field;
   bool quoted = false;
   size_t i = 0;
+  // Characters of a field are taken a run at a time: a run ends at a quote or a separator.
+  size_t runStart = 0;
+  auto endRun = [&] {
+    field.append(text.substr(runStart, i - runStart));
+  };
   while (i < text.size()) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '"') {
+      endRun();
       quoted = !quoted;
-      ++i;
+      runStart = ++i;
       continue;
     }
     // One character: a whole UTF-8 sequence counts as one.
@@ -231,16 +237,17 @@ StringList SplitFields(std::string_view text, int flags, int maxFields) {
       separator = c <= 30 || c == '|' || (c == ' ' && !blanksInField) || (highSeparates && c > '|');
     }
     if (separator) {
+      endRun();
+      runStart = i + len;
       if (!field.empty() || emptyCount) {
         fields.push_back(std::move(field));
         field.clear();
         if (static_cast<int>(fields.size()) >= maxFields) return fields;
       }
-    } else {
-      field.append(text.substr(i, len));
     }
     i += len;
   }
+  endRun();
   if (!field.empty()) fields.push_back(std::move(field));
   return fields;
 }
@@ -405,14 +412,14 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
   const size_t first = text.find(oldText);
   if (first == std::string_view::npos) return std::string(text);
   if (oldText.size() == 1) {
-    std::string out(text.substr(0, first));
+    std::string out;
     out.reserve(text.size() + newText.size());
-    for (size_t i = first; i < text.size(); ++i) {
-      if (text[i] == oldText[0])
-        out.append(newText);
-      else
-        out.push_back(text[i]);
+    size_t from = 0;
+    for (size_t at = first; at != std::string_view::npos; at = text.find(oldText[0], from)) {
+      out.append(text.substr(from, at - from)).append(newText);
+      from = at + 1;
     }
+    out.append(text.substr(from));
     return out;
   }
   return ReplaceRescanning(text, oldText, newText);
@@ -478,9 +485,9 @@ size_t Utf8Length(std::string_view text) {
 bool TryStrToFloat(std::string_view text, double& value) { return ParseDecimal(text, value); }
 
 double StrToFloatDot(std::string_view text) {
-  std::string s = ReplaceAll(text, ",", ".");
   double v = 0;
-  if (!ParseDecimal(s, v)) return 0;
+  if (text.find(',') == std::string_view::npos) return ParseDecimal(text, v) ? v : 0;
+  if (!ParseDecimal(ReplaceAll(text, ",", "."), v)) return 0;
   return v;
 }
 
