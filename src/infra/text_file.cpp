@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -486,29 +487,39 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
 
 namespace {
 
-std::string EncodedFileBytes(const std::vector<std::string>& lines, TextEncoding encoding,
-                             const std::string& codePage) {
-  std::string bytes = ByteOrderMark(encoding);
-  const std::string lineBreak = "\r\n";
-  std::size_t size = bytes.size();
-  for (const std::string& line : lines) size += line.size() + lineBreak.size();
-  bytes.reserve(size);
-  for (const std::string& line : lines) {
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-      AppendUtf16(bytes, line + lineBreak, encoding == TextEncoding::Utf16BE);
-    } else if (encoding == TextEncoding::Ansi) {
-      // Plain ASCII is the same in every code page.
-      if (IsPlainAscii(line))
-        bytes += line;
-      else
-        bytes += Utf8ToAnsi(line, codePage);
-      bytes += lineBreak;
-    } else {
-      bytes += line;
-      bytes += lineBreak;
-    }
+// One line and its CR LF in the encoding of the file.
+void AppendEncodedLine(std::string& bytes, const std::string& line, TextEncoding encoding,
+                       const std::string& codePage) {
+  static constexpr std::string_view kLineBreak = "\r\n";
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    AppendUtf16(bytes, line + std::string(kLineBreak), encoding == TextEncoding::Utf16BE);
+    return;
   }
-  return bytes;
+  // Plain ASCII is the same in every code page.
+  if (encoding == TextEncoding::Ansi && !IsPlainAscii(line))
+    bytes += Utf8ToAnsi(line, codePage);
+  else
+    bytes += line;
+  bytes += kLineBreak;
+}
+
+// Writes the encoded lines in pieces of about a megabyte, so that a large file never exists
+// a second time in memory. False when a write fails.
+bool WriteEncodedLines(std::FILE* f, const std::vector<std::string>& lines,
+                       TextEncoding encoding, const std::string& codePage) {
+  constexpr std::size_t kPiece = 1 << 20;
+  std::string piece = ByteOrderMark(encoding);
+  piece.reserve(kPiece + 4096);
+  auto flush = [&] {
+    const bool ok = piece.empty() || std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+    piece.clear();
+    return ok;
+  };
+  for (const std::string& line : lines) {
+    AppendEncodedLine(piece, line, encoding, codePage);
+    if (piece.size() >= kPiece && !flush()) return false;
+  }
+  return flush();
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& path, const std::string& why) {
@@ -517,8 +528,15 @@ std::string EncodedFileBytes(const std::vector<std::string>& lines, TextEncoding
 
 // Writes all bytes to an open file; false with errno set on failure. `sync` makes sure they
 // reached the disk (a pipe or a device cannot be synced).
-bool WriteAndClose(std::FILE* f, const std::string& bytes, bool sync, int& err) {
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+bool WriteAndClose(std::FILE* f, const std::function<bool(std::FILE*)>& write, bool sync,
+                   int& err) {
+  bool ok = false;
+  try {
+    ok = write(f);
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
   if (ok && std::fflush(f) != 0) ok = false;
 #ifdef KELVANO_HAVE_FSYNC
   if (ok && sync && fsync(fileno(f)) != 0) ok = false;
@@ -564,12 +582,12 @@ fs::path FollowLinks(const fs::path& path) {
 
 // Writes straight into an existing file that is not a regular one (a pipe, a device) or into
 // a descriptor of the process: a rename would put a regular file in its place.
-void WriteStraight(const std::string& path, const std::string& bytes) {
+void WriteStraight(const std::string& path, const std::function<bool(std::FILE*)>& write) {
   // Appending leaves what a descriptor opened for appending already holds.
   std::FILE* f = std::fopen(path.c_str(), "ab");
   if (!f) ThrowWriteError(path, std::strerror(errno));
   int err = 0;
-  if (!WriteAndClose(f, bytes, false, err)) {
+  if (!WriteAndClose(f, write, false, err)) {
     ThrowWriteError(path, err ? std::strerror(err) : "write error");
   }
 }
@@ -577,7 +595,7 @@ void WriteStraight(const std::string& path, const std::string& bytes) {
 // Replaces a regular file (or makes a new one) through a temporary file in the same folder
 // and a rename, so a failed write never leaves a cut file behind.
 void ReplaceRegularFile(const std::string& path, const fs::path& target,
-                        const std::string& bytes) {
+                        const std::function<bool(std::FILE*)>& write) {
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
@@ -590,7 +608,14 @@ void ReplaceRegularFile(const std::string& path, const fs::path& target,
   std::FILE* f = std::fopen(temp.string().c_str(), "wb");
   if (!f) ThrowWriteError(path, std::strerror(errno));
   int err = 0;
-  if (!WriteAndClose(f, bytes, true, err)) {
+  bool written = false;
+  try {
+    written = WriteAndClose(f, write, true, err);
+  } catch (...) {
+    fs::remove(temp, ec);
+    throw;
+  }
+  if (!written) {
     fs::remove(temp, ec);
     ThrowWriteError(path, err ? std::strerror(err) : "write error");
   }
@@ -617,12 +642,12 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);  // of the link's target
   if (fs::is_directory(status)) ThrowWriteError(path, "it is a folder");
-  const std::string bytes = EncodedFileBytes(lines, encoding, codePage);
+  const auto write = [&](std::FILE* f) { return WriteEncodedLines(f, lines, encoding, codePage); };
   if ((fs::exists(status) && !fs::is_regular_file(status)) || NamesOwnDescriptor(path)) {
-    WriteStraight(path, bytes);
+    WriteStraight(path, write);
     return;
   }
-  ReplaceRegularFile(path, FollowLinks(path), bytes);
+  ReplaceRegularFile(path, FollowLinks(path), write);
 }
 
 }  // namespace kelvano

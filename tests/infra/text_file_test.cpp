@@ -134,6 +134,22 @@ TEST_F(TextFileTest, SaveWritesCrLfInEachEncoding) {
   EXPECT_EQ(test::ReadBytes(path), std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
 }
 
+// A file of several megabytes is written a piece at a time: every line and line break of
+// every piece arrives, in order, in each encoding.
+TEST_F(TextFileTest, LargeSaveWritesEveryLine) {
+  const std::string path = temp_.File("large.txt");
+  std::vector<std::string> lines;
+  std::string expected1250;
+  for (int i = 0; i < 120000; ++i) {
+    lines.push_back(std::to_string(i) + (i % 7 == 0 ? " " + kPolish : " ascii text"));
+    expected1250 += std::to_string(i) + (i % 7 == 0 ? " " + kPolish1250 : " ascii text") + "\r\n";
+  }
+  SaveTextLines(path, lines, TextEncoding::Ansi);
+  EXPECT_EQ(test::ReadBytes(path), expected1250);
+  SaveTextLines(path, lines, TextEncoding::Utf8Bom);
+  EXPECT_EQ(LoadTextLines(path), lines);
+}
+
 TEST_F(TextFileTest, SaveReplacesWithoutLeavingTemporaryFiles) {
   const std::string path = temp_.File("settings.ini");
   test::WriteBytes(path, "old content that is much longer than the new one\r\n");
