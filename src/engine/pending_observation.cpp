@@ -151,9 +151,6 @@ TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
   return UtcToLocal(utc);
 }
 
-// Like every shown time, a GPS time loses its fraction of a second (as "TM" texts do);
-// the date and the time come from the same millisecond, so they always agree.
-// Both as FormatDateTime writes them ("hh:nn:ss", "dd-mm-yyyy"), without reading a format.
 namespace {
 
 // A number of at least `width` digits (zeros in front) after `text`, as "%0*d" writes it.
@@ -170,32 +167,34 @@ void AppendPadded(std::string& text, int value, int width) {
   text.append(magnitude);
 }
 
+// "aa<sep>bb<sep>c…" of three numbers, the first two of two digits, the third of `thirdWidth`.
+std::string ThreeNumbers(int first, int second, int third, char separator, int thirdWidth) {
+  std::string text;
+  AppendPadded(text, first, 2);
+  text.push_back(separator);
+  AppendPadded(text, second, 2);
+  text.push_back(separator);
+  AppendPadded(text, third, thirdWidth);
+  return text;
+}
+
 }  // namespace
 
+// Like every shown time, a GPS time loses its fraction of a second (as "TM" texts do);
+// the date and the time come from the same millisecond, so they always agree.
+// Both as FormatDateTime writes them ("hh:nn:ss", "dd-mm-yyyy"), without reading a format.
 std::string TimeText(TDateTime t) {
   if (!IsValidDateTime(t)) return {};
   int hour, minute, second, ms;
   DecodeTime(t, hour, minute, second, ms);
-  std::string text;
-  AppendPadded(text, hour, 2);
-  text.push_back(':');
-  AppendPadded(text, minute, 2);
-  text.push_back(':');
-  AppendPadded(text, second, 2);
-  return text;
+  return ThreeNumbers(hour, minute, second, ':', 2);
 }
 
 std::string DateText(TDateTime t) {
   if (!IsValidDateTime(t)) return {};
   int year, month, day;
   DecodeDate(t, year, month, day);
-  std::string text;
-  AppendPadded(text, day, 2);
-  text.push_back('-');
-  AppendPadded(text, month, 2);
-  text.push_back('-');
-  AppendPadded(text, year, 4);
-  return text;
+  return ThreeNumbers(day, month, year, '-', 4);
 }
 
 std::string LocalTimeTextToUtc(std::string_view localTime) {
