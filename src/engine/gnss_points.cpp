@@ -301,14 +301,15 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
 
   std::string cells;
+  cells.reserve(256);
   if (HtmlMode)
     cells += CellHtml("<a name=\"" + HtmlEscape(name) + "\"></a>" + HtmlEscape(name), 0);
   else
-    cells += Cell(name, 13);
-  if (CheckBoxDate) cells += Cell(JBDTc, 11);
-  cells += Cell(ObsTime, 9);
-  if (CheckBoxGMT) cells += Cell(LocalTimeTextToUtc(ObsTime), 9);
-  cells += Cell(ObsSolution, 7);
+    AppendCell(cells, name, 13);
+  if (CheckBoxDate) AppendCell(cells, JBDTc, 11);
+  AppendCell(cells, ObsTime, 9);
+  if (CheckBoxGMT) AppendCell(cells, LocalTimeTextToUtc(ObsTime), 9);
+  AppendCell(cells, ObsSolution, 7);
   if (CheckBoxDisplayWGS) {
     if (RadioButtonCoGeo || !DatumIsWgs84) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
     if ((RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84) {
@@ -316,7 +317,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
       const int width = PrecXY + (increments ? 8 : 10);
       if (ObsLat.empty() || ObsLon.empty()) {
         // No observed position: nothing to convert.
-        cells += Cell("", width) + Cell("", width) + Cell("", width);
+        for (int i = 0; i < 3; ++i) AppendCell(cells, "", width);
       } else {
         const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(ObsLat), PackedDegrees(ObsLon),
                                                  StrToFloatLenient(ObsHeight));
@@ -330,17 +331,17 @@ void TGpsRawReport::HandleGS(const std::string& line) {
       }
     }
   }
-  cells += Cell(FormatNumText(xText, PrecXY), PrecXY + 10);
-  cells += Cell(FormatNumText(yText, PrecXY), PrecXY + 10);
-  cells += Cell(NoHeight ? std::string() : FormatNumText(hText, PrecH), PrecH + 6);
-  cells += Cell(FormatNumText(epochs, 0), 4);
-  cells += Cell(FormatNumText(sats, 0), 4);
-  cells += Cell(FormatNumText(ObsPDOP, 1), 5);
-  cells += Cell(FormatNumText(ObsRMS2D, 3), 7);
-  cells += Cell(FormatNumText(ObsRMS1D, 3), 7);
-  if (CheckBoxAH) cells += Cell(NoHeight ? std::string() : FormatFixed(3, antenna), 6);
-  if (CheckBoxDisplayElevationMask) cells += Cell(ElevMask, 4);
-  if (CheckBoxCode) cells += Cell(Trim(code + " " + ExtraCode), 0);
+  AppendCell(cells, FormatNumText(xText, PrecXY), PrecXY + 10);
+  AppendCell(cells, FormatNumText(yText, PrecXY), PrecXY + 10);
+  AppendCell(cells, NoHeight ? std::string() : FormatNumText(hText, PrecH), PrecH + 6);
+  AppendCell(cells, FormatNumText(epochs, 0), 4);
+  AppendCell(cells, FormatNumText(sats, 0), 4);
+  AppendCell(cells, FormatNumText(ObsPDOP, 1), 5);
+  AppendCell(cells, FormatNumText(ObsRMS2D, 3), 7);
+  AppendCell(cells, FormatNumText(ObsRMS1D, 3), 7);
+  if (CheckBoxAH) AppendCell(cells, NoHeight ? std::string() : FormatFixed(3, antenna), 6);
+  if (CheckBoxDisplayElevationMask) AppendCell(cells, ElevMask, 4);
+  if (CheckBoxCode) AppendCell(cells, Trim(code + " " + ExtraCode), 0);
   AddLine(Row(cells));
 
   tsppoint point;

@@ -201,6 +201,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // --- Output primitives of every section (text in fixed columns, or HTML).
   // A table cell. Raw-file text is escaped in HTML; CellHtml takes markup as it stands.
   std::string Cell(std::string_view text, int width) const;
+  // The same cell at the end of a row being built.
+  void AppendCell(std::string& row, std::string_view text, int width) const;
   std::string CellHtml(std::string_view html, int width) const;
   std::string Row(const std::string& cells) const;
   std::string TableOpen() const;

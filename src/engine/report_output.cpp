@@ -19,23 +19,42 @@ std::string TGpsRawReport::Cell(std::string_view text, int width) const {
   return CellHtml(HtmlEscape(trimmed), width);
 }
 
+namespace {
+
+// A plain-text cell in fixed columns: `width` - 1 characters and a separating blank, the
+// text left-aligned (right-aligned for a negative width). Never cut: a longer text keeps
+// its length and still gets its blank. Width 0: the text as it stands.
+void AppendTextCell(std::string& row, std::string_view text, int width) {
+  if (width == 0) {
+    row.append(text);
+    return;
+  }
+  const std::size_t want = static_cast<std::size_t>(width > 0 ? width - 1 : -(width + 1));
+  const std::size_t have = Utf8Length(text);
+  const std::size_t pad = have < want ? want - have : 0;
+  if (width < 0) row.append(pad, ' ');
+  row.append(text);
+  if (width > 0) row.append(pad, ' ');
+  row.push_back(' ');
+}
+
+}  // namespace
+
 std::string TGpsRawReport::CellHtml(std::string_view html, int width) const {
   if (HtmlMode) {
     const std::string trimmed = Trim(html);
     return "<td>" + (trimmed.empty() ? std::string("&nbsp;") : trimmed) + "</td>";
   }
-  if (width == 0) return std::string(html);
-  // Never cut: a longer text keeps its length and still gets its separating blank.
-  const std::size_t want = static_cast<std::size_t>(width > 0 ? width - 1 : -(width + 1));
-  const std::size_t have = Utf8Length(html);
-  const std::size_t pad = have < want ? want - have : 0;
   std::string cell;
-  cell.reserve(html.size() + pad + 1);
-  if (width < 0) cell.append(pad, ' ');
-  cell.append(html);
-  if (width > 0) cell.append(pad, ' ');
-  cell.push_back(' ');
+  AppendTextCell(cell, html, width);
   return cell;
+}
+
+void TGpsRawReport::AppendCell(std::string& row, std::string_view text, int width) const {
+  if (HtmlMode)
+    row += Cell(text, width);
+  else
+    AppendTextCell(row, text, width);
 }
 
 std::string TGpsRawReport::Row(const std::string& cells) const {
@@ -128,8 +147,9 @@ std::string TGpsRawReport::GeocentricHeader() const {
 }
 
 std::string TGpsRawReport::GeocentricValues(double X, double Y, double Z) const {
-  return Cell(FormatFixed(PrecXY, X), PrecXY + 10) + Cell(FormatFixed(PrecXY, Y), PrecXY + 10) +
-         Cell(FormatFixed(PrecXY, Z), PrecXY + 10);
+  std::string cells;
+  for (double value : {X, Y, Z}) AppendCell(cells, FormatFixed(PrecXY, value), PrecXY + 10);
+  return cells;
 }
 
 std::string TGpsRawReport::IncrementsHeader() const {
@@ -137,8 +157,9 @@ std::string TGpsRawReport::IncrementsHeader() const {
 }
 
 std::string TGpsRawReport::IncrementsValues(double dX, double dY, double dZ) const {
-  return Cell(FormatFixed(PrecXY, dX), PrecXY + 8) + Cell(FormatFixed(PrecXY, dY), PrecXY + 8) +
-         Cell(FormatFixed(PrecXY, dZ), PrecXY + 8);
+  std::string cells;
+  for (double value : {dX, dY, dZ}) AppendCell(cells, FormatFixed(PrecXY, value), PrecXY + 8);
+  return cells;
 }
 
 std::string TGpsRawReport::PrecisionHeader() const {

@@ -65,26 +65,26 @@ std::string ValueAt(std::string_view text, size_t pos, std::string_view sep) {
 bool ParsePlainDecimal(std::string_view text, double& value) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  std::size_t i = 0;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) i = 1;
-  std::uint64_t mantissa = 0;
-  int digitCount = 0;
-  int fractionDigits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      if (++digitCount > 15) return false;
-      mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-      if (point) ++fractionDigits;
-    } else if (c == '.' && !point) {
-      point = true;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  const char* const digitsStart = at;
+  const char* point = nullptr;
+  std::uint64_t mantissa = 0;  // wraps only for more digits than are accepted below
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+    } else if (*at == '.' && !point) {
+      point = at;
     } else {
       return false;
     }
   }
-  if (digitCount == 0 || std::fegetround() != FE_TONEAREST) return false;
+  const std::ptrdiff_t digitCount = (end - digitsStart) - (point ? 1 : 0);
+  if (digitCount == 0 || digitCount > 15 || std::fegetround() != FE_TONEAREST) return false;
+  const std::ptrdiff_t fractionDigits = point ? end - point - 1 : 0;
   const double v = static_cast<double>(mantissa) / kPowers[fractionDigits];
   value = negative ? -v : v;
   return true;
