@@ -11,7 +11,7 @@ namespace kelvano::cli {
 namespace {
 
 bool HasLineBreaks(const std::string& entry) {
-  return std::any_of(entry.begin(), entry.end(), [](char c) { return c == '\r' || c == '\n'; });
+  return entry.find('\n') != std::string::npos || entry.find('\r') != std::string::npos;
 }
 
 // A report entry may hold line breaks of its own (the HTML head): one output line each.
