@@ -213,6 +213,7 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // The line as AddLine appends it ("<br/>" after plain HTML lines).
   std::string LineForm(const std::string& text) const;
   void AddLine(const std::string& text);
+  void AddLine(std::string&& text);
   // A detail line " label: value" (the value is raw-file text).
   void AddDetail(const std::string& label, std::string_view value);
   void EndSection();

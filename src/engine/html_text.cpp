@@ -4,7 +4,12 @@ namespace kelvano {
 
 std::string HtmlEscape(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  AppendHtmlEscaped(out, text);
+  return out;
+}
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+  out.reserve(out.size() + text.size());
   for (char c : text) {
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -15,7 +20,6 @@ std::string HtmlEscape(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 
 }  // namespace kelvano

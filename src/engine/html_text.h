@@ -9,5 +9,7 @@ namespace kelvano {
 
 // Replaces "&", "<", ">", '"' and "'" by their character references.
 std::string HtmlEscape(std::string_view text);
+// The same, appended to `out`.
+void AppendHtmlEscaped(std::string& out, std::string_view text);
 
 }  // namespace kelvano

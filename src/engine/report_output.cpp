@@ -51,10 +51,25 @@ std::string TGpsRawReport::CellHtml(std::string_view html, int width) const {
 }
 
 void TGpsRawReport::AppendCell(std::string& row, std::string_view text, int width) const {
-  if (HtmlMode)
-    row += Cell(text, width);
-  else
+  if (!HtmlMode) {
     AppendTextCell(row, text, width);
+    return;
+  }
+  // As Cell makes it: the trimmed text escaped (escaping adds no blanks at the ends).
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  const std::string_view trimmed = text.substr(begin, end - begin);
+  if (!trimmed.empty() && trimmed == msgNr) {
+    row += Cell(text, width);
+    return;
+  }
+  row += "<td>";
+  if (trimmed.empty())
+    row += "&nbsp;";
+  else
+    AppendHtmlEscaped(row, trimmed);
+  row += "</td>";
 }
 
 std::string TGpsRawReport::Row(const std::string& cells) const {
@@ -82,6 +97,15 @@ std::string TGpsRawReport::LineForm(const std::string& text) const {
 }
 
 void TGpsRawReport::AddLine(const std::string& text) { ReportSL.push_back(LineForm(text)); }
+
+void TGpsRawReport::AddLine(std::string&& text) {
+  // LineForm without a copy of the line.
+  if (HtmlMode && (text.empty() || (text[0] != '<' && text[0] != '$'))) text += "<br/>";
+  // A line that grew while it was built keeps only the room it needs: a large report holds
+  // many lines.
+  if (text.capacity() > text.size() + text.size() / 8 + 16) text.shrink_to_fit();
+  ReportSL.push_back(std::move(text));
+}
 
 void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) {
   AddLine(" " + label + ": " + Esc(value));
