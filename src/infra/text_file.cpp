@@ -451,7 +451,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* detected) {
+std::string LoadText(const std::string& path, TextEncoding* detected) {
   std::string bytes = ReadWholeFile(path);
   size_t bom = 0;
   TextEncoding encoding = DetectBom(bytes, bom);
@@ -474,7 +474,11 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
     }
   }
   if (detected) *detected = encoding;
-  std::string().swap(bytes);
+  return text;
+}
+
+std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* detected) {
+  std::string text = LoadText(path, detected);
   if (text.find_first_of("\r\n") == std::string::npos) {
     std::vector<std::string> one;
     if (!text.empty()) one.push_back(std::move(text));
