@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -106,8 +107,16 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 }
 
 bool IsPlainAscii(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  // In blocks without an early exit, which the compiler turns into vector instructions.
+  constexpr std::size_t kBlock = 256;
+  std::size_t i = 0;
+  for (; i + kBlock <= bytes.size(); i += kBlock) {
+    unsigned char high = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) high |= static_cast<unsigned char>(bytes[i + k]);
+    if (high >= 0x80) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
   return true;
 }
 
@@ -489,32 +498,52 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
 
 namespace {
 
-std::string EncodedFileBytes(const std::vector<std::string>& lines, TextEncoding encoding,
-                             const std::string& codePage) {
-  std::string bytes = ByteOrderMark(encoding);
-  const std::string lineBreak = "\r\n";
-  for (const std::string& line : lines) {
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-      AppendUtf16(bytes, line + lineBreak, encoding == TextEncoding::Utf16BE);
-    } else if (encoding == TextEncoding::Ansi) {
-      bytes += Utf8ToAnsi(line, codePage);
-      bytes += lineBreak;
-    } else {
-      bytes += line;
-      bytes += lineBreak;
+// Writes what a file holds into it as it is opened; false with errno set on failure.
+using TFileContent = std::function<bool(std::FILE* f)>;
+
+// The lines in the encoding with CR LF ends, written a piece of about a megabyte at a time,
+// so a large file is never held a second time in its encoded form.
+TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding encoding,
+                          const std::string& codePage) {
+  return [&lines, encoding, &codePage](std::FILE* f) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::string piece = ByteOrderMark(encoding);
+    const auto write = [&piece, f] {
+      const bool ok = piece.empty() || std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+      piece.clear();
+      return ok;
+    };
+    const std::string lineBreak = "\r\n";
+    for (const std::string& line : lines) {
+      if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        AppendUtf16(piece, line + lineBreak, encoding == TextEncoding::Utf16BE);
+      } else if (encoding == TextEncoding::Ansi) {
+        piece += Utf8ToAnsi(line, codePage);
+        piece += lineBreak;
+      } else {
+        piece += line;
+        piece += lineBreak;
+      }
+      if (piece.size() >= kPiece && !write()) return false;
     }
-  }
-  return bytes;
+    return write();
+  };
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& path, const std::string& why) {
   throw std::runtime_error("Cannot write file \"" + path + "\": " + why);
 }
 
-// Writes all bytes to an open file; false with errno set on failure. `sync` makes sure they
-// reached the disk (a pipe or a device cannot be synced).
-bool WriteAndClose(std::FILE* f, const std::string& bytes, bool sync, int& err) {
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+// Writes the content into an open file and closes it; false with errno set on failure.
+// `sync` makes sure it reached the disk (a pipe or a device cannot be synced).
+bool WriteAndClose(std::FILE* f, const TFileContent& content, bool sync, int& err) {
+  bool ok = false;
+  try {
+    ok = content(f);
+  } catch (...) {
+    std::fclose(f);
+    throw;
+  }
   if (ok && std::fflush(f) != 0) ok = false;
 #ifdef KELVANO_HAVE_FSYNC
   if (ok && sync && fsync(fileno(f)) != 0) ok = false;
@@ -560,12 +589,12 @@ fs::path FollowLinks(const fs::path& path) {
 
 // Writes straight into an existing file that is not a regular one (a pipe, a device) or into
 // a descriptor of the process: a rename would put a regular file in its place.
-void WriteStraight(const std::string& path, const std::string& bytes) {
+void WriteStraight(const std::string& path, const TFileContent& content) {
   // Appending leaves what a descriptor opened for appending already holds.
   std::FILE* f = std::fopen(path.c_str(), "ab");
   if (!f) ThrowWriteError(path, std::strerror(errno));
   int err = 0;
-  if (!WriteAndClose(f, bytes, false, err)) {
+  if (!WriteAndClose(f, content, false, err)) {
     ThrowWriteError(path, err ? std::strerror(err) : "write error");
   }
 }
@@ -573,7 +602,7 @@ void WriteStraight(const std::string& path, const std::string& bytes) {
 // Replaces a regular file (or makes a new one) through a temporary file in the same folder
 // and a rename, so a failed write never leaves a cut file behind.
 void ReplaceRegularFile(const std::string& path, const fs::path& target,
-                        const std::string& bytes) {
+                        const TFileContent& content) {
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
@@ -586,7 +615,14 @@ void ReplaceRegularFile(const std::string& path, const fs::path& target,
   std::FILE* f = std::fopen(temp.string().c_str(), "wb");
   if (!f) ThrowWriteError(path, std::strerror(errno));
   int err = 0;
-  if (!WriteAndClose(f, bytes, true, err)) {
+  bool written = false;
+  try {
+    written = WriteAndClose(f, content, true, err);
+  } catch (...) {
+    fs::remove(temp, ec);
+    throw;
+  }
+  if (!written) {
     fs::remove(temp, ec);
     ThrowWriteError(path, err ? std::strerror(err) : "write error");
   }
@@ -613,12 +649,12 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);  // of the link's target
   if (fs::is_directory(status)) ThrowWriteError(path, "it is a folder");
-  const std::string bytes = EncodedFileBytes(lines, encoding, codePage);
+  const TFileContent content = EncodedLines(lines, encoding, codePage);
   if ((fs::exists(status) && !fs::is_regular_file(status)) || NamesOwnDescriptor(path)) {
-    WriteStraight(path, bytes);
+    WriteStraight(path, content);
     return;
   }
-  ReplaceRegularFile(path, FollowLinks(path), bytes);
+  ReplaceRegularFile(path, FollowLinks(path), content);
 }
 
 }  // namespace kelvano

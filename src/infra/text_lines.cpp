@@ -1,5 +1,8 @@
 #include "infra/text_lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kelvano {
 
 TTextLines TTextLines::FromText(std::string text) {
@@ -7,19 +10,25 @@ TTextLines TTextLines::FromText(std::string text) {
   lines.FText = std::move(text);
   const std::size_t n = lines.FText.size();
   const char* const bytes = lines.FText.data();
-  // One allocation for the offsets: a line ends at every LF and at every CR not before one.
-  std::size_t breaks = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    breaks += bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == n || bytes[i + 1] != '\n'));
   std::vector<std::size_t>& ends = lines.FEnds;
-  ends.reserve(breaks + 1);
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    ends.push_back(i);
-    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+  // Files end their lines with LF or CR LF; only files with lone CRs need more room.
+  ends.reserve(static_cast<std::size_t>(std::count(bytes, bytes + n, '\n')) + 1);
+  const auto find = [bytes](char c, std::size_t from, std::size_t to) {
+    const void* at = std::memchr(bytes + from, c, to - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes) : to;
+  };
+  std::size_t start = 0;  // of the line being read
+  while (start < n) {
+    const std::size_t lf = find('\n', start, n);
+    // Lone CRs before the LF end lines of their own; a CR right before it is part of a CR LF.
+    for (std::size_t cr = find('\r', start, lf); cr < lf && !(cr + 1 == lf && lf < n);
+         cr = find('\r', start, lf)) {
+      ends.push_back(cr);
+      start = cr + 1;
+    }
+    if (lf == n) break;
+    ends.push_back(lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf);
+    start = lf + 1;
   }
   if (start < n) ends.push_back(n);
   return lines;

@@ -134,6 +134,28 @@ TEST_F(TextFileTest, SaveWritesCrLfInEachEncoding) {
   EXPECT_EQ(test::ReadBytes(path), std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
 }
 
+// Files of several megabytes are written in pieces: every line arrives whole and in order,
+// also where a line or a character falls across the end of a piece.
+TEST_F(TextFileTest, SaveWritesLargeFilesWhole) {
+  const std::string path = temp_.File("big.txt");
+  std::vector<std::string> lines;
+  std::string ansi, utf8;
+  for (int i = 0; i < 60000; ++i) {
+    lines.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % 61), '.') +
+                    (i % 3 ? kPolish : ""));
+    utf8 += lines.back() + "\r\n";
+    ansi += std::to_string(i) + std::string(static_cast<std::size_t>(i % 61), '.') +
+            (i % 3 ? kPolish1250 : "") + "\r\n";
+  }
+  ASSERT_GT(utf8.size(), 3u << 20);
+  SaveTextLines(path, lines, TextEncoding::Utf8);
+  EXPECT_EQ(test::ReadBytes(path), utf8);
+  SaveTextLines(path, lines, TextEncoding::Ansi);
+  EXPECT_EQ(test::ReadBytes(path), ansi);
+  SaveTextLines(path, lines, TextEncoding::Utf16BE);
+  EXPECT_EQ(LoadTextLines(path), lines);
+}
+
 TEST_F(TextFileTest, SaveReplacesWithoutLeavingTemporaryFiles) {
   const std::string path = temp_.File("settings.ini");
   test::WriteBytes(path, "old content that is much longer than the new one\r\n");
