@@ -88,14 +88,28 @@ void BM_ReadAndSplit(benchmark::State& state, Kind kind) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// The program's own reading (ReadRawInput): for RW5 the file in one buffer and the places of
+// its line ends, against the read-and-split into one string per line above.
+void BM_ReadRawInput(benchmark::State& state, Kind kind) {
+  const std::string& path = JobFile(kind, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const kelvano::TRawInput input = kelvano::ReadRawInput(path);
+    benchmark::DoNotOptimize(input.lines.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
 void BM_ReportRw5(benchmark::State& state) { Report(state, Kind::Rw5); }
 void BM_ReportLandstarCsv(benchmark::State& state) { Report(state, Kind::Csv); }
 void BM_ReportJobXml(benchmark::State& state) { Report(state, Kind::JobXml); }
 void BM_ReadAndSplitRw5(benchmark::State& state) { BM_ReadAndSplit(state, Kind::Rw5); }
 void BM_ReadAndSplitLandstarCsv(benchmark::State& state) { BM_ReadAndSplit(state, Kind::Csv); }
 void BM_ReadAndSplitJobXml(benchmark::State& state) { BM_ReadAndSplit(state, Kind::JobXml); }
+void BM_ReadRawInputRw5(benchmark::State& state) { BM_ReadRawInput(state, Kind::Rw5); }
 
 BENCHMARK(BM_ReadAndSplitRw5)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRawInputRw5)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportRw5)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAndSplitLandstarCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportLandstarCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

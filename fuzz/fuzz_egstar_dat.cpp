@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const TTextImportError&) {
     // The documented failure; what was read before it is still written below.
   }
-  StringList lines;
+  TTextLines lines;
   WriteRW5Lines(meas, lines);
   return 0;
 }

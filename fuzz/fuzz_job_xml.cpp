@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMeasData meas;
   const TImportResult result = ImportJobXml(path, meas);
   (void)result;
-  StringList lines;
+  TTextLines lines;
   WriteRW5Lines(meas, lines);
   return 0;
 }

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kelvano;
-  const StringList lines = SplitLines(DecodeText(fuzz::AsText(data, size)).text);
+  const TTextLines lines = TTextLines::FromText(DecodeText(fuzz::AsText(data, size)).text);
   size_t count = 0;
   ListRw5Records(lines, [&](int index, const std::string& code, const std::string& text) {
     // Every dispatched record names a line of the list, in order.

@@ -67,14 +67,14 @@ int RunRw5(const std::vector<std::string>& args) {
   }
   if (!output.empty()) {
     try {
-      SaveTextLines(output, engine.RawFileSL, TextEncoding::Ansi);
+      SaveTextLines(output, engine.RawFileSL.ToStrings(), TextEncoding::Ansi);
     } catch (const std::exception& e) {
       std::cerr << "kelvano rw5: " << e.what() << "\n";
       return 1;
     }
     return 0;
   }
-  for (const std::string& line : engine.RawFileSL) std::cout << line << '\n';
+  for (const std::string_view line : engine.RawFileSL) std::cout << line << '\n';
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "kelvano rw5: cannot write the lines\n";

@@ -57,23 +57,23 @@ std::string ResolveBaseHeightPlaceholders(const std::string& line, double geoidS
   return out;
 }
 
-bool HasOffsetMarkerAbove(const StringList& lines, std::size_t index) {
+bool HasOffsetMarkerAbove(const TTextLines& lines, std::size_t index) {
   for (std::size_t j = index; j-- > 1;) {
-    const std::string& line = lines[j];
+    const std::string_view line = lines[j];
     if (StartsWith(line, "--Offset GPS,") || StartsWith(line, "OF,")) return true;
     if (!StartsWith(line, "--")) break;
   }
   return false;
 }
 
-std::optional<std::string> BaseRecordFromRoverVector(const StringList& lines, std::size_t index,
+std::optional<std::string> BaseRecordFromRoverVector(const TTextLines& lines, std::size_t index,
                                                      const std::string& gpsLine,
                                                      const std::string& firmwareName,
                                                      const TFieldReader field,
                                                      const void* context,
                                                      const TCoordinateSystems& systems) {
   if (index + 4 >= lines.size()) return std::nullopt;  // at least four lines after it
-  const std::string& g1 = lines[index + 3];
+  const std::string_view g1 = lines[index + 3];
   if (!StartsWith(g1, "G1,BP")) return std::nullopt;
   if (UpperCaseAscii(firmwareName).find("BETA") != std::string::npos) return std::nullopt;
   if (HasOffsetMarkerAbove(lines, index)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "geodesy/grid_conversions.h"
+#include "infra/text_lines.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -41,14 +42,14 @@ std::string ResolveBaseHeightPlaceholders(const std::string& line, double geoidS
 
 // Whether the GPS record at `index` is an offset point: scanning upwards through the comment
 // lines above it and the first other line (not above the second line of the file).
-bool HasOffsetMarkerAbove(const StringList& lines, std::size_t index);
+bool HasOffsetMarkerAbove(const TTextLines& lines, std::size_t index);
 // The base record made from the GPS record at `index` and the "G1" vector three lines below,
 // or nothing when the file does not hold one. `gpsLine` is the GPS line as read; `field`
 // reads a field of a line as the reader does (collector conversions included); `systems`
 // gives the ellipsoids of the vector.
 using TFieldReader = std::string (*)(const void* context, std::string_view line,
                                      std::string_view prefix);
-std::optional<std::string> BaseRecordFromRoverVector(const StringList& lines, std::size_t index,
+std::optional<std::string> BaseRecordFromRoverVector(const TTextLines& lines, std::size_t index,
                                                      const std::string& gpsLine,
                                                      const std::string& firmwareName,
                                                      const TFieldReader field,

@@ -41,7 +41,7 @@ void TGpsRawReport::HandleBP(const std::string& line) {
   std::string name = Rw5Field(line, "PN");
   if (name.empty() && Lines()) {
     // Some controllers name the base in a later comment.
-    const StringList& lines = *Lines();
+    const TTextLines& lines = *Lines();
     const int from = NextLineIndex();
     const bool reuse = BaseIdSearchedFrom >= 0 && BaseIdSearchedFrom <= from &&
                        (BaseIdFoundAt < 0 || BaseIdFoundAt >= from);
@@ -49,21 +49,21 @@ void TGpsRawReport::HandleBP(const std::string& line) {
       BaseIdSearchedFrom = from;
       BaseIdFoundAt = -1;
       for (std::size_t j = static_cast<std::size_t>(from); j < lines.size(); ++j) {
-        if (lines[j].find(kBaseIdMarker, 1) != std::string::npos) {
+        if (lines[j].find(kBaseIdMarker, 1) != std::string_view::npos) {
           BaseIdFoundAt = static_cast<int>(j);
           break;
         }
       }
     }
     if (BaseIdFoundAt >= 0) {
-      const std::string& marked = lines[static_cast<std::size_t>(BaseIdFoundAt)];
+      const std::string_view marked = lines[static_cast<std::size_t>(BaseIdFoundAt)];
       name = marked.substr(marked.find(kBaseIdMarker, 1) + kBaseIdMarker.size());
     }
   }
 
   // The stored point right after a base record may be the base itself, often commented out
   // ("--GS,PN<base>,..."): look at it as it will be dispatched.
-  const std::string next = ApplyRw5CommentRewrites(NextLine(), CollectorSurveyToRaw);
+  const std::string next = ApplyRw5CommentRewrites(std::string(NextLine()), CollectorSurveyToRaw);
   const bool nextIsGs = StartsWith(next, "GS");
   const std::string nextName = nextIsGs ? Rw5Field(next, "PN") : std::string();
   if (CollectorSurvX && StartsWith(name, "SBT-")) name.erase(0, 4);

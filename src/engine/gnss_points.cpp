@@ -215,7 +215,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // Points from "#" lines carry no statistics after them.
   if (!fromHashLine && ObsSolution.empty() && ObsPDOP.empty() && ObsRMS2D.empty() &&
       ObsRMS1D.empty() && ObsTime.empty() && Lines()) {
-    const StringList& lines = *Lines();
+    const TTextLines& lines = *Lines();
     ScanPointStatistics(
         lines, static_cast<std::size_t>(NextLineIndex() - 1), *this,
         [this](const std::string& date) { DateChange(date); },

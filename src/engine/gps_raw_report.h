@@ -88,7 +88,7 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   TCoordinateSystems Systems;
 
   // --- Lists and values that the commands read after a report run.
-  StringList RawFileSL;     // the RW5 lines being reported
+  TTextLines RawFileSL;     // the RW5 lines being reported
   StringList ReportSL;      // the generated report, one entry per line
   std::vector<TVectorRow> VectorRows;    // vectors for the Winkalk export
   std::vector<TBaseRow> BaseRows;        // base stations for the exports and KML
@@ -113,7 +113,7 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
 
   // Lines the body walks in place of RawFileSL when set (a caller's lines, not copied);
   // they must outlive the run and stay unchanged during it.
-  const StringList* BodyLines = nullptr;
+  const TTextLines* BodyLines = nullptr;
   // Told how far the body has come (lines done, lines in all), every few thousand lines.
   std::function<void(std::size_t done, std::size_t total)> Progress;
   // When set and true, the body stops at its next progress step with TReportCancelled.

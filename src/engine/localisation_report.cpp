@@ -206,7 +206,7 @@ void TGpsRawReport::HandleRP(const std::string& line) {
   if (observed) {
     // The quality figures of the measurement: the GQ records before the RP, and the EP
     // record of this position.
-    if (const StringList* lines = Lines()) {
+    if (const TTextLines* lines = Lines()) {
       for (int i = LineIndex() - 1; i >= 0; --i) {
         const std::string before((*lines)[static_cast<std::size_t>(i)]);
         if (StartsWith(before, "GQ,")) {

@@ -346,7 +346,7 @@ enum TStatisticsKey : std::size_t {
 
 }  // namespace
 
-TStatisticsScanIndex::TStatisticsScanIndex(const StringList& lines)
+TStatisticsScanIndex::TStatisticsScanIndex(const TTextLines& lines)
     : FStep(lines.size()), FNextToRead(lines.size() + 1) {
   std::string buffer;
   for (std::size_t i = 0; i < lines.size(); ++i) FStep[i] = Classify(StatisticsFields(lines[i], buffer));
@@ -384,13 +384,13 @@ std::size_t TStatisticsScanIndex::NextToRead(std::size_t from) const {
   return from >= FStep.size() ? FStep.size() : FNextToRead[from];
 }
 
-void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
                          const TStatisticsScanIndex* index) {
   ScanPointStatistics(lines, pointLine, obs, onDate, [index] { return index; });
 }
 
-void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
                          const std::function<const TStatisticsScanIndex*()>& indexOnDemand) {
   const TStatisticsScanIndex* index = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "infra/date_time.h"
+#include "infra/text_lines.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -67,7 +68,7 @@ std::string UtcTimeTextToLocal(std::string_view utcTime);
 // after every point stays linear in the file even for long runs of comment lines.
 class TStatisticsScanIndex {
  public:
-  explicit TStatisticsScanIndex(const StringList& lines);
+  explicit TStatisticsScanIndex(const TTextLines& lines);
   // The first line at or after `from` that the scan reads or stops at (the line count at
   // the end).
   std::size_t NextToRead(std::size_t from) const;
@@ -84,11 +85,11 @@ class TStatisticsScanIndex {
 // `onDate` receives the local date of a ",GT," GPS time. `index`, when given, must have been
 // built from `lines`; it is used once a scan has read kScanLinesBeforeIndex lines.
 inline constexpr std::size_t kScanLinesBeforeIndex = 32;
-void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
                          const TStatisticsScanIndex* index = nullptr);
 // The same with the index made only when a scan first needs it.
-void ScanPointStatistics(const StringList& lines, std::size_t pointLine, TPendingObservation& obs,
+void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
                          const std::function<const TStatisticsScanIndex*()>& indexOnDemand);
 

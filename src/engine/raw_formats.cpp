@@ -18,7 +18,7 @@ namespace {
 // The text readers throw on the first bad value, so the previous report stays.
 template <class Reader>
 TRawConverter TextReader(Reader read) {
-  return [read](const std::string& path, StringList& rw5Lines) -> std::string {
+  return [read](const std::string& path, TTextLines& rw5Lines) -> std::string {
     TMeasData data;
     read(path, data);
     WriteRW5Lines(data, rw5Lines);
@@ -29,7 +29,7 @@ TRawConverter TextReader(Reader read) {
 // The XML readers keep what they read before an error; the result says so.
 template <class Reader>
 TRawConverter XmlReader(Reader read) {
-  return [read](const std::string& path, StringList& rw5Lines) -> std::string {
+  return [read](const std::string& path, TTextLines& rw5Lines) -> std::string {
     TMeasData data;
     const TImportResult result = read(path, data);
     WriteRW5Lines(data, rw5Lines);

@@ -10,9 +10,9 @@ namespace kelvano {
 namespace {
 
 // Reads the lines of an RW5 file; every failure names the file.
-StringList LoadRw5Lines(const std::string& path) {
+TTextLines LoadRw5Lines(const std::string& path) {
   try {
-    return LoadTextLines(path);
+    return TTextLines::FromText(LoadText(path));
   } catch (const std::bad_alloc&) {
     throw std::runtime_error(path + ": the file is too large to be read into memory");
   } catch (const std::exception& e) {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/raw_reader_choice.h"
-#include "infra/text_utils.h"
+#include "infra/text_lines.h"
 
 namespace kelvano {
 
 struct TRawInput {
   std::string path;             // the file as given
-  StringList lines;             // its RW5 lines (converted from another format when needed)
+  TTextLines lines;             // its RW5 lines (converted from another format when needed)
   TRawReaderKind kind = TRawReaderKind::Rw5;  // the format it was read as
   TSourceFlags source;          // what its extension and first line say
   bool converted = false;       // written by the RW5 writer rather than loaded as they stand

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "infra/text_utils.h"
+#include "infra/text_lines.h"
 
 namespace kelvano {
 
@@ -33,7 +33,7 @@ std::string UpperExtension(std::string_view path);
 // Turns a raw file of another format into RW5 lines; throws on unreadable content.
 // Returns a warning for the user (empty when the file was read completely): the XML
 // readers keep what they read before an error, and the user must hear of it.
-using TRawConverter = std::function<std::string(const std::string& path, StringList& rw5Lines)>;
+using TRawConverter = std::function<std::string(const std::string& path, TTextLines& rw5Lines)>;
 
 // The source-format flags that an extension and first line give.
 struct TSourceFlags {

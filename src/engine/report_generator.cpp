@@ -157,7 +157,7 @@ void TGpsRawReport::RunReportBody() {
   Systems.SetInputSystem("1992", false);
   Systems.SetOutputSystem("1992", false);
   ResetReaderState();
-  const StringList& lines = BodyLines ? *BodyLines : RawFileSL;
+  const TTextLines& lines = BodyLines ? *BodyLines : RawFileSL;
   if (!SourceConverted) BuildDeletedPointList(lines);
   LoadCompanionCoordinates();
   WriteCompanionLocalisationReport();

@@ -24,8 +24,8 @@ bool IsPackedAngleText(std::string_view value) {
   return digits[0] < '6' && digits[2] < '6';
 }
 
-bool AllAnglesPacked(const StringList& lines) {
-  for (const std::string& line : lines)
+bool AllAnglesPacked(const TTextLines& lines) {
+  for (const std::string_view line : lines)
     for (const std::string_view prefix : {"LA", "LN"}) {
       const std::string value = GetRw5Value(line, prefix);
       if (!value.empty() && !IsPackedAngleText(value)) return false;
@@ -33,10 +33,10 @@ bool AllAnglesPacked(const StringList& lines) {
   return true;
 }
 
-bool JobDatesMonthFirst(const StringList& lines) {
+bool JobDatesMonthFirst(const TTextLines& lines) {
   std::string first, second;  // of the first date that does not decide
   std::string gpsDate;        // day-month-year of the first GPS time
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines) {
     std::string date;
     if (StartsWith(line, "--DT"))
       date = line.substr(4);
@@ -100,18 +100,18 @@ void TRw5Reader::ResetReaderState() {
   FLines = nullptr;
   FIndex = -1;
   FNextIndex = -1;
-  FPrevious = {};
-  FPreviousOwned.clear();
+  FPrevious.clear();
 }
 
-void TRw5Reader::BuildDeletedPointList(const StringList& lines) {
+void TRw5Reader::BuildDeletedPointList(const TTextLines& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (StartsWith(lines[i], "DP,PN"))
-      DeletedPoints.push_back({lines[i].substr(5), static_cast<int>(i)});
+    const std::string_view line = lines[i];
+    if (StartsWith(line, "DP,PN"))
+      DeletedPoints.push_back({std::string(line.substr(5)), static_cast<int>(i)});
     // "--Deleted Point ID(s): 5201, 5202 from the coordinate file on ...": a list of names.
     constexpr std::string_view kDeletedIds = "--Deleted Point ID(s):";
-    if (StartsWith(lines[i], kDeletedIds)) {
-      const std::string ids = lines[i].substr(kDeletedIds.size());
+    if (StartsWith(line, kDeletedIds)) {
+      const std::string_view ids = line.substr(kDeletedIds.size());
       const std::string list = ReplaceAll(SplitAt(ids, " from ").before, ",", " ");
       for (const std::string& name : SplitToList(list, " ", false))
         if (!name.empty()) DeletedPoints.push_back({name, static_cast<int>(i)});
@@ -125,9 +125,8 @@ bool TRw5Reader::IsDeletedLater(const std::string& nr, int line) const {
   return false;
 }
 
-const std::string& TRw5Reader::NextLine() const {
-  static const std::string kNone;
-  if (!FLines || FNextIndex < 0 || FNextIndex >= static_cast<int>(FLines->size())) return kNone;
+std::string_view TRw5Reader::NextLine() const {
+  if (!FLines || FNextIndex < 0 || FNextIndex >= static_cast<int>(FLines->size())) return {};
   return (*FLines)[static_cast<std::size_t>(FNextIndex)];
 }
 
@@ -167,55 +166,43 @@ void TRw5Reader::SkipNextLine() {
     ++FNextIndex;
 }
 
-void TRw5Reader::KeepAsPrevious(const std::string& stored, std::string* owned) {
-  if (owned) {
-    FPreviousOwned.swap(*owned);
-    FPrevious = FPreviousOwned;
-  } else {
-    FPrevious = stored;
-  }
-}
+void TRw5Reader::KeepAsPrevious(std::string& line) { FPrevious.swap(line); }
 
-void TRw5Reader::RunMainPass(const StringList& lines) {
+void TRw5Reader::RunMainPass(const TTextLines& lines) {
   FLines = &lines;
-  FPrevious = {};
-  FPreviousOwned.clear();
+  FPrevious.clear();
   const std::size_t count = lines.size();
   // The GPS line whose base record was just handled: read it again, without a new base.
   std::size_t baseBuiltFor = count;
   std::size_t i = 0;
   std::size_t nextProgress = kProgressStep;
+  // The line being handled, as handlers take it. It trades buffers with the previous line,
+  // so the pass allocates only while lines grow longer than any before.
+  std::string work;
   while (i < count) {
     if (i >= nextProgress) {
       PassProgress(i, count);
       nextProgress = i + kProgressStep;
     }
     FIndex = static_cast<int>(i);
-    // Lines are used where they are stored; a copy is made only for a line that changes,
-    // so a file of a few huge lines costs little more than the lines themselves.
-    const std::string* current = &lines[i];
-    std::string work;
+    work.assign(lines[i]);
     std::size_t next = i + 1;
     // One continuation line at most; a second one is read as a line of its own.
     if (next < count && StartsWith(lines[next], ",")) {
-      work.reserve(lines[i].size() + lines[next].size());
-      work.append(lines[i]).append(lines[next]);
-      current = &work;
+      work.append(lines[next]);
       ++next;
     }
     FNextIndex = static_cast<int>(next);
 
-    if (current->size() > 5 &&
-        (StartsWith(*current, "--") || StartsWith(*current, "GPS,") || StartsWith(*current, "#"))) {
-      if (current != &work) work = *current;
-      current = &work;
+    if (work.size() > 5 &&
+        (StartsWith(work, "--") || StartsWith(work, "GPS,") || StartsWith(work, "#"))) {
       work = ApplyRw5CommentRewrites(std::move(work), CollectorSurveyToRaw);
       if (StartsWith(work, "GPS,")) {
         if (baseBuiltFor != i) {
           if (std::optional<std::string> base = SynthesizeBaseRecord(work)) {
             baseBuiltFor = i;
             if (std::optional<std::string> replaced = ProcessLine(*base)) base = replaced;
-            KeepAsPrevious(*base, &*base);
+            KeepAsPrevious(*base);
             continue;  // same i: the GPS line follows its base
           }
         }
@@ -224,11 +211,8 @@ void TRw5Reader::RunMainPass(const StringList& lines) {
         work = RewriteHashLine(work);
       }
     }
-    if (std::optional<std::string> replaced = ProcessLine(*current)) {
-      work = std::move(*replaced);
-      current = &work;
-    }
-    KeepAsPrevious(*current, current == &work ? &work : nullptr);
+    if (std::optional<std::string> replaced = ProcessLine(work)) work = std::move(*replaced);
+    KeepAsPrevious(work);
     // A handler may have consumed the next line as well.
     i = static_cast<std::size_t>(FNextIndex);
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "infra/text_lines.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -29,12 +30,12 @@ std::string Rw5RecordCode(std::string_view line);
 // Whether an LA or LN value reads as a packed angle: minutes and seconds below 60.
 bool IsPackedAngleText(std::string_view value);
 // Whether every LA and LN value of the lines reads as a packed angle.
-bool AllAnglesPacked(const StringList& lines);
+bool AllAnglesPacked(const TTextLines& lines);
 
 // Whether the job dates of the lines ("DT" of JB records, "--DT" comments) are month-day-year:
 // a first field above 12 says no, a second field above 12 says yes; when no date decides, the
 // first GPS week and time ("GT" comments, GQ records) decide; otherwise no.
-bool JobDatesMonthFirst(const StringList& lines);
+bool JobDatesMonthFirst(const TTextLines& lines);
 
 // The comment and "--DT" rewrites (skipped for .Survey to .Raw files) and "GPS," -> "EP,",
 // for lines longer than five characters. The base synthesis and "#" lines are not here.
@@ -58,13 +59,13 @@ class TRw5Reader {
   void ResetReaderState();
 
   // Adds a dppt for every line beginning "DP,PN" (callers skip this for converted data).
-  void BuildDeletedPointList(const StringList& lines);
+  void BuildDeletedPointList(const TTextLines& lines);
   // True when a "DP" record after line `line` deletes the point `nr`.
   bool IsDeletedLater(const std::string& nr, int line) const;
 
   // The main pass over `lines`, first to last. The list must outlive the call and stay
-  // unchanged during it (the previous line may be read from it in place).
-  void RunMainPass(const StringList& lines);
+  // unchanged during it (handlers read other lines from it in place).
+  void RunMainPass(const TTextLines& lines);
 
   // Value of the field `prefix` in `line` (empty when missing), with the elevation and
   // decimal-degree adjustments of the collectors.
@@ -82,8 +83,8 @@ class TRw5Reader {
   // Reader position, valid during the main pass (handlers read these).
   int LineIndex() const { return FIndex; }
   std::string_view PreviousLine() const { return FPrevious; }  // after its rewrites
-  const std::string& NextLine() const;  // as stored; empty at the end
-  const StringList* Lines() const { return FLines; }
+  std::string_view NextLine() const;  // as stored; empty at the end
+  const TTextLines* Lines() const { return FLines; }
   // Index of the line after the one being processed (past its continuation line).
   int NextLineIndex() const { return FNextIndex; }
   // Makes the pass step over the next line (and its continuation line), as a handler does
@@ -112,14 +113,14 @@ class TRw5Reader {
  private:
   // Returns the line that replaced `line`, if any.
   std::optional<std::string> ProcessLine(const std::string& line);
-  void KeepAsPrevious(const std::string& stored, std::string* owned);
+  // Takes the line just handled (leaving `line` with the buffer of the one before).
+  void KeepAsPrevious(std::string& line);
   void NoteCollector(std::string_view line);
 
-  const StringList* FLines = nullptr;
+  const TTextLines* FLines = nullptr;
   int FIndex = -1;      // index of the line being processed
   int FNextIndex = -1;  // index of the line after it (past a continuation line)
-  std::string_view FPrevious;     // the previous line: stored, or in FPreviousOwned
-  std::string FPreviousOwned;
+  std::string FPrevious;
 };
 
 }  // namespace kelvano

@@ -21,7 +21,7 @@ class TRecordLister : public TRw5Reader {
 
 }  // namespace
 
-void ListRw5Records(const StringList& lines, const TRecordSink& sink) {
+void ListRw5Records(const TTextLines& lines, const TRecordSink& sink) {
   TRecordLister lister(sink);
   lister.RunMainPass(lines);
 }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "infra/text_utils.h"
+#include "infra/text_lines.h"
 
 namespace kelvano {
 
@@ -14,6 +14,6 @@ using TRecordSink =
     std::function<void(int index, const std::string& code, const std::string& text)>;
 
 // Walks `lines` as the report's main pass does and reports every line it dispatches.
-void ListRw5Records(const StringList& lines, const TRecordSink& sink);
+void ListRw5Records(const TTextLines& lines, const TRecordSink& sink);
 
 }  // namespace kelvano

@@ -38,7 +38,7 @@ double CircleOfAngleUnit(std::string_view moRecord) {
 
 // The circle of a setup at line `index`: grads, unless an MO record of the job says the angles
 // are degrees. The walk back stops at the previous setup, whose circle `current` is.
-double SetupCircle(const StringList* lines, int index, double current) {
+double SetupCircle(const TTextLines* lines, int index, double current) {
   for (int i = index; lines && i-- > 0;) {
     const std::string_view text = (*lines)[static_cast<std::size_t>(i)];
     if (StartsWith(text, "OC,")) return current;

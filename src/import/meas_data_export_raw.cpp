@@ -22,7 +22,7 @@ std::string Dms(double degrees) {
   return FormatDms(std::isfinite(degrees) ? degrees : 0.0);
 }
 
-void AppendRawLines(std::string_view raw, StringList& lines) {
+void AppendRawLines(std::string_view raw, TTextLines& lines) {
   // Lines are separated by CR LF; a lone CR or LF is accepted as well.
   std::size_t start = 0;
   while (start <= raw.size()) {
@@ -30,10 +30,10 @@ void AppendRawLines(std::string_view raw, StringList& lines) {
     if (end == std::string_view::npos) end = raw.size();
     std::string_view line = raw.substr(start, end - start);
     if (end == raw.size()) {
-      if (!line.empty()) lines.emplace_back(line);
+      if (!line.empty()) lines.push_back(line);
       break;
     }
-    lines.emplace_back(line);
+    lines.push_back(line);
     start = end + 1;
     if (raw[end] == '\r' && start < raw.size() && raw[start] == '\n') ++start;
   }
@@ -52,11 +52,13 @@ std::string Rw5DateText(TDateTime t) { return FormatDateTime("mm-dd-yyyy", Writa
 
 std::string Rw5TimeText(TDateTime t) { return FormatDateTime("hh:nn:ss", Writable(t)); }
 
-void WriteRW5Lines(TMeasData& data, StringList& lines) {
+void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
   lines.clear();
-  lines.push_back("JB,NM" + data.JBNM + ",DT" + Rw5DateText(data.JBDT));
-  lines.push_back("CS,CO3,ZGPolska,ZN" + data.CSNM + ",DNWGS84");
-  lines.push_back("VA,PV3,GN" + data.VAGN);
+  // About four lines of some 60 bytes per point: one growth of the buffer at most.
+  lines.reserve(data.MeasPointList.size() * 4 + 3, data.MeasPointList.size() * 256);
+  lines.Append({"JB,NM", data.JBNM, ",DT", Rw5DateText(data.JBDT)});
+  lines.Append({"CS,CO3,ZGPolska,ZN", data.CSNM, ",DNWGS84"});
+  lines.Append({"VA,PV3,GN", data.VAGN});
 
   double currentDay = Writable(data.JBDT);
   int lastMask = -1;
@@ -67,13 +69,13 @@ void WriteRW5Lines(TMeasData& data, StringList& lines) {
     TMeasPoint& p = *owned;
     const double day = std::trunc(Writable(p.time));
     if (currentDay < day) {
-      lines.push_back("JB,DT" + Rw5DateText(day));
+      lines.Append({"JB,DT", Rw5DateText(day)});
       currentDay = day;
     }
 
     if (p.sourceType == kMeasStored) {
-      lines.push_back("SP,PN" + p.name + ",N " + FormatFixed(3, p.x) + ",E " + FormatFixed(3, p.y) +
-                      ",EL" + FormatFixed(3, p.h) + ",--" + p.code);
+      lines.Append({"SP,PN", p.name, ",N ", FormatFixed(3, p.x), ",E ", FormatFixed(3, p.y),
+                    ",EL", FormatFixed(3, p.h), ",--", p.code});
       continue;
     }
     if (p.sourceType != kMeasRover) continue;
@@ -83,9 +85,9 @@ void WriteRW5Lines(TMeasData& data, StringList& lines) {
       // A missing base writes nothing; remembering its name keeps later rovers from looking again.
       if (PMeasPoint base = data.GetMPointByNrAndType(lastBase, kMeasBase)) {
         if (base->time == 0) base->time = p.time;
-        lines.push_back("RG,BT" + Rw5TimeText(base->time));
-        lines.push_back("BP,PN" + lastBase + ",LA" + Dms(base->lat) + ",LN" + Dms(base->lon) +
-                        ",HT" + FormatFixed(3, base->eh) + ",SG0");
+        lines.Append({"RG,BT", Rw5TimeText(base->time)});
+        lines.Append({"BP,PN", lastBase, ",LA", Dms(base->lat), ",LN", Dms(base->lon), ",HT",
+                      FormatFixed(3, base->eh), ",SG0"});
       }
     }
 
@@ -93,24 +95,23 @@ void WriteRW5Lines(TMeasData& data, StringList& lines) {
 
     if (p.EMA != -1 && p.EMA != lastMask) {
       lastMask = p.EMA;
-      lines.push_back("RG,EM" + std::to_string(p.EMA));
+      lines.Append({"RG,EM", std::to_string(p.EMA)});
     }
 
     // Exact comparison on purpose: any change of the stored height is a new set-up.
     if (p.hAnt != lastAntennaHeight) {
       lastAntennaHeight = p.hAnt;
-      lines.push_back("AH,DCROVER,MA" + FormatFixed(4, p.hAnt));
+      lines.Append({"AH,DCROVER,MA", FormatFixed(4, p.hAnt)});
     }
 
     const int solution = UpperAscii(p.fixName.str()).find("FIX") != std::string::npos ? 10 : 0;
-    lines.push_back("EP,TM" + Rw5TimeText(p.time) + ",LA" + Dms(p.lat) + ",LN" + Dms(p.lon) +
-                    ",HT" + FormatFixed(3, p.eh) + ",RH" + FormatFixed(6, p.mp) + ",RV" +
-                    FormatFixed(6, p.mh) + ",DH" + ",DV" + ",GM" + std::to_string(solution) +
-                    ",CL1");
-    lines.push_back("GQ,DCROVER,SV" + std::to_string(p.SAT) + ",PD" + FormatFixed(6, p.PDOP) +
-                    ",NE" + std::to_string(p.EP));
-    lines.push_back("GS,PN" + p.name + ",N " + FormatFixed(3, p.x) + ",E " + FormatFixed(3, p.y) +
-                    ",EL" + FormatFixed(3, p.h) + ",--" + p.code);
+    lines.Append({"EP,TM", Rw5TimeText(p.time), ",LA", Dms(p.lat), ",LN", Dms(p.lon), ",HT",
+                  FormatFixed(3, p.eh), ",RH", FormatFixed(6, p.mp), ",RV", FormatFixed(6, p.mh),
+                  ",DH", ",DV", ",GM", std::to_string(solution), ",CL1"});
+    lines.Append({"GQ,DCROVER,SV", std::to_string(p.SAT), ",PD", FormatFixed(6, p.PDOP), ",NE",
+                  std::to_string(p.EP)});
+    lines.Append({"GS,PN", p.name, ",N ", FormatFixed(3, p.x), ",E ", FormatFixed(3, p.y), ",EL",
+                  FormatFixed(3, p.h), ",--", p.code});
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "import/meas_data.h"
+#include "infra/text_lines.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -10,7 +11,7 @@ namespace kelvano {
 // then per point its date change, stored-point record or base block and epoch records.
 // The only change made to data: a base without a time takes the time of the first
 // rover that writes its base block.
-void WriteRW5Lines(TMeasData& data, StringList& lines);
+void WriteRW5Lines(TMeasData& data, TTextLines& lines);
 
 // Date text "MM-dd-yyyy" and time text "hh:nn:ss" as the writer uses them.
 std::string Rw5DateText(TDateTime t);

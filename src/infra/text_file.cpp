@@ -107,10 +107,17 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 }
 
 bool IsPlainAscii(std::string_view bytes) {
-  // No early exit: the compiler turns this into a vector loop.
-  unsigned char high = 0;
-  for (char c : bytes) high |= static_cast<unsigned char>(c);
-  return high < 0x80;
+  // In blocks without an early exit, which the compiler turns into vector instructions.
+  constexpr std::size_t kBlock = 256;
+  std::size_t i = 0;
+  for (; i + kBlock <= bytes.size(); i += kBlock) {
+    unsigned char high = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) high |= static_cast<unsigned char>(bytes[i + k]);
+    if (high >= 0x80) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  return true;
 }
 
 std::string Cp1250ToUtf8(std::string_view bytes) {
@@ -453,7 +460,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* detected) {
+std::string LoadText(const std::string& path, TextEncoding* detected) {
   std::string bytes = ReadWholeFile(path);
   size_t bom = 0;
   TextEncoding encoding = DetectBom(bytes, bom);
@@ -476,7 +483,11 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
     }
   }
   if (detected) *detected = encoding;
-  std::string().swap(bytes);
+  return text;
+}
+
+std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* detected) {
+  std::string text = LoadText(path, detected);
   if (text.find_first_of("\r\n") == std::string::npos) {
     std::vector<std::string> one;
     if (!text.empty()) one.push_back(std::move(text));
@@ -487,52 +498,52 @@ std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* de
 
 namespace {
 
-// One line and its CR LF in the encoding of the file.
-void AppendEncodedLine(std::string& bytes, const std::string& line, TextEncoding encoding,
-                       const std::string& codePage) {
-  static constexpr std::string_view kLineBreak = "\r\n";
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    AppendUtf16(bytes, line + std::string(kLineBreak), encoding == TextEncoding::Utf16BE);
-    return;
-  }
-  // Plain ASCII is the same in every code page.
-  if (encoding == TextEncoding::Ansi && !IsPlainAscii(line))
-    bytes += Utf8ToAnsi(line, codePage);
-  else
-    bytes += line;
-  bytes += kLineBreak;
-}
+// Writes what a file holds into it as it is opened; false with errno set on failure.
+using TFileContent = std::function<bool(std::FILE* f)>;
 
-// Writes the encoded lines in pieces of about a megabyte, so that a large file never exists
-// a second time in memory. False when a write fails.
-bool WriteEncodedLines(std::FILE* f, const std::vector<std::string>& lines,
-                       TextEncoding encoding, const std::string& codePage) {
-  constexpr std::size_t kPiece = 1 << 20;
-  std::string piece = ByteOrderMark(encoding);
-  piece.reserve(kPiece + 4096);
-  auto flush = [&] {
-    const bool ok = piece.empty() || std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
-    piece.clear();
-    return ok;
+// The lines in the encoding with CR LF ends, written a piece of about a megabyte at a time,
+// so a large file is never held a second time in its encoded form.
+TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding encoding,
+                          const std::string& codePage) {
+  return [&lines, encoding, &codePage](std::FILE* f) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::string piece = ByteOrderMark(encoding);
+    const auto write = [&piece, f] {
+      const bool ok = piece.empty() || std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+      piece.clear();
+      return ok;
+    };
+    const std::string lineBreak = "\r\n";
+    for (const std::string& line : lines) {
+      if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        AppendUtf16(piece, line + lineBreak, encoding == TextEncoding::Utf16BE);
+      } else if (encoding == TextEncoding::Ansi) {
+        // Plain ASCII is the same in every code page.
+        if (IsPlainAscii(line))
+          piece += line;
+        else
+          piece += Utf8ToAnsi(line, codePage);
+        piece += lineBreak;
+      } else {
+        piece += line;
+        piece += lineBreak;
+      }
+      if (piece.size() >= kPiece && !write()) return false;
+    }
+    return write();
   };
-  for (const std::string& line : lines) {
-    AppendEncodedLine(piece, line, encoding, codePage);
-    if (piece.size() >= kPiece && !flush()) return false;
-  }
-  return flush();
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& path, const std::string& why) {
   throw std::runtime_error("Cannot write file \"" + path + "\": " + why);
 }
 
-// Writes all bytes to an open file; false with errno set on failure. `sync` makes sure they
-// reached the disk (a pipe or a device cannot be synced).
-bool WriteAndClose(std::FILE* f, const std::function<bool(std::FILE*)>& write, bool sync,
-                   int& err) {
+// Writes the content into an open file and closes it; false with errno set on failure.
+// `sync` makes sure it reached the disk (a pipe or a device cannot be synced).
+bool WriteAndClose(std::FILE* f, const TFileContent& content, bool sync, int& err) {
   bool ok = false;
   try {
-    ok = write(f);
+    ok = content(f);
   } catch (...) {
     std::fclose(f);
     throw;
@@ -582,12 +593,12 @@ fs::path FollowLinks(const fs::path& path) {
 
 // Writes straight into an existing file that is not a regular one (a pipe, a device) or into
 // a descriptor of the process: a rename would put a regular file in its place.
-void WriteStraight(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+void WriteStraight(const std::string& path, const TFileContent& content) {
   // Appending leaves what a descriptor opened for appending already holds.
   std::FILE* f = std::fopen(path.c_str(), "ab");
   if (!f) ThrowWriteError(path, std::strerror(errno));
   int err = 0;
-  if (!WriteAndClose(f, write, false, err)) {
+  if (!WriteAndClose(f, content, false, err)) {
     ThrowWriteError(path, err ? std::strerror(err) : "write error");
   }
 }
@@ -595,7 +606,7 @@ void WriteStraight(const std::string& path, const std::function<bool(std::FILE*)
 // Replaces a regular file (or makes a new one) through a temporary file in the same folder
 // and a rename, so a failed write never leaves a cut file behind.
 void ReplaceRegularFile(const std::string& path, const fs::path& target,
-                        const std::function<bool(std::FILE*)>& write) {
+                        const TFileContent& content) {
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code ec;
@@ -610,7 +621,7 @@ void ReplaceRegularFile(const std::string& path, const fs::path& target,
   int err = 0;
   bool written = false;
   try {
-    written = WriteAndClose(f, write, true, err);
+    written = WriteAndClose(f, content, true, err);
   } catch (...) {
     fs::remove(temp, ec);
     throw;
@@ -642,12 +653,12 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);  // of the link's target
   if (fs::is_directory(status)) ThrowWriteError(path, "it is a folder");
-  const auto write = [&](std::FILE* f) { return WriteEncodedLines(f, lines, encoding, codePage); };
+  const TFileContent content = EncodedLines(lines, encoding, codePage);
   if ((fs::exists(status) && !fs::is_regular_file(status)) || NamesOwnDescriptor(path)) {
-    WriteStraight(path, write);
+    WriteStraight(path, content);
     return;
   }
-  ReplaceRegularFile(path, FollowLinks(path), write);
+  ReplaceRegularFile(path, FollowLinks(path), content);
 }
 
 }  // namespace kelvano

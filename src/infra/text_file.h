@@ -39,6 +39,11 @@ std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage = Ansi
 // Splits at CR, LF or CR LF. A final line break does not add an empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Loads a text file as UTF-8 text, read once: text that needs no conversion (ASCII, UTF-8)
+// is returned in the buffer it was read into. `detected` receives the encoding it was read
+// in (Utf8 for unmarked UTF-8). Throws std::runtime_error naming the file when it is
+// missing or cannot be read.
+std::string LoadText(const std::string& path, TextEncoding* detected = nullptr);
 // Loads a text file as UTF-8 lines; `detected` receives the encoding it was read in (Utf8
 // for unmarked UTF-8). Throws std::runtime_error naming the file when it is missing or cannot
 // be read.

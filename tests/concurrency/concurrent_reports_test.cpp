@@ -131,9 +131,9 @@ TEST(ConcurrentReports, EqualTheSameReportsMadeAlone) {
 TEST(ConcurrentReports, ACancelledReportStopsWithoutDisturbingTheOthers) {
   const std::vector<ReportCase> cases = Cases();
   const TRawInput input = ReadRawInput(cases[0].file);
-  StringList longJob;
+  TTextLines longJob;
   for (int copy = 0; copy < 300; ++copy)
-    longJob.insert(longJob.end(), input.lines.begin(), input.lines.end());
+    for (const std::string_view line : input.lines) longJob.push_back(line);
   TRawInput big = input;
   big.lines = longJob;
 

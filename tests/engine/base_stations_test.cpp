@@ -26,7 +26,7 @@ int CountLines(const TGpsRawReport& report, const std::string& text) {
 std::unique_ptr<TGpsRawReport> RunLines(const StringList& lines,
                                         void (*setup)(TGpsRawReport&) = nullptr) {
   auto report = std::make_unique<TGpsRawReport>();
-  report->RawFileSL = lines;
+  report->RawFileSL = TTextLines(lines);
   if (setup) setup(*report);
   report->GenerateReport();
   return report;
@@ -196,11 +196,11 @@ TEST(BasePieces, PlaceholdersResolveOrEmpty) {
 }
 
 TEST(BasePieces, OffsetMarkerAboveAGpsRecord) {
-  const StringList offset = {"JB,NMa", "OF,AR0,ZE90,SD1", "--note", "GPS,PN1"};
+  const TTextLines offset = {"JB,NMa", "OF,AR0,ZE90,SD1", "--note", "GPS,PN1"};
   EXPECT_TRUE(HasOffsetMarkerAbove(offset, 3));
-  const StringList plain = {"JB,NMa", "--Offset GPS,x", "GS,PN0", "--note", "GPS,PN1"};
+  const TTextLines plain = {"JB,NMa", "--Offset GPS,x", "GS,PN0", "--note", "GPS,PN1"};
   EXPECT_FALSE(HasOffsetMarkerAbove(plain, 4));  // the scan stops at the first record
-  const StringList top = {"OF,AR0", "GPS,PN1"};
+  const TTextLines top = {"OF,AR0", "GPS,PN1"};
   EXPECT_FALSE(HasOffsetMarkerAbove(top, 1));  // never above the second line
 }
 
@@ -216,7 +216,7 @@ TEST(BasePieces, BaseFromRoverAndVector) {
   const StringList lines = {"JB,NMa", gps, "--a", "--b", "G1,BPB7,DX10.000,DY-20.000,DZ5.000",
                             "GS,PN1"};
   const std::optional<std::string> bp =
-      BaseRecordFromRoverVector(lines, 1, gps, "", &PlainField, nullptr, cs);
+      BaseRecordFromRoverVector(TTextLines(lines), 1, gps, "", &PlainField, nullptr, cs);
   ASSERT_TRUE(bp.has_value());
   EXPECT_EQ(bp->substr(0, 8), "BP,PNB7,");
   // Back to geocentric: the base is the rover minus the vector.
@@ -229,12 +229,12 @@ TEST(BasePieces, BaseFromRoverAndVector) {
   EXPECT_NEAR(static_cast<double>(rover.Y - base.Y), -20.0, 1e-3);
   EXPECT_NEAR(static_cast<double>(rover.Z - base.Z), 5.0, 1e-3);
   // No base: too few lines after, a beta firmware, or no G1 in its place.
-  EXPECT_FALSE(BaseRecordFromRoverVector(StringList(lines.begin(), lines.end() - 1), 1, gps, "",
+  EXPECT_FALSE(BaseRecordFromRoverVector(TTextLines(StringList(lines.begin(), lines.end() - 1)), 1, gps, "",
                                          &PlainField, nullptr, cs));
-  EXPECT_FALSE(BaseRecordFromRoverVector(lines, 1, gps, "SurvCE beta 6", &PlainField, nullptr, cs));
+  EXPECT_FALSE(BaseRecordFromRoverVector(TTextLines(lines), 1, gps, "SurvCE beta 6", &PlainField, nullptr, cs));
   StringList noG1 = lines;
   noG1[4] = "--G1";
-  EXPECT_FALSE(BaseRecordFromRoverVector(noG1, 1, gps, "", &PlainField, nullptr, cs));
+  EXPECT_FALSE(BaseRecordFromRoverVector(TTextLines(noG1), 1, gps, "", &PlainField, nullptr, cs));
 }
 
 TEST(BasePieces, BaseFromStatistics) {

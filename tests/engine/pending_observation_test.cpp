@@ -81,7 +81,7 @@ TEST(ObservationGaps, ClearAfterPointKeepsCountsAndMask) {
 }
 
 TEST(StatisticsScan, SurvCEAveragesUpToTheNextRecord) {
-  const StringList lines = {
+  const TTextLines lines = {
       "GS,PN1,N 1,E 2,EL3",
       "--Nor Avg: 7342058.4901  SD: 0.0036",
       "--HRMS Avg: 0.0120 SD: 0.0007 Min: 0.0109 Max: 0.0132",
@@ -101,7 +101,7 @@ TEST(StatisticsScan, SurvCEAveragesUpToTheNextRecord) {
 
 TEST(StatisticsScan, OtherCollectorsWordsAndGpsTimes) {
   std::string date;
-  const StringList lines = {
+  const TTextLines lines = {
       "GS,PN1",
       "--CEP: 0.010 SEP: 0.030",  // one key a line: only the first is read
       "--SEP: 0.020",
@@ -220,7 +220,7 @@ TEST(StatisticsScan, EpochsFromTheReadingsComment) {
 }
 
 TEST(StatisticsScan, ExtraCodesAndPolishReadings) {
-  const StringList lines = {"GS,PN1", "DZ,DZ0.0504", "DZ,-0.1", "--12 odczyt(y)", "--x odczyt"};
+  const TTextLines lines = {"GS,PN1", "DZ,DZ0.0504", "DZ,-0.1", "--12 odczyt(y)", "--x odczyt"};
   TPendingObservation obs;
   ScanPointStatistics(lines, 0, obs, nullptr);
   EXPECT_EQ(obs.ExtraCode, "DZ=0.050 DZ=-0.100");
@@ -238,9 +238,10 @@ TEST(StatisticsScan, TheIndexChangesNothingThatIsFound) {
        "--12 odczyt(y)", "--STATUS: Float", "--PDOP Avg: 1.2", "--, ,,", "ab", "--SEP: 0.2"},
       {"GS,PN1", "--GS,PN2", "--GS,PN3", "--GS,PN4", "--GS,PN5", "--HSDV: 0.5", "BP,PN9"},
   };
-  for (StringList lines : files) {
+  for (StringList file : files) {
     // Long runs of lines, so that the scans go on long enough to use the index.
-    for (int k = 0; k < 40; ++k) lines.insert(lines.begin() + 2, k % 2 ? "--GS,PN9,N 1" : "--x");
+    for (int k = 0; k < 40; ++k) file.insert(file.begin() + 2, k % 2 ? "--GS,PN9,N 1" : "--x");
+    const TTextLines lines(file);
     const TStatisticsScanIndex index(lines);
     for (std::size_t point = 0; point < lines.size(); ++point) {
       TPendingObservation plain, indexed;

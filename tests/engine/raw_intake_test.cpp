@@ -84,7 +84,7 @@ TEST_F(RawIntake, LoadsAnRw5FileAsItStands) {
   const std::string path = Write("job.rw5", "JB,NMa,DT05-24-2016\r\nMO,AD0\r\n--GS,PN1,N 1\r\n");
   TGpsRawReport engine;
   engine.OpenRawFile(path);
-  EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMa,DT05-24-2016", "MO,AD0", "--GS,PN1,N 1"}));
+  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa,DT05-24-2016", "MO,AD0", "--GS,PN1,N 1"}));
   EXPECT_EQ(engine.RawFilePath, path);
   EXPECT_FALSE(engine.SourceConverted);
   EXPECT_FALSE(engine.Source.isCsv || engine.Source.isDat || engine.Source.isJxl || engine.Source.isXml || engine.Source.isXpadJob);
@@ -103,13 +103,13 @@ TEST_F(RawIntake, RawFilesAreToldApartByTheirFirstLine) {
     const std::string xpad = Write("xpad.raw", content);
     EXPECT_THROW(engine.OpenRawFile(xpad), TUnsupportedRawFormat);
     EXPECT_TRUE(engine.Source.isXpadJob);
-    EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMa", "GS,PN1"}));
+    EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN1"}));
   }
 
   const std::string xpadAsRw5 = Write("xpad.rw5", "JOB,NMx\nPOINT,1\n");
   engine.OpenRawFile(xpadAsRw5);
   EXPECT_FALSE(engine.Source.isXpadJob);
-  EXPECT_EQ(engine.RawFileSL, (StringList{"JOB,NMx", "POINT,1"}));
+  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JOB,NMx", "POINT,1"}));
 }
 
 TEST_F(RawIntake, AFormatWithoutAReaderFailsNamingTheFileAndKeepsTheLines) {
@@ -128,7 +128,7 @@ TEST_F(RawIntake, AFormatWithoutAReaderFailsNamingTheFileAndKeepsTheLines) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("not supported"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(engine.RawFileSL, StringList{"JB,NMa"}) << name;
+    EXPECT_EQ(engine.RawFileSL.ToStrings(), StringList{"JB,NMa"}) << name;
     EXPECT_EQ(engine.RawFilePath, path);  // the caption and path already show the new file
     EXPECT_EQ(view.caption, name + " - Kelvax 2022");
   }
@@ -140,7 +140,7 @@ TEST_F(RawIntake, RegisteredConvertersFeedRawFileSLAndMarkItConverted) {
   std::string seenPath;
   TGpsRawReport engine;
   engine.Formats.SetReader(TRawReaderKind::LandstarCsv,
-                           [&](const std::string& path, StringList& lines) {
+                           [&](const std::string& path, TTextLines& lines) {
                              seenPath = path;
                              lines = {"JB,NMconverted", "GS,PN1,N 1"};
                              return std::string();
@@ -148,7 +148,7 @@ TEST_F(RawIntake, RegisteredConvertersFeedRawFileSLAndMarkItConverted) {
   const std::string csv = Write("pts.csv", "1,2,3\n");
   engine.OpenRawFile(csv);
   EXPECT_EQ(seenPath, csv);
-  EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMconverted", "GS,PN1,N 1"}));
+  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMconverted", "GS,PN1,N 1"}));
   EXPECT_TRUE(engine.SourceConverted);
   EXPECT_TRUE(engine.Source.isCsv);
 
@@ -163,26 +163,26 @@ TEST_F(RawIntake, RegisteredConvertersFeedRawFileSLAndMarkItConverted) {
 TEST_F(RawIntake, AConverterErrorLeavesThePreviousLines) {
   TGpsRawReport engine;
   engine.Formats.SetReader(TRawReaderKind::EgstarDat,
-                           [](const std::string& path, StringList& lines) {
+                           [](const std::string& path, TTextLines& lines) {
                              lines = {"half"};
                              throw std::runtime_error(path + ": bad date in line 3");
                              return std::string();
                            });
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
   EXPECT_THROW(engine.OpenRawFile(Write("bad.dat", "x")), std::runtime_error);
-  EXPECT_EQ(engine.RawFileSL, StringList{"JB,NMa"});
+  EXPECT_EQ(engine.RawFileSL.ToStrings(), StringList{"JB,NMa"});
   EXPECT_FALSE(engine.SourceConverted);
 }
 
 TEST_F(RawIntake, APartlyReadJobIsReportedWithAWarning) {
   TGpsRawReport engine;
   engine.Formats.SetReader(TRawReaderKind::TrimbleJxl,
-                           [](const std::string& path, StringList& lines) {
+                           [](const std::string& path, TTextLines& lines) {
                              lines = {"JB,NMJ1"};
                              return path + ": read only up to point 7";
                            });
   engine.OpenRawFile(Write("a.jxl", "<JOBFile/>"));
-  EXPECT_EQ(engine.RawFileSL, StringList{"JB,NMJ1"});
+  EXPECT_EQ(engine.RawFileSL.ToStrings(), StringList{"JB,NMJ1"});
   EXPECT_NE(engine.ImportWarning.find("read only up to point 7"), std::string::npos);
   engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
   EXPECT_TRUE(engine.ImportWarning.empty());
@@ -210,7 +210,7 @@ TEST_F(RawIntake, AMissingOrUnreadableFileFailsNamingItAndKeepsTheLines) {
     } catch (const std::exception& e) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
-    EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMa", "GS,PN1"})) << path;
+    EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN1"})) << path;
     EXPECT_EQ(engine.RawFilePath, path);
   }
 }
@@ -241,12 +241,12 @@ TEST_F(RawIntake, ReopenReadsTheFileAgainOnlyWhenItStillExists) {
   engine.OpenRawFile(path);
   Write("job.rw5", "JB,NMa\nGS,PN2\n");
   engine.ReopenRawFile();
-  EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMa", "GS,PN2"}));
+  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN2"}));
   EXPECT_EQ(view.shown, 2);
 
   fs::remove(path);
   engine.ReopenRawFile();
-  EXPECT_EQ(engine.RawFileSL, (StringList{"JB,NMa", "GS,PN2"}));
+  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN2"}));
   EXPECT_EQ(view.shown, 2);
 }
 

@@ -171,7 +171,7 @@ TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
   fs::last_write_time(file, fs::file_time_type::clock::now());
   TTestReportEngine engine;
   engine.EditCtrlPtSuffix = "k";
-  engine.RawFileSL = kJob;
+  engine.RawFileSL = TTextLines(kJob);
   engine.RawFilePath = file.string();
   engine.MemoReportTemplate = {"$DATAR/$DATAR $DATAP 1$PRZYR_PKT_KONTR $OTHER", "$WYKAZ_WSP"};
   engine.GenerateReport();
@@ -325,7 +325,7 @@ TEST(ReportTemplate, OptionsAreCopiedAtEveryGeneration) {
   CountingOptionsView view;
   engine.View = &view;
   engine.CheckBoxPtLstRMS = true;
-  engine.RawFileSL = kJob;
+  engine.RawFileSL = TTextLines(kJob);
   engine.RefreshReport();
   const StringList& report = engine.ReportSL;
   EXPECT_EQ(view.copies, 1);

@@ -23,7 +23,7 @@ class TTestReportEngine : public TGpsRawReport {
   const StringList& Generate(const StringList& lines, const StringList& templateLines = {"$REPORT"}) {
     RawFilePath.clear();
     SourceConverted = false;
-    RawFileSL = lines;
+    RawFileSL = TTextLines(lines);
     MemoReportTemplate = templateLines;
     GenerateReport();
     return ReportSL;

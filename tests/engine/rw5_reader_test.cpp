@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& os, const Record& r) {
   return os << "{" << r.index << ", \"" << r.code << "\", \"" << r.text << "\"}";
 }
 
-std::vector<Record> List(const StringList& lines) {
+std::vector<Record> List(const TTextLines& lines) {
   std::vector<Record> records;
   ListRw5Records(lines, [&](int index, const std::string& code, const std::string& text) {
     records.push_back({index, code, text});
@@ -87,7 +87,7 @@ TEST(CollectorDetection, FirstMatchOnly) {
 }
 
 TEST(MainPass, ListsRewrittenJoinedRecordsWithTheirLineIndex) {
-  const StringList lines = {"--GS,PN7,N 1,E 2,EL3", "--DT05-24-2016",
+  const TTextLines lines = {"--GS,PN7,N 1,E 2,EL3", "--DT05-24-2016",
                             "GPS,PN5,LA52.1,LN21.0,EL100", ",HT123.4", "ABCDEF,X1"};
   const std::vector<Record> expected = {
       {0, "GS", "GS,PN7,N 1,E 2,EL3"},
@@ -99,7 +99,7 @@ TEST(MainPass, ListsRewrittenJoinedRecordsWithTheirLineIndex) {
 }
 
 TEST(MainPass, JoinsOneContinuationLineAtMost) {
-  const StringList lines = {"GS,PN1", ",A1", ",B22", "SP,PN2"};
+  const TTextLines lines = {"GS,PN1", ",A1", ",B22", "SP,PN2"};
   const std::vector<Record> expected = {
       {0, "GS", "GS,PN1,A1"},
       {2, "", ",B22"},  // read on its own, as a record without a code
@@ -109,7 +109,7 @@ TEST(MainPass, JoinsOneContinuationLineAtMost) {
 }
 
 TEST(MainPass, ShortLinesAreNotDispatchedButJoinedOnesAre) {
-  const StringList lines = {"", "EE", "--", "--x", "LS,H", "JB", ",NM", "ab"};
+  const TTextLines lines = {"", "EE", "--", "--x", "LS,H", "JB", ",NM", "ab"};
   const std::vector<Record> expected = {
       {4, "LS", "LS,H"},
       {5, "JB", "JB,NM"},  // a short line made long enough by its continuation
@@ -118,7 +118,7 @@ TEST(MainPass, ShortLinesAreNotDispatchedButJoinedOnesAre) {
 }
 
 TEST(MainPass, CommentsAreDispatchedAndRewritesWaitForSixCharacters) {
-  const StringList lines = {"--SurvCE Version 6.09", "--DT1", "GPS,P", "--JOB,NM x"};
+  const TTextLines lines = {"--SurvCE Version 6.09", "--DT1", "GPS,P", "--JOB,NM x"};
   const std::vector<Record> expected = {
       {0, "--", "--SurvCE Version 6.09"},
       {1, "--", "--DT1"},
@@ -129,7 +129,7 @@ TEST(MainPass, CommentsAreDispatchedAndRewritesWaitForSixCharacters) {
 }
 
 TEST(MainPass, SurveyToRawStopsCommentRewritesForTheRestOfTheFile) {
-  const StringList lines = {"--GS,PN1,N 1", "--Made by .Survey to .Raw 1.0", "--GS,PN2,N 2",
+  const TTextLines lines = {"--GS,PN1,N 1", "--Made by .Survey to .Raw 1.0", "--GS,PN2,N 2",
                             "--DT05-24-2016", "GPS,PN3,LA1"};
   const std::vector<Record> expected = {
       {0, "GS", "GS,PN1,N 1"},
@@ -169,13 +169,13 @@ class ProbeReader : public TRw5Reader {
     return std::nullopt;
   }
   void DispatchRecord(const std::string& code, const std::string& line) override {
-    seen.push_back({code, line, std::string(PreviousLine()), NextLine(), LineIndex()});
+    seen.push_back({code, line, std::string(PreviousLine()), std::string(NextLine()), LineIndex()});
   }
 };
 
 TEST(MainPass, HandlersSeeThePreviousLineRewrittenAndTheNextLineAsStored) {
   ProbeReader reader;
-  const StringList lines = {"JB,NMa", "GPS,PN1,LA1", ",HT2", "--GS,PN1,N 1"};
+  const TTextLines lines = {"JB,NMa", "GPS,PN1,LA1", ",HT2", "--GS,PN1,N 1"};
   reader.RunMainPass(lines);
   ASSERT_EQ(reader.seen.size(), 3u);
   EXPECT_EQ(reader.seen[1].line, "EP,PN1,LA1,HT2");
@@ -286,7 +286,7 @@ TEST(DeletedPoints, OnlyEarlierRecordsOfTheNameAreDeleted) {
   lines[40] = "DP,PN12";
   lines[41] = "DP,PN 7";
   lines[42] = "DP,P13";
-  reader.BuildDeletedPointList(lines);
+  reader.BuildDeletedPointList(TTextLines(lines));
   ASSERT_EQ(reader.DeletedPoints.size(), 2u);
   EXPECT_EQ(reader.DeletedPoints[0].nr, "12");
   EXPECT_EQ(reader.DeletedPoints[0].line, 40);
@@ -302,7 +302,7 @@ TEST(DeletedPoints, CommentListsTheDeletedNames) {
   StringList lines(20, "--");
   lines[10] = "--Deleted Point ID(s): 5201";
   lines[12] = "--Deleted Point ID(s): 7, 8,9 from the coordinate file on DT07-27-2023 at TM13:02:21";
-  reader.BuildDeletedPointList(lines);
+  reader.BuildDeletedPointList(TTextLines(lines));
   ASSERT_EQ(reader.DeletedPoints.size(), 4u);
   EXPECT_TRUE(reader.IsDeletedLater("5201", 5));
   EXPECT_FALSE(reader.IsDeletedLater("5201", 11));

@@ -27,9 +27,9 @@ TMeasPoint& AddRover(TMeasData& d, const std::string& name, const std::string& b
 }
 
 StringList Write(TMeasData& d) {
-  StringList lines{"old content"};
+  TTextLines lines{"old content"};
   WriteRW5Lines(d, lines);
-  return lines;
+  return lines.ToStrings();
 }
 
 std::vector<std::string> WithPrefix(const StringList& lines, const std::string& prefix) {

@@ -99,8 +99,9 @@ TEST_F(LandXmlFixture, RtkDataFromTheVendorSetUps) {
 }
 
 TEST_F(LandXmlFixture, WrittenAsRw5InReversedOrder) {
-  StringList lines;
-  WriteRW5Lines(data, lines);
+  TTextLines written;
+  WriteRW5Lines(data, written);
+  const StringList lines = written.ToStrings();
   std::vector<std::string> records;
   for (const auto& l : lines) {
     if (l.rfind("GS,", 0) == 0 || l.rfind("SP,", 0) == 0 || l.rfind("BP,", 0) == 0) {

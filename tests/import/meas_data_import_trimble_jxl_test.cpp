@@ -117,8 +117,9 @@ TEST_F(JobXmlFixture, GridCoordinatesFromReductionsGoToTheFirstNamesake) {
 }
 
 TEST_F(JobXmlFixture, WrittenAsRw5) {
-  StringList lines;
-  WriteRW5Lines(data, lines);
+  TTextLines written;
+  WriteRW5Lines(data, written);
+  const StringList lines = written.ToStrings();
   auto find = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l); };
   EXPECT_EQ(lines[0], "JB,NMTEST-JOB,DT05-06-2018");
   EXPECT_EQ(lines[1], "CS,CO3,ZGPolska,ZN2000/7,DNWGS84");

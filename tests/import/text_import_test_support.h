@@ -79,9 +79,9 @@ inline std::vector<const TMeasPoint*> PointsOfType(const TMeasData& d, int type)
 }
 
 inline StringList Rw5Lines(TMeasData& d) {
-  StringList lines;
+  TTextLines lines;
   WriteRW5Lines(d, lines);
-  return lines;
+  return lines.ToStrings();
 }
 
 // Degrees, minutes, seconds as decimal degrees.

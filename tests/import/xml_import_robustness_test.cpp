@@ -30,7 +30,7 @@ TEST(XmlImportRobustness, EveryCutIsReportedAsIncomplete) {
       const TImportResult r = reader.import(path, d);
       EXPECT_FALSE(r.complete) << reader.fixture << " cut at " << cut;
       EXPECT_FALSE(r.message.empty());
-      StringList lines;
+      TTextLines lines;
       WriteRW5Lines(d, lines);  // whatever was kept can be written
       EXPECT_GE(lines.size(), 3u);
     }
@@ -53,7 +53,7 @@ TEST(XmlImportRobustness, FlippedBytesNeverCrash) {
       if (!r.complete) {
         EXPECT_NE(r.message.find("could not be read completely"), std::string::npos);
       }
-      StringList lines;
+      TTextLines lines;
       WriteRW5Lines(d, lines);
       EXPECT_GE(lines.size(), 3u);
     }

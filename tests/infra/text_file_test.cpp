@@ -134,19 +134,25 @@ TEST_F(TextFileTest, SaveWritesCrLfInEachEncoding) {
   EXPECT_EQ(test::ReadBytes(path), std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
 }
 
-// A file of several megabytes is written a piece at a time: every line and line break of
-// every piece arrives, in order, in each encoding.
-TEST_F(TextFileTest, LargeSaveWritesEveryLine) {
-  const std::string path = temp_.File("large.txt");
+// Files of several megabytes are written in pieces: every line arrives whole and in order,
+// also where a line or a character falls across the end of a piece.
+TEST_F(TextFileTest, SaveWritesLargeFilesWhole) {
+  const std::string path = temp_.File("big.txt");
   std::vector<std::string> lines;
-  std::string expected1250;
-  for (int i = 0; i < 120000; ++i) {
-    lines.push_back(std::to_string(i) + (i % 7 == 0 ? " " + kPolish : " ascii text"));
-    expected1250 += std::to_string(i) + (i % 7 == 0 ? " " + kPolish1250 : " ascii text") + "\r\n";
+  std::string ansi, utf8;
+  for (int i = 0; i < 60000; ++i) {
+    lines.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % 61), '.') +
+                    (i % 3 ? kPolish : ""));
+    utf8 += lines.back() + "\r\n";
+    ansi += std::to_string(i) + std::string(static_cast<std::size_t>(i % 61), '.') +
+            (i % 3 ? kPolish1250 : "") + "\r\n";
   }
+  ASSERT_GT(utf8.size(), 3u << 20);
+  SaveTextLines(path, lines, TextEncoding::Utf8);
+  EXPECT_EQ(test::ReadBytes(path), utf8);
   SaveTextLines(path, lines, TextEncoding::Ansi);
-  EXPECT_EQ(test::ReadBytes(path), expected1250);
-  SaveTextLines(path, lines, TextEncoding::Utf8Bom);
+  EXPECT_EQ(test::ReadBytes(path), ansi);
+  SaveTextLines(path, lines, TextEncoding::Utf16BE);
   EXPECT_EQ(LoadTextLines(path), lines);
 }
 

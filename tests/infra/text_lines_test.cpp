@@ -1,0 +1,135 @@
+// Line lists over one buffer: splitting as SplitLines does, appending after a whole text
+// and after the buffer has grown, iteration, equality, and loading a file into one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "infra/text_file.h"
+#include "infra/text_lines.h"
+#include "support/temp_folder.h"
+
+namespace kelvano {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct SplitCase {
+  std::string text;
+  Lines lines;
+};
+
+// Every way a line can end, mixed, with and without a break after the last line.
+const std::vector<SplitCase> kSplitCases = {
+    {"", {}},
+    {"a", {"a"}},
+    {"a\n", {"a"}},
+    {"a\r\n", {"a"}},
+    {"a\r", {"a"}},
+    {"\n", {""}},
+    {"\r\n", {""}},
+    {"\r", {""}},
+    {"\n\n", {"", ""}},
+    {"\r\r\n", {"", ""}},
+    {"\n\r", {"", ""}},
+    {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+    {"a\n\rb", {"a", "", "b"}},
+    {"x\n\ny\r\n\r\nz\r\r", {"x", "", "y", "", "z", ""}},
+    {"GS,PN1\r\n--note\r\n\r\nGS,PN2", {"GS,PN1", "--note", "", "GS,PN2"}},
+};
+
+TEST(TextLines, SplitsAWholeTextAsSplitLinesDoes) {
+  for (const SplitCase& c : kSplitCases) {
+    const TTextLines lines = TTextLines::FromText(c.text);
+    EXPECT_EQ(lines.ToStrings(), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(lines.size(), c.lines.size());
+    EXPECT_EQ(lines.empty(), c.lines.empty());
+  }
+}
+
+// After any whole text, appended lines follow its last line, whatever break (or none) it
+// ended with; a line beginning with LF after a text ending in CR stays a line of its own.
+TEST(TextLines, AppendedLinesFollowAWholeText) {
+  const Lines added = {"\nlead", "", "tail\r", "mid\rdle", "last"};
+  for (const SplitCase& c : kSplitCases) {
+    TTextLines lines = TTextLines::FromText(c.text);
+    Lines expected = c.lines;
+    for (const std::string& line : added) {
+      lines.push_back(line);
+      expected.push_back(line);
+    }
+    lines.Append({"J", "", "B,", "NM"});
+    expected.push_back("JB,NM");
+    EXPECT_EQ(lines.ToStrings(), expected) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(TextLines, LinesReadRightAfterTheBufferHasGrown) {
+  TTextLines lines;
+  Lines expected;
+  for (int i = 0; i < 5000; ++i) {
+    std::string line(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
+    if (i % 7 == 0) line += "\r";
+    expected.push_back(line);
+    if (i % 2) {
+      lines.push_back(line);
+    } else {
+      lines.Append({line.substr(0, line.size() / 2), line.substr(line.size() / 2)});
+    }
+    ASSERT_EQ(lines.back(), expected.back()) << i;
+  }
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
+  EXPECT_EQ(lines.front(), "\r");
+  lines.clear();
+  EXPECT_TRUE(lines.empty());
+  lines.push_back("again");
+  EXPECT_EQ(lines.ToStrings(), Lines{"again"});
+}
+
+TEST(TextLines, IteratesInOrder) {
+  const TTextLines lines = TTextLines::FromText("JB,NMa\r\nGS,PN1\nGS,PN2\r--x");
+  std::vector<std::string_view> seen;
+  for (const std::string_view line : lines) seen.push_back(line);
+  EXPECT_EQ(seen, (std::vector<std::string_view>{"JB,NMa", "GS,PN1", "GS,PN2", "--x"}));
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "GS,PN2") - lines.begin(), 2);
+  EXPECT_EQ(lines.end() - lines.begin(), 4);
+  EXPECT_EQ(*(lines.end() - 1), "--x");
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](std::string_view l) { return l.starts_with("GS,"); }),
+            2);
+}
+
+TEST(TextLines, EqualWhenTheLinesAreEqualWhateverTheBreaks) {
+  EXPECT_EQ(TTextLines::FromText("a\r\nb\n"), (TTextLines{"a", "b"}));
+  EXPECT_EQ(TTextLines(Lines{"a", ""}), TTextLines::FromText("a\r\r"));
+  EXPECT_FALSE(TTextLines::FromText("a\nb") == TTextLines::FromText("a\nb\n\n"));
+  EXPECT_FALSE(TTextLines::FromText("a\nb") == TTextLines::FromText("a\nc"));
+  EXPECT_FALSE((TTextLines{"a", "b"}) == (TTextLines{"ab"}));
+}
+
+// A raw file read into one buffer gives the lines and the encoding that loading it line by
+// line gives, for every encoding the loader tells apart.
+TEST(TextLines, LoadedTextGivesTheLinesOfLoadTextLines) {
+  const test::TempFolder folder;
+  const std::vector<std::string> files = {
+      "JB,NMa\r\nGS,PN1\r\n",                          // ASCII
+      "JB,NM\xC5\xBC\xC3\xB3\xC5\x82w\nGS,PN1",         // UTF-8 without a mark
+      "\xEF\xBB\xBFJB,NM\xC5\xBC\r\n--\xFF\r\n",        // UTF-8 with a mark and a bad byte
+      "JB,NM\xBF\xF3\xB3w\rGS,PN1\r",                   // windows-1250
+      std::string("\xFF\xFEJ\0B\0\r\0\n\0a\0", 12),    // UTF-16 LE
+      "",
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = folder.Write("f" + std::to_string(i), files[i]);
+    TextEncoding byLines = TextEncoding::Ansi, byText = TextEncoding::Utf16BE;
+    const Lines expected = LoadTextLines(path, &byLines);
+    EXPECT_EQ(TTextLines::FromText(LoadText(path, &byText)).ToStrings(), expected) << i;
+    EXPECT_EQ(byText, byLines) << i;
+  }
+}
+
+}  // namespace
+}  // namespace kelvano
