@@ -72,6 +72,15 @@ void TGpsRawReport::ResetGnssPointState() {
   BaseIdFoundAt = -1;
 }
 
+void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
+  std::size_t records = 0;
+  for (std::string_view line : lines)
+    if (StartsWith(line, "GS,") || StartsWith(line, "--GS,")) ++records;
+  sppointlist.reserve(records);
+  QualityRows.reserve(records);
+  VectorRows.reserve(records);
+}
+
 bool TGpsRawReport::NamedBaseCollector() const {
   return CollectorFieldGenius || CollectorSurvX || CollectorSurveyToRaw || CollectorQuickGnss;
 }

@@ -256,6 +256,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // were converted or the option is off), and resets the points' and bases' state.
   void LoadCompanionCoordinates();
   void ResetGnssPointState();
+  // Room in the point, quality and vector lists for one entry a stored-point record of
+  // `lines`, so that the lists of a large job do not grow (and for a moment exist twice).
+  void ReserveForStoredPoints(const TTextLines& lines);
   // Writes the waiting base tables (before a reported point, and at offset comments).
   void WritePendingBaseTable();
 

@@ -163,6 +163,7 @@ void TGpsRawReport::RunReportBody() {
   WriteCompanionLocalisationReport();
   ResetBodyState();
   ResetGnssPointState();
+  ReserveForStoredPoints(lines);
   ResetStationAndCatalogState();
   StatisticsIndex.reset();
   RunMainPass(lines);

@@ -508,6 +508,7 @@ TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding en
   return [&lines, encoding, &codePage](std::FILE* f) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::string piece = ByteOrderMark(encoding);
+    piece.reserve(kPiece + (std::size_t{64} << 10));  // a piece is written once it is full
     const auto write = [&piece, f] {
       const bool ok = piece.empty() || std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
       piece.clear();
