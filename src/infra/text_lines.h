@@ -1,7 +1,9 @@
 // The lines of a text held in one buffer. A large raw file then costs its bytes and one
 // offset per line, not one string per line; a line is read as a view into the buffer.
+// Reading the lines from several threads at once is safe; changing them is not.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
