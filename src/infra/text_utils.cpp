@@ -60,8 +60,8 @@ std::string ValueAt(std::string_view text, size_t pos, std::string_view sep) {
 
 // The common short decimal ("-123.456"): an optional "-", digits with at most one ".", at
 // least one digit and at most 15 of them. Such a mantissa and its power of ten are exact
-// doubles, so one division gives the correctly rounded value, as from_chars does. Under
-// another rounding mode than to-nearest, from_chars follows the mode: it reads the text then.
+// doubles, so one division gives the correctly rounded value, as from_chars does; under
+// another rounding mode both round the exact value the same way.
 bool ParsePlainDecimal(std::string_view text, double& value) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -83,7 +83,7 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
     }
   }
   const std::ptrdiff_t digitCount = (end - digitsStart) - (point ? 1 : 0);
-  if (digitCount == 0 || digitCount > 15 || std::fegetround() != FE_TONEAREST) return false;
+  if (digitCount == 0 || digitCount > 15) return false;
   const std::ptrdiff_t fractionDigits = point ? end - point - 1 : 0;
   const double v = static_cast<double>(mantissa) / kPowers[fractionDigits];
   value = negative ? -v : v;

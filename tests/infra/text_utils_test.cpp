@@ -256,7 +256,7 @@ TEST(StrToFloatLenient, PlainDecimalsReadAsFromChars) {
   for (const char* text : {"0.3", "-0.0", "1.", ".5", "-.5", "007.50", "123456789012345",
                            "1234567890123456", "0.000000000000001", "5779787.1358", "9.9999"})
     expectSameAsFromChars(text);
-  for (int i = 0; i < 20000; ++i) {
+  auto randomDecimal = [&random] {
     std::string text = (random() % 4 == 0) ? "-" : "";
     const int digits = 1 + static_cast<int>(random() % 17);
     const int point = static_cast<int>(random() % (digits + 1));
@@ -264,12 +264,14 @@ TEST(StrToFloatLenient, PlainDecimalsReadAsFromChars) {
       if (d == point) text += '.';
       text += static_cast<char>('0' + random() % 10);
     }
-    expectSameAsFromChars(text);
-  }
+    return text;
+  };
+  for (int i = 0; i < 20000; ++i) expectSameAsFromChars(randomDecimal());
   for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     std::fesetround(mode);
     for (const char* text : {"0.3", "-0.3", "5779787.1358", "0.0109"})
       expectSameAsFromChars(text);
+    for (int i = 0; i < 5000; ++i) expectSameAsFromChars(randomDecimal());
     std::fesetround(FE_TONEAREST);
   }
 }
