@@ -340,14 +340,26 @@ void TGpsRawReport::HandleGS(const std::string& line) {
       }
     }
   }
-  AppendCell(cells, FormatNumText(xText, PrecXY), PrecXY + 10);
-  AppendCell(cells, FormatNumText(yText, PrecXY), PrecXY + 10);
-  AppendCell(cells, NoHeight ? std::string() : FormatNumText(hText, PrecH), PrecH + 6);
+  // Each value read once, for its cell and for the point list (an empty text reads as 0).
+  const double x = StrToFloatLenient(xText);
+  const double y = StrToFloatLenient(yText);
+  const double h = StrToFloatLenient(hText);
+  const double rms2d = StrToFloatLenient(ObsRMS2D);
+  const double rms1d = StrToFloatLenient(ObsRMS1D);
+  auto valueCell = [this, &cells](std::string_view text, double value, int decimals, int width) {
+    AppendCell(cells, text.empty() ? std::string() : FormatFixed(decimals, value), width);
+  };
+  valueCell(xText, x, PrecXY, PrecXY + 10);
+  valueCell(yText, y, PrecXY, PrecXY + 10);
+  if (NoHeight)
+    AppendCell(cells, "", PrecH + 6);
+  else
+    valueCell(hText, h, PrecH, PrecH + 6);
   AppendCell(cells, FormatNumText(epochs, 0), 4);
   AppendCell(cells, FormatNumText(sats, 0), 4);
   AppendCell(cells, FormatNumText(ObsPDOP, 1), 5);
-  AppendCell(cells, FormatNumText(ObsRMS2D, 3), 7);
-  AppendCell(cells, FormatNumText(ObsRMS1D, 3), 7);
+  valueCell(ObsRMS2D, rms2d, 3, 7);
+  valueCell(ObsRMS1D, rms1d, 3, 7);
   if (CheckBoxAH) AppendCell(cells, NoHeight ? std::string() : FormatFixed(3, antenna), 6);
   if (CheckBoxDisplayElevationMask) AppendCell(cells, ElevMask, 4);
   if (CheckBoxCode) AppendCell(cells, Trim(code + " " + ExtraCode), 0);
@@ -356,13 +368,11 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   tsppoint point;
   point.nr = name;
   point.kod = code;
-  point.x = StrToFloatLenient(xText);
-  point.y = StrToFloatLenient(yText);
-  point.h = NoHeight ? 1e20 : StrToFloatLenient(hText);
-  const double mp = StrToFloatLenient(ObsRMS2D);
-  const double mh = StrToFloatLenient(ObsRMS1D);
-  point.mp = mp == 0 ? 0.001 : mp;
-  point.mh = mh == 0 ? 0.001 : mh;
+  point.x = x;
+  point.y = y;
+  point.h = NoHeight ? 1e20 : h;
+  point.mp = rms2d == 0 ? 0.001 : rms2d;
+  point.mh = rms1d == 0 ? 0.001 : rms1d;
   point.date = JBDTc;
   sppointlist.push_back(point);
   QualityRows.push_back({name, ObsPDOP, ObsRMS2D, ObsRMS1D, sats, ReportSL.size()});
