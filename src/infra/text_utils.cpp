@@ -85,7 +85,10 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
   const std::ptrdiff_t digitCount = (end - digitsStart) - (point ? 1 : 0);
   if (digitCount == 0 || digitCount > 15) return false;
   const std::ptrdiff_t fractionDigits = point ? end - point - 1 : 0;
-  const double v = static_cast<double>(mantissa) / kPowers[fractionDigits];
+  // Through a signed conversion: some compilers turn an unsigned one into a subtraction,
+  // which gives -0 for 0 when rounding downwards.
+  const double v =
+      static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPowers[fractionDigits];
   value = negative ? -v : v;
   return true;
 }
