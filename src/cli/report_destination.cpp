@@ -41,15 +41,14 @@ void DeclareUtf8(StringList& lines) {
 
 int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
                       const std::string& command) {
-  // A plain-text report of single lines goes out as it stands, without a copy.
-  const bool singleLines =
-      std::none_of(engine.ReportSL.begin(), engine.ReportSL.end(), HasLineBreaks);
-  if (output.empty() && !engine.HtmlMode && singleLines)
-    return PrintLines(engine.ReportSL, command, "report");
   if (!output.empty()) {
     SaveReport(engine.ReportSL, engine.HtmlMode, output);
     return 0;
   }
+  // A plain-text report of single lines goes out as it stands, without a copy.
+  if (!engine.HtmlMode &&
+      std::none_of(engine.ReportSL.begin(), engine.ReportSL.end(), HasLineBreaks))
+    return PrintLines(engine.ReportSL, command, "report");
   StringList lines = OutputLines(engine.ReportSL);
   if (engine.HtmlMode) DeclareUtf8(lines);
   return PrintLines(lines, command, "report");

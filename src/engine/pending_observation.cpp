@@ -1,6 +1,5 @@
 #include "engine/pending_observation.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,20 +10,8 @@ namespace kelvano {
 
 namespace {
 
-// The first blank-separated word of a text. Plain ASCII without quotes is read where it
-// stands; anything else goes through the general field splitter.
-std::string FirstWord(std::string_view text) {
-  auto separates = [](unsigned char c) { return c <= 30 || c == '|' || c == ' '; };
-  std::size_t begin = 0;
-  while (begin < text.size() && separates(static_cast<unsigned char>(text[begin]))) ++begin;
-  std::size_t end = begin;
-  for (; end < text.size(); ++end) {
-    const unsigned char c = static_cast<unsigned char>(text[end]);
-    if (c == '"' || c >= 0x80) return GetField(text, 0, 1);
-    if (separates(c)) break;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
+// The first blank-separated word of a text.
+std::string FirstWord(std::string_view text) { return GetField(text, 0, 1); }
 
 bool ParseWholeNumber(std::string_view text, long long& value) {
   if (text.empty()) return false;
@@ -153,28 +140,14 @@ TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
 
 namespace {
 
-// A number of at least `width` digits (zeros in front) after `text`, as "%0*d" writes it.
-void AppendPadded(std::string& text, int value, int width) {
-  char digits[16];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  const std::string_view written(digits, static_cast<std::size_t>(end.ptr - digits));
-  const bool negative = value < 0;
-  if (negative) text.push_back('-');
-  const std::string_view magnitude = written.substr(negative ? 1 : 0);
-  const int sign = negative ? 1 : 0;
-  if (static_cast<int>(magnitude.size()) + sign < width)
-    text.append(static_cast<std::size_t>(width - sign) - magnitude.size(), '0');
-  text.append(magnitude);
-}
-
 // "aa<sep>bb<sep>c…" of three numbers, the first two of two digits, the third of `thirdWidth`.
 std::string ThreeNumbers(int first, int second, int third, char separator, int thirdWidth) {
   std::string text;
-  AppendPadded(text, first, 2);
+  AppendZeroPadded(text, first, 2);
   text.push_back(separator);
-  AppendPadded(text, second, 2);
+  AppendZeroPadded(text, second, 2);
   text.push_back(separator);
-  AppendPadded(text, third, thirdWidth);
+  AppendZeroPadded(text, third, thirdWidth);
   return text;
 }
 
@@ -372,8 +345,9 @@ TStatisticsScanIndex::Step TStatisticsScanIndex::Classify(std::string_view field
   bool hinted = false;
   for (const char* hint : kHints) hinted = hinted || line.find(hint) != std::string_view::npos;
   if (!hinted) return Step::Skip;
-  for (std::string_view key : kStatisticsKeys)
-    if (!Rw5ValueView(fields, key).empty()) return Step::Read;
+  const TStatisticsValues values(fields);
+  for (std::size_t k = 0; k < kStatisticsKeyCount; ++k)
+    if (!values[k].empty()) return Step::Read;
   if (Contains(line, "Number of Satellites Avg:") || Contains(line, "Readings:") ||
       Contains(line, "Fixed Readings") || Contains(line, " odczyt"))
     return Step::Read;

@@ -13,10 +13,9 @@ constexpr const char* kNbsp4 = "&nbsp;&nbsp;&nbsp;&nbsp;";
 }
 
 std::string TGpsRawReport::Cell(std::string_view text, int width) const {
-  if (!HtmlMode) return CellHtml(text, width);
-  const std::string trimmed = Trim(text);
-  if (!trimmed.empty() && trimmed == msgNr) return "<td>" + (kNbsp4 + HtmlEscape(msgNr) + kNbsp4) + "</td>";
-  return CellHtml(HtmlEscape(trimmed), width);
+  std::string cell;
+  AppendCell(cell, text, width);
+  return cell;
 }
 
 namespace {
@@ -55,13 +54,17 @@ void TGpsRawReport::AppendCell(std::string& row, std::string_view text, int widt
     AppendTextCell(row, text, width);
     return;
   }
-  // As Cell makes it: the trimmed text escaped (escaping adds no blanks at the ends).
+  // The trimmed text escaped; the number column's caption gets room around it.
   std::size_t begin = 0, end = text.size();
   while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
   while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
   const std::string_view trimmed = text.substr(begin, end - begin);
   if (!trimmed.empty() && trimmed == msgNr) {
-    row += Cell(text, width);
+    row += "<td>";
+    row += kNbsp4;
+    AppendHtmlEscaped(row, msgNr);
+    row += kNbsp4;
+    row += "</td>";
     return;
   }
   row += "<td>";

@@ -3,7 +3,6 @@
 // software's platform has always stored them.
 #include "infra/date_time.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -67,19 +66,10 @@ void SplitDateTime(TDateTime t, long long& dayNumber, long long& ms) {
   }
 }
 
-// As "%0*lld" writes it: the sign first, zeros in front up to `width` characters.
 std::string Pad(long long v, int width) {
-  char digits[32];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, v);
-  std::string_view written(digits, static_cast<size_t>(end.ptr - digits));
   std::string out;
-  if (v < 0) {
-    out.push_back('-');
-    written.remove_prefix(1);
-  }
-  const size_t used = out.size() + written.size();
-  if (width > 0 && used < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - used, '0');
-  return out.append(written);
+  AppendZeroPadded(out, v, width);
+  return out;
 }
 
 int ReadDigits(std::string_view s, size_t& pos, size_t count) {

@@ -533,6 +533,20 @@ bool IsNumber(std::string_view text) {
   return ParseDecimal(ReplaceAll(text, ",", "."), v);
 }
 
+void AppendZeroPadded(std::string& out, long long value, int width) {
+  char digits[32];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  std::string_view written(digits, static_cast<size_t>(end.ptr - digits));
+  const size_t start = out.size();
+  if (value < 0) {
+    out.push_back('-');
+    written.remove_prefix(1);
+  }
+  const size_t used = out.size() - start + written.size();
+  if (width > 0 && used < static_cast<size_t>(width)) out.append(static_cast<size_t>(width) - used, '0');
+  out.append(written);
+}
+
 std::string FormatFixed(int digits, double x) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";

@@ -85,6 +85,10 @@ bool IsNumber(std::string_view text);
 // Reads a whole decimal number ("." point, optional sign, exponent, blanks around); false otherwise.
 bool TryStrToFloat(std::string_view text, double& value);
 
+// `value` after `out` with zeros in front up to `width` characters, the sign first, as
+// "%0*lld" writes it.
+void AppendZeroPadded(std::string& out, long long value, int width);
+
 // Exactly `digits` decimals, '.' as the point, ties to even, never "-0.000".
 std::string FormatFixed(int digits, double x);
 std::string FormatFixedExt(int digits, long double x);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
-#include "support/temp_dir_test.h"
+#include "support/report_cli_test.h"
 
 namespace kelvano {
 namespace {
@@ -25,23 +25,12 @@ const std::string kJob =
     "--GS,PN101,N 5778538.9047,E 7502165.1873,EL105.8339,--GR\n"
     "--GT,PN101,SW2314,ST202311000,EW2314,ET202320000\n";
 
-class HostileInput : public test::TempDirTest {
+class HostileInput : public test::ReportCliTest {
  protected:
   void SetUp() override {
-    setenv("SOURCE_DATE_EPOCH", "1717718400", 1);
-    TempDirTest::SetUp();
-    settings = (dir / "settings.ini").string();
+    ReportCliTest::SetUp();
     job = Write("job.rw5", kJob);
   }
-  void TearDown() override {
-    unsetenv("SOURCE_DATE_EPOCH");
-    TempDirTest::TearDown();
-  }
-  test::CliResult Run(const std::string& command, std::vector<std::string> args) {
-    args.insert(args.begin(), {command, "--settings", settings});
-    return RunCli(args);
-  }
-  std::string settings;
   std::string job;
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
-#include "support/temp_dir_test.h"
+#include "support/report_cli_test.h"
 
 namespace kelvano {
 namespace {
@@ -19,22 +19,12 @@ using test::RunCli;
 
 const fs::path kTestData = fs::path(KELVANO_TEST_DATA_DIR).parent_path();
 
-class ReportBatch : public test::TempDirTest {
+class ReportBatch : public test::ReportCliTest {
  protected:
   void SetUp() override {
-    setenv("SOURCE_DATE_EPOCH", "1717718400", 1);
-    TempDirTest::SetUp();
-    settings = (dir / "settings.ini").string();
+    ReportCliTest::SetUp();
     in = dir / "in";
     fs::create_directories(in);
-  }
-  void TearDown() override {
-    unsetenv("SOURCE_DATE_EPOCH");
-    TempDirTest::TearDown();
-  }
-  test::CliResult Report(std::vector<std::string> args) {
-    args.insert(args.begin(), {"report", "--settings", settings});
-    return RunCli(args);
   }
   // One job of every format, and a ".jxl" that is no XML at all.
   void CopyFixtures() {
@@ -49,7 +39,6 @@ class ReportBatch : public test::TempDirTest {
     for (const fs::path& f : files) fs::copy_file(f, in / f.filename());
     Write("in/broken.jxl", "this is no XML\n");
   }
-  std::string settings;
   fs::path in;
 };
 

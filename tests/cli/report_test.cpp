@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/cli_runner.h"
-#include "support/temp_dir_test.h"
+#include "support/report_cli_test.h"
 
 namespace kelvano {
 namespace {
@@ -20,24 +20,7 @@ using test::RunCli;
 
 const fs::path kData = fs::path(KELVANO_TEST_DATA_DIR) / "report";
 
-class ReportCommand : public test::TempDirTest {
- protected:
-  void SetUp() override {
-    // The golden reports were made with this report date (tools/regen_golden.sh).
-    setenv("SOURCE_DATE_EPOCH", "1717718400", 1);
-    TempDirTest::SetUp();
-    settings = (dir / "settings.ini").string();
-  }
-  void TearDown() override {
-    unsetenv("SOURCE_DATE_EPOCH");
-    TempDirTest::TearDown();
-  }
-  test::CliResult Report(std::vector<std::string> args) {
-    args.insert(args.begin(), {"report", "--settings", settings});
-    return RunCli(args);
-  }
-  std::string settings;
-};
+class ReportCommand : public test::ReportCliTest {};
 
 TEST_F(ReportCommand, BuiltInTemplatesMatchTheGoldenReports) {
   // The job fixture holds the set-up sections; the shipped demo job adds bases and points; the
