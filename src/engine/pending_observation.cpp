@@ -1,6 +1,9 @@
 #include "engine/pending_observation.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -220,12 +223,21 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
   // without a "-" or "," are moved whole.
   char* const text = buffer.data();
   const std::size_t size = buffer.size();
+  // The next "-" and "," at or after a place; each is looked for once, as nothing at or after
+  // `from` is written before it is read.
+  const auto findFrom = [text, size](char c, std::size_t from) {
+    const void* at = std::memchr(text + from, c, size - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text) : size;
+  };
+  std::size_t nextDash = findFrom('-', 1);
+  std::size_t nextComma = findFrom(',', 1);
   std::size_t to = 1;
   bool afterComma = false;
   for (std::size_t from = 1; from < size;) {
     if (!afterComma) {
-      std::size_t end = from;
-      while (end < size && text[end] != '-' && text[end] != ',') ++end;
+      if (nextDash < from) nextDash = findFrom('-', from);
+      if (nextComma < from) nextComma = findFrom(',', from);
+      const std::size_t end = std::min(nextDash, nextComma);
       if (end > from) {
         std::memmove(text + to, text + from, end - from);
         to += end - from;
@@ -280,6 +292,15 @@ constexpr std::string_view kStatisticsKeys[] = {"ERMS:", "NRMS:", "HRMS:", "HSDV
                                                 "CEP:",  "VRMS:", "VSDV:", "VSIG:", "SEP:",
                                                 "PDOP:", "STATUS:", "SATS:", "TM"};
 constexpr std::size_t kStatisticsKeyCount = std::size(kStatisticsKeys);
+static_assert(kStatisticsKeyCount <= 16);
+
+// For each first letter, the keys that begin with it (bit k for kStatisticsKeys[k]).
+constexpr std::array<std::uint16_t, 256> kKeysByFirstLetter = [] {
+  std::array<std::uint16_t, 256> keys{};
+  for (std::size_t k = 0; k < kStatisticsKeyCount; ++k)
+    keys[static_cast<unsigned char>(kStatisticsKeys[k][0])] |= static_cast<std::uint16_t>(1u << k);
+  return keys;
+}();
 
 // The value of each statistics key in a line of ",KEY" fields, as Rw5ValueView finds it (the
 // first "," + key, up to the next ","), read in one pass over the commas: no key is the start
@@ -291,9 +312,11 @@ class TStatisticsValues {
       const std::size_t start = comma + 1;
       const std::size_t next = fields.find(',', start);
       const std::string_view rest = fields.substr(start);
-      for (std::size_t k = 0; k < kStatisticsKeyCount && !rest.empty(); ++k) {
+      const std::uint16_t candidates =
+          rest.empty() ? 0 : kKeysByFirstLetter[static_cast<unsigned char>(rest[0])];
+      for (std::size_t k = 0; k < kStatisticsKeyCount && (candidates >> k) != 0; ++k) {
         const std::string_view key = kStatisticsKeys[k];
-        if (rest[0] == key[0] && !FFound[k] && rest.substr(0, key.size()) == key) {
+        if ((candidates >> k & 1) != 0 && !FFound[k] && rest.substr(0, key.size()) == key) {
           FFound[k] = true;
           const std::size_t valueStart = start + key.size();
           FValues[k] = next == std::string_view::npos

@@ -79,6 +79,9 @@ TEST(CollectorDetection, FirstMatchOnly) {
       {"--wersja programu: 4.12", TCollectorKind::SurveyPro},
       {"--wersja programu: 5.0", TCollectorKind::None},
       {"--Converted by .Survey to .Raw 2.1", TCollectorKind::SurveyToRaw},
+      {".Survey to .Raw at the start", TCollectorKind::SurveyToRaw},
+      {"--by Survey to .Raw 2.1", TCollectorKind::None},  // the dot belongs to the name
+      {"y to .Raw .Survey to .Raw ", TCollectorKind::SurveyToRaw},
       {"--QuickGNSS 1.3", TCollectorKind::QuickGnss},
       {"--SurvCE Version 6.09", TCollectorKind::None},
       {"", TCollectorKind::None},
