@@ -135,10 +135,14 @@ void FillObservationGaps(TPendingObservation& obs) {
 
 double LocalUtcOffsetDays() { return CurrentUtcOffsetMinutes() / 1440.0; }
 
-TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
+TDateTime GpsTimeToLocal(double week, double secondsOfWeek, int localMinusUtcMinutes) {
   // Day 29226 is 6 January 1980, the start of GPS time.
   const double utc = week * 7.0 + 29226.0 + secondsOfWeek / 86400.0;
-  return UtcToLocal(utc);
+  return UtcToLocal(utc, localMinusUtcMinutes);
+}
+
+TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
+  return GpsTimeToLocal(week, secondsOfWeek, CurrentUtcOffsetMinutes());
 }
 
 namespace {
@@ -173,16 +177,24 @@ std::string DateText(TDateTime t) {
   return ThreeNumbers(day, month, year, '-', 4);
 }
 
-std::string LocalTimeTextToUtc(std::string_view localTime) {
+std::string LocalTimeTextToUtc(std::string_view localTime, int localMinusUtcMinutes) {
   double day = 0;
   if (!ParseTimeOfDay(localTime, day)) return "";
-  return TimeOfDayText(day - LocalUtcOffsetDays());
+  return TimeOfDayText(day - localMinusUtcMinutes / 1440.0);
+}
+
+std::string LocalTimeTextToUtc(std::string_view localTime) {
+  return LocalTimeTextToUtc(localTime, CurrentUtcOffsetMinutes());
+}
+
+std::string UtcTimeTextToLocal(std::string_view utcTime, int localMinusUtcMinutes) {
+  double day = 0;
+  if (!ParseTimeOfDay(utcTime, day)) return "";
+  return TimeOfDayText(day + localMinusUtcMinutes / 1440.0);
 }
 
 std::string UtcTimeTextToLocal(std::string_view utcTime) {
-  double day = 0;
-  if (!ParseTimeOfDay(utcTime, day)) return "";
-  return TimeOfDayText(day + LocalUtcOffsetDays());
+  return UtcTimeTextToLocal(utcTime, CurrentUtcOffsetMinutes());
 }
 
 namespace {
@@ -407,7 +419,7 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     if (IsGpsStatisticsLine(line)) {
       std::string_view time;
       if (GpsStatisticsTime(line, time) && obs.ObsTime.empty())
-        obs.ObsTime = UtcTimeTextToLocal(time);
+        obs.ObsTime = UtcTimeTextToLocal(time, obs.LocalMinusUtcMinutes);
       continue;
     }
     if (StartsWith(line, "DZ,")) {
@@ -420,7 +432,8 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     if (StartsWith(line, ",GT,")) {
       const std::string_view week = Rw5ValueView(line, "EW");
       const std::string_view ms = Rw5ValueView(line, "ET");
-      const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0);
+      const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0,
+                                         obs.LocalMinusUtcMinutes);
       obs.ObsTime = TimeText(t);
       if (onDate) onDate(DateText(t));
       continue;

@@ -81,10 +81,9 @@ bool JobDatesMonthFirst(const TTextLines& lines) {
          month != day;
 }
 
-std::string Rw5RecordCode(std::string_view line) {
-  const std::size_t comma = line.find(',');
-  if (comma != std::string_view::npos && comma < 5) return std::string(line.substr(0, comma));
-  return std::string(line.substr(0, 2));
+std::string_view Rw5RecordCode(std::string_view line) {
+  const std::size_t comma = line.substr(0, 5).find(',');
+  return line.substr(0, comma != std::string_view::npos ? comma : 2);
 }
 
 std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw) {
