@@ -149,6 +149,21 @@ namespace {
 
 // "aa<sep>bb<sep>c…" of three numbers, the first two of two digits, the third of `thirdWidth`.
 std::string ThreeNumbers(int first, int second, int third, char separator, int thirdWidth) {
+  const auto twoDigits = [](int n) { return n >= 0 && n < 100; };
+  if (twoDigits(first) && twoDigits(second) && third >= 0 &&
+      (thirdWidth == 2 ? third < 100 : thirdWidth == 4 && third < 10000)) {
+    // The usual case, digit by digit.
+    char text[10];
+    const auto put = [&text](std::size_t at, int n, int width) {
+      for (int i = width; i-- > 0; n /= 10) text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    };
+    put(0, first, 2);
+    text[2] = separator;
+    put(3, second, 2);
+    text[5] = separator;
+    put(6, third, thirdWidth);
+    return std::string(text, 6 + static_cast<std::size_t>(thirdWidth));
+  }
   std::string text;
   AppendZeroPadded(text, first, 2);
   text.push_back(separator);
@@ -199,6 +214,22 @@ std::string UtcTimeTextToLocal(std::string_view utcTime) {
 
 namespace {
 
+// Whether a line holds " Avg:", looked for from its "A" (a blank is in most lines).
+bool HasAverageMark(std::string_view line) {
+  for (std::size_t a = line.find("Avg:", 1); a != std::string_view::npos; a = line.find("Avg:", a + 1))
+    if (line[a - 1] == ' ') return true;
+  return false;
+}
+
+// The four-letter names whose "--NAME Avg:" some collectors write for the average.
+bool IsAverageName(std::string_view name) {
+  static constexpr std::string_view kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
+                                                   "VSDV", "HSIG", "VSIG", "PDOP"};
+  for (const std::string_view average : kAverages)
+    if (name == average) return true;
+  return false;
+}
+
 // A line after a point as the statistics scan reads it: the averages of some collectors
 // ("--HRMS Avg:") as plain keys, comment marks as field separators, and a comma with the
 // blanks and commas after it as one comma. The result is `raw` itself when nothing changes,
@@ -209,18 +240,15 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
       raw.find(",,") == std::string_view::npos)
     return raw;
   buffer.assign(1, ',');
-  if (raw.find(" Avg:") == std::string_view::npos) {
+  if (!HasAverageMark(raw)) {
     buffer.append(raw);
   } else {
     // "--HRMS Avg:" -> "HRMS:" (every name has four letters); only a "-" can start one.
-    static constexpr std::string_view kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
-                                                     "VSDV", "HSIG", "VSIG", "PDOP"};
     std::size_t copied = 0;
     for (std::size_t i = raw.find('-'); i != std::string_view::npos; i = raw.find('-', i)) {
       const std::string_view rest = raw.substr(i);
-      bool average = false;
-      if (rest.size() >= 11 && rest[1] == '-' && rest.compare(6, 5, " Avg:") == 0)
-        for (std::string_view name : kAverages) average = average || rest.compare(2, 4, name) == 0;
+      const bool average = rest.size() >= 11 && rest[1] == '-' &&
+                           rest.compare(6, 5, " Avg:") == 0 && IsAverageName(rest.substr(2, 4));
       if (!average) {
         ++i;
         continue;
@@ -411,6 +439,8 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
       if (index) i = index->NextToRead(i);
       if (i >= lines.size()) break;
     }
+    // The next point's own record ends the scan; its normalised form starts the same.
+    if (StartsWith(lines[i], "GPS,")) break;
     // The normalised line, and the same after a "," as the keys are read from it.
     const std::string_view fields = StatisticsFields(lines[i], buffer);
     const std::string_view line = fields.substr(1);
