@@ -223,10 +223,19 @@ bool HasAverageMark(std::string_view line) {
 
 // The four-letter names whose "--NAME Avg:" some collectors write for the average.
 bool IsAverageName(std::string_view name) {
-  static constexpr std::string_view kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
-                                                   "VSDV", "HSIG", "VSIG", "PDOP"};
-  for (const std::string_view average : kAverages)
-    if (name == average) return true;
+  // Compared as numbers of four bytes each.
+  const auto word = [](std::string_view text) {
+    std::uint32_t value = 0;
+    for (const char c : text) value = value << 8 | static_cast<unsigned char>(c);
+    return value;
+  };
+  static const std::uint32_t kAverages[] = {word("HRMS"), word("VRMS"), word("ERMS"),
+                                            word("NRMS"), word("HSDV"), word("VSDV"),
+                                            word("HSIG"), word("VSIG"), word("PDOP")};
+  if (name.size() != 4) return false;
+  const std::uint32_t value = word(name);
+  for (const std::uint32_t average : kAverages)
+    if (value == average) return true;
   return false;
 }
 
@@ -239,6 +248,26 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
   if (raw.find("--") == std::string_view::npos && raw.find(", ") == std::string_view::npos &&
       raw.find(",,") == std::string_view::npos)
     return raw;
+  // The usual comment, "--" and a text without "-" or ",", gives what the steps below give:
+  // "NAME:" and the rest for "--NAME Avg:", else "," and the text without its leading blanks.
+  if (raw.size() > 2 && raw[0] == '-' && raw[1] == '-') {
+    const std::string_view text = raw.substr(2);
+    if (text.find('-') == std::string_view::npos && text.find(',') == std::string_view::npos) {
+      constexpr std::size_t kName = 4;
+      constexpr std::string_view kAvg = " Avg:";
+      if (text.size() >= kName + kAvg.size() && text.compare(kName, kAvg.size(), kAvg) == 0 &&
+          IsAverageName(text.substr(0, kName))) {
+        buffer.assign(1, ',');
+        buffer.append(text.substr(0, kName)).push_back(':');
+        buffer.append(text.substr(kName + kAvg.size()));
+      } else {
+        buffer.assign(",,");
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first != std::string_view::npos) buffer.append(text.substr(first));
+      }
+      return std::string_view(buffer).substr(1);
+    }
+  }
   buffer.assign(1, ',');
   if (!HasAverageMark(raw)) {
     buffer.append(raw);
