@@ -77,7 +77,7 @@ void TGpsRawReport::RefreshReport() {
   if (View) View->ShowReport(ReportSL, HtmlMode);
 }
 
-void TGpsRawReport::DispatchRecord(const std::string& code, const std::string& line) {
+void TGpsRawReport::DispatchRecord(std::string_view code, const std::string& line) {
   const TRecordRoute* route = FindRecordRoute(code, CollectorSurveyToRaw);
   if (route && route->handler) (this->*(route->handler))(line);
 }

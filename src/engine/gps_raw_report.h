@@ -291,7 +291,7 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void WritePendingLocalisationList();
 
  protected:
-  void DispatchRecord(const std::string& code, const std::string& line) override;
+  void DispatchRecord(std::string_view code, const std::string& line) override;
   std::optional<std::string> SynthesizeBaseRecord(const std::string& gpsLine) override;
   std::string RewriteHashLine(const std::string& line) override;
   std::optional<std::string> ReadCollectorStatistics(const std::string& line) override;
@@ -377,6 +377,6 @@ struct TRecordRoute {
 // The rows in dispatch order.
 const std::vector<TRecordRoute>& RecordRoutes();
 // The first row that takes `code` under the given collector, or nullptr.
-const TRecordRoute* FindRecordRoute(const std::string& code, bool surveyToRaw);
+const TRecordRoute* FindRecordRoute(std::string_view code, bool surveyToRaw);
 
 }  // namespace kelvano

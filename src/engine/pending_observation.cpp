@@ -1,6 +1,9 @@
 #include "engine/pending_observation.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -132,16 +135,35 @@ void FillObservationGaps(TPendingObservation& obs) {
 
 double LocalUtcOffsetDays() { return CurrentUtcOffsetMinutes() / 1440.0; }
 
-TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
+TDateTime GpsTimeToLocal(double week, double secondsOfWeek, int localMinusUtcMinutes) {
   // Day 29226 is 6 January 1980, the start of GPS time.
   const double utc = week * 7.0 + 29226.0 + secondsOfWeek / 86400.0;
-  return UtcToLocal(utc);
+  return UtcToLocal(utc, localMinusUtcMinutes);
+}
+
+TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
+  return GpsTimeToLocal(week, secondsOfWeek, CurrentUtcOffsetMinutes());
 }
 
 namespace {
 
 // "aa<sep>bb<sep>c…" of three numbers, the first two of two digits, the third of `thirdWidth`.
 std::string ThreeNumbers(int first, int second, int third, char separator, int thirdWidth) {
+  const auto twoDigits = [](int n) { return n >= 0 && n < 100; };
+  if (twoDigits(first) && twoDigits(second) && third >= 0 &&
+      (thirdWidth == 2 ? third < 100 : thirdWidth == 4 && third < 10000)) {
+    // The usual case, digit by digit.
+    char text[10];
+    const auto put = [&text](std::size_t at, int n, int width) {
+      for (int i = width; i-- > 0; n /= 10) text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    };
+    put(0, first, 2);
+    text[2] = separator;
+    put(3, second, 2);
+    text[5] = separator;
+    put(6, third, thirdWidth);
+    return std::string(text, 6 + static_cast<std::size_t>(thirdWidth));
+  }
   std::string text;
   AppendZeroPadded(text, first, 2);
   text.push_back(separator);
@@ -170,19 +192,52 @@ std::string DateText(TDateTime t) {
   return ThreeNumbers(day, month, year, '-', 4);
 }
 
-std::string LocalTimeTextToUtc(std::string_view localTime) {
+std::string LocalTimeTextToUtc(std::string_view localTime, int localMinusUtcMinutes) {
   double day = 0;
   if (!ParseTimeOfDay(localTime, day)) return "";
-  return TimeOfDayText(day - LocalUtcOffsetDays());
+  return TimeOfDayText(day - localMinusUtcMinutes / 1440.0);
+}
+
+std::string LocalTimeTextToUtc(std::string_view localTime) {
+  return LocalTimeTextToUtc(localTime, CurrentUtcOffsetMinutes());
+}
+
+std::string UtcTimeTextToLocal(std::string_view utcTime, int localMinusUtcMinutes) {
+  double day = 0;
+  if (!ParseTimeOfDay(utcTime, day)) return "";
+  return TimeOfDayText(day + localMinusUtcMinutes / 1440.0);
 }
 
 std::string UtcTimeTextToLocal(std::string_view utcTime) {
-  double day = 0;
-  if (!ParseTimeOfDay(utcTime, day)) return "";
-  return TimeOfDayText(day + LocalUtcOffsetDays());
+  return UtcTimeTextToLocal(utcTime, CurrentUtcOffsetMinutes());
 }
 
 namespace {
+
+// Whether a line holds " Avg:", looked for from its "A" (a blank is in most lines).
+bool HasAverageMark(std::string_view line) {
+  for (std::size_t a = line.find("Avg:", 1); a != std::string_view::npos; a = line.find("Avg:", a + 1))
+    if (line[a - 1] == ' ') return true;
+  return false;
+}
+
+// The four-letter names whose "--NAME Avg:" some collectors write for the average.
+bool IsAverageName(std::string_view name) {
+  // Compared as numbers of four bytes each.
+  const auto word = [](std::string_view text) {
+    std::uint32_t value = 0;
+    for (const char c : text) value = value << 8 | static_cast<unsigned char>(c);
+    return value;
+  };
+  static const std::uint32_t kAverages[] = {word("HRMS"), word("VRMS"), word("ERMS"),
+                                            word("NRMS"), word("HSDV"), word("VSDV"),
+                                            word("HSIG"), word("VSIG"), word("PDOP")};
+  if (name.size() != 4) return false;
+  const std::uint32_t value = word(name);
+  for (const std::uint32_t average : kAverages)
+    if (value == average) return true;
+  return false;
+}
 
 // A line after a point as the statistics scan reads it: the averages of some collectors
 // ("--HRMS Avg:") as plain keys, comment marks as field separators, and a comma with the
@@ -193,19 +248,36 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
   if (raw.find("--") == std::string_view::npos && raw.find(", ") == std::string_view::npos &&
       raw.find(",,") == std::string_view::npos)
     return raw;
+  // The usual comment, "--" and a text without "-" or ",", gives what the steps below give:
+  // "NAME:" and the rest for "--NAME Avg:", else "," and the text without its leading blanks.
+  if (raw.size() > 2 && raw[0] == '-' && raw[1] == '-') {
+    const std::string_view text = raw.substr(2);
+    if (text.find('-') == std::string_view::npos && text.find(',') == std::string_view::npos) {
+      constexpr std::size_t kName = 4;
+      constexpr std::string_view kAvg = " Avg:";
+      if (text.size() >= kName + kAvg.size() && text.compare(kName, kAvg.size(), kAvg) == 0 &&
+          IsAverageName(text.substr(0, kName))) {
+        buffer.assign(1, ',');
+        buffer.append(text.substr(0, kName)).push_back(':');
+        buffer.append(text.substr(kName + kAvg.size()));
+      } else {
+        buffer.assign(",,");
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first != std::string_view::npos) buffer.append(text.substr(first));
+      }
+      return std::string_view(buffer).substr(1);
+    }
+  }
   buffer.assign(1, ',');
-  if (raw.find(" Avg:") == std::string_view::npos) {
+  if (!HasAverageMark(raw)) {
     buffer.append(raw);
   } else {
     // "--HRMS Avg:" -> "HRMS:" (every name has four letters); only a "-" can start one.
-    static constexpr std::string_view kAverages[] = {"HRMS", "VRMS", "ERMS", "NRMS", "HSDV",
-                                                     "VSDV", "HSIG", "VSIG", "PDOP"};
     std::size_t copied = 0;
     for (std::size_t i = raw.find('-'); i != std::string_view::npos; i = raw.find('-', i)) {
       const std::string_view rest = raw.substr(i);
-      bool average = false;
-      if (rest.size() >= 11 && rest[1] == '-' && rest.compare(6, 5, " Avg:") == 0)
-        for (std::string_view name : kAverages) average = average || rest.compare(2, 4, name) == 0;
+      const bool average = rest.size() >= 11 && rest[1] == '-' &&
+                           rest.compare(6, 5, " Avg:") == 0 && IsAverageName(rest.substr(2, 4));
       if (!average) {
         ++i;
         continue;
@@ -220,12 +292,21 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
   // without a "-" or "," are moved whole.
   char* const text = buffer.data();
   const std::size_t size = buffer.size();
+  // The next "-" and "," at or after a place; each is looked for once, as nothing at or after
+  // `from` is written before it is read.
+  const auto findFrom = [text, size](char c, std::size_t from) {
+    const void* at = std::memchr(text + from, c, size - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text) : size;
+  };
+  std::size_t nextDash = findFrom('-', 1);
+  std::size_t nextComma = findFrom(',', 1);
   std::size_t to = 1;
   bool afterComma = false;
   for (std::size_t from = 1; from < size;) {
     if (!afterComma) {
-      std::size_t end = from;
-      while (end < size && text[end] != '-' && text[end] != ',') ++end;
+      if (nextDash < from) nextDash = findFrom('-', from);
+      if (nextComma < from) nextComma = findFrom(',', from);
+      const std::size_t end = std::min(nextDash, nextComma);
       if (end > from) {
         std::memmove(text + to, text + from, end - from);
         to += end - from;
@@ -280,6 +361,15 @@ constexpr std::string_view kStatisticsKeys[] = {"ERMS:", "NRMS:", "HRMS:", "HSDV
                                                 "CEP:",  "VRMS:", "VSDV:", "VSIG:", "SEP:",
                                                 "PDOP:", "STATUS:", "SATS:", "TM"};
 constexpr std::size_t kStatisticsKeyCount = std::size(kStatisticsKeys);
+static_assert(kStatisticsKeyCount <= 16);
+
+// For each first letter, the keys that begin with it (bit k for kStatisticsKeys[k]).
+constexpr std::array<std::uint16_t, 256> kKeysByFirstLetter = [] {
+  std::array<std::uint16_t, 256> keys{};
+  for (std::size_t k = 0; k < kStatisticsKeyCount; ++k)
+    keys[static_cast<unsigned char>(kStatisticsKeys[k][0])] |= static_cast<std::uint16_t>(1u << k);
+  return keys;
+}();
 
 // The value of each statistics key in a line of ",KEY" fields, as Rw5ValueView finds it (the
 // first "," + key, up to the next ","), read in one pass over the commas: no key is the start
@@ -291,9 +381,11 @@ class TStatisticsValues {
       const std::size_t start = comma + 1;
       const std::size_t next = fields.find(',', start);
       const std::string_view rest = fields.substr(start);
-      for (std::size_t k = 0; k < kStatisticsKeyCount && !rest.empty(); ++k) {
+      const std::uint16_t candidates =
+          rest.empty() ? 0 : kKeysByFirstLetter[static_cast<unsigned char>(rest[0])];
+      for (std::size_t k = 0; k < kStatisticsKeyCount && (candidates >> k) != 0; ++k) {
         const std::string_view key = kStatisticsKeys[k];
-        if (rest[0] == key[0] && !FFound[k] && rest.substr(0, key.size()) == key) {
+        if ((candidates >> k & 1) != 0 && !FFound[k] && rest.substr(0, key.size()) == key) {
           FFound[k] = true;
           const std::size_t valueStart = start + key.size();
           FValues[k] = next == std::string_view::npos
@@ -376,6 +468,8 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
       if (index) i = index->NextToRead(i);
       if (i >= lines.size()) break;
     }
+    // The next point's own record ends the scan; its normalised form starts the same.
+    if (StartsWith(lines[i], "GPS,")) break;
     // The normalised line, and the same after a "," as the keys are read from it.
     const std::string_view fields = StatisticsFields(lines[i], buffer);
     const std::string_view line = fields.substr(1);
@@ -384,7 +478,7 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     if (IsGpsStatisticsLine(line)) {
       std::string_view time;
       if (GpsStatisticsTime(line, time) && obs.ObsTime.empty())
-        obs.ObsTime = UtcTimeTextToLocal(time);
+        obs.ObsTime = UtcTimeTextToLocal(time, obs.LocalMinusUtcMinutes);
       continue;
     }
     if (StartsWith(line, "DZ,")) {
@@ -397,7 +491,8 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     if (StartsWith(line, ",GT,")) {
       const std::string_view week = Rw5ValueView(line, "EW");
       const std::string_view ms = Rw5ValueView(line, "ET");
-      const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0);
+      const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0,
+                                         obs.LocalMinusUtcMinutes);
       obs.ObsTime = TimeText(t);
       if (onDate) onDate(DateText(t));
       continue;

@@ -32,6 +32,9 @@ struct TPendingObservation {
   std::string StatEpochs, StatSats;  // " Tolerance: " comments
   std::string ElevMask;
   std::string ExtraCode;             // "DZ," comments after the point
+  // The computer's offset of local time from UTC, taken once when the run starts, so that
+  // every GPS time of a report is shown in the same local time.
+  int LocalMinusUtcMinutes = CurrentUtcOffsetMinutes();
 
   // Start of a body run: everything empty, the elevation mask from the options.
   void Reset(const std::string& defaultElevMask);
@@ -51,8 +54,10 @@ std::string RootSumSquares(std::string_view a, std::string_view b, int decimals)
 // from BL's HP and VP.
 void FillObservationGaps(TPendingObservation& obs);
 
-// GPS week and seconds of week (UTC) as a local date-time.
+// GPS week and seconds of week (UTC) as a local date-time, at the computer's current offset
+// from UTC or at the one given.
 TDateTime GpsTimeToLocal(double week, double secondsOfWeek);
+TDateTime GpsTimeToLocal(double week, double secondsOfWeek, int localMinusUtcMinutes);
 // The computer's current offset of local time from UTC, in days.
 double LocalUtcOffsetDays();
 // "hh:mm:ss" of a date-time, and its "dd-mm-yyyy" date.
@@ -60,8 +65,10 @@ std::string TimeText(TDateTime t);
 std::string DateText(TDateTime t);
 // A local "hh:mm:ss" time in UTC; empty when the text is not a time.
 std::string LocalTimeTextToUtc(std::string_view localTime);
+std::string LocalTimeTextToUtc(std::string_view localTime, int localMinusUtcMinutes);
 // An "hh:mm:ss[.fff]" UTC time of day in local time; empty when not a time.
 std::string UtcTimeTextToLocal(std::string_view utcTime);
+std::string UtcTimeTextToLocal(std::string_view utcTime, int localMinusUtcMinutes);
 
 // Which lines the statistics scan after a point must read, built once for a file in one
 // pass: the scan then steps over the lines that cannot change what it finds, so scanning

@@ -2,6 +2,7 @@
 // code matches takes the line. Codes are compared exactly (case matters).
 #include "engine/gps_raw_report.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 namespace kelvano {
@@ -48,14 +49,29 @@ const std::vector<TRecordRoute>& RecordRoutes() {
   return routes;
 }
 
-const TRecordRoute* FindRecordRoute(const std::string& code, bool surveyToRaw) {
+namespace {
+
+// A code of up to four characters as one number (its length and its bytes); 0 for a longer
+// code, which no row has.
+std::uint64_t CodeKey(std::string_view code) {
+  if (code.size() > 4) return 0;
+  std::uint64_t key = code.size();
+  for (const char c : code) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
+}
+
+}  // namespace
+
+const TRecordRoute* FindRecordRoute(std::string_view code, bool surveyToRaw) {
   // The rows of each code in table order, found by a hash instead of a walk of the table.
-  static const std::unordered_map<std::string, std::vector<const TRecordRoute*>> byCode = [] {
-    std::unordered_map<std::string, std::vector<const TRecordRoute*>> map;
-    for (const TRecordRoute& route : RecordRoutes()) map[route.code].push_back(&route);
+  static const std::unordered_map<std::uint64_t, std::vector<const TRecordRoute*>> byCode = [] {
+    std::unordered_map<std::uint64_t, std::vector<const TRecordRoute*>> map;
+    for (const TRecordRoute& route : RecordRoutes()) map[CodeKey(route.code)].push_back(&route);
     return map;
   }();
-  const auto found = byCode.find(code);
+  const std::uint64_t key = CodeKey(code);
+  if (key == 0) return nullptr;
+  const auto found = byCode.find(key);
   if (found == byCode.end()) return nullptr;
   for (const TRecordRoute* route : found->second) {
     if (route->skipForSurveyToRaw && surveyToRaw) continue;

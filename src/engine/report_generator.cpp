@@ -2,6 +2,7 @@
 // the template asks for it, expands the keywords that need the finished body and wraps the
 // HTML page.
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
@@ -230,31 +231,56 @@ StringList TGpsRawReport::StreamInfoLines() {
 }
 
 void TGpsRawReport::ExpandKeywords() {
-  // From the last line to the first, into a new list built backwards: one pass, however many
-  // keywords and underlines the template holds.
-  StringList reversed;
-  reversed.reserve(ReportSL.size());
+  // From the last line to the first (a line is underlined by the one after it), each line
+  // changed where it stands; the lists of list keywords are kept aside and the lines moved
+  // into place afterwards, so that a large report never exists twice.
+  enum class TFate : std::uint8_t { Keep, Drop, List };
+  std::vector<TFate> fates(ReportSL.size(), TFate::Keep);
+  std::vector<StringList> lists;  // of the list keywords, the last line's first
+  std::size_t finalSize = 0;
   bool underlined = false;  // the line after this one was an underline, now dropped
   for (std::size_t n = ReportSL.size(); n-- > 0;) {
-    std::string line = std::move(ReportSL[n]);
+    std::string& line = ReportSL[n];
     if (underlined) line = "<strong><u>" + line + "</u></strong>";
     underlined = false;
     if (const TTemplateKeyword* keyword = FindListKeyword(line)) {
-      const StringList list = keyword->lines(*this);
-      reversed.insert(reversed.end(), list.rbegin(), list.rend());
+      fates[n] = TFate::List;
+      lists.push_back(keyword->lines(*this));
+      finalSize += lists.back().size();
       continue;
     }
     if (HtmlMode && n > 0 && IsUnderlineLine(line)) {
       underlined = true;
+      fates[n] = TFate::Drop;
       continue;
     }
     for (const TTemplateKeyword& k : TemplateKeywords())
       if (k.place == TKeywordPlace::ReportText && Contains(line, k.keyword))
         line = ReplaceAll(line, k.keyword, k.text(*this));
-    reversed.push_back(std::move(line));
+    ++finalSize;
   }
-  ReportSL.assign(std::make_move_iterator(reversed.rbegin()),
-                  std::make_move_iterator(reversed.rend()));
+  // The kept lines moved up over the dropped and keyword lines; where each list goes.
+  std::vector<std::size_t> listPlaces;  // before which kept line, in report order
+  std::size_t kept = 0;
+  for (std::size_t n = 0; n < ReportSL.size(); ++n) {
+    if (fates[n] == TFate::List) listPlaces.push_back(kept);
+    if (fates[n] != TFate::Keep) continue;
+    if (kept != n) ReportSL[kept] = std::move(ReportSL[n]);
+    ++kept;
+  }
+  // Then from the end, each list put in before its line: every move goes to a place at or
+  // after the one it comes from, which has been read already.
+  ReportSL.resize(finalSize);
+  std::size_t from = kept, to = finalSize;
+  for (std::size_t i = listPlaces.size(); i-- > 0;) {
+    while (from > listPlaces[i]) {
+      --from;
+      --to;
+      if (to != from) ReportSL[to] = std::move(ReportSL[from]);
+    }
+    StringList& list = lists[listPlaces.size() - 1 - i];
+    for (std::size_t k = list.size(); k-- > 0;) ReportSL[--to] = std::move(list[k]);
+  }
 }
 
 void TGpsRawReport::WrapHtmlPage() {

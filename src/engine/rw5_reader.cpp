@@ -5,11 +5,25 @@
 
 namespace kelvano {
 
+namespace {
+
+// Whether the line holds ".Survey to .Raw ", looked for from its "y": a "." is in every number.
+bool HasSurveyToRawMark(std::string_view line) {
+  constexpr std::string_view kMark = ".Survey to .Raw ";
+  constexpr std::size_t kBeforeY = 6;  // ".Surve"
+  for (std::size_t y = line.find("y to .Raw "); y != std::string_view::npos;
+       y = line.find("y to .Raw ", y + 1))
+    if (y >= kBeforeY && line.compare(y - kBeforeY, kMark.size(), kMark) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 TCollectorKind DetectCollector(std::string_view line) {
   if (Contains(line, "FieldGenius")) return TCollectorKind::FieldGenius;
   if (StartsWith(line, "--SurvX") || StartsWith(line, "--SurPad")) return TCollectorKind::SurvX;
   if (Contains(line, "wersja programu: 4.")) return TCollectorKind::SurveyPro;
-  if (Contains(line, ".Survey to .Raw ")) return TCollectorKind::SurveyToRaw;
+  if (HasSurveyToRawMark(line)) return TCollectorKind::SurveyToRaw;
   if (Contains(line, "QuickGNSS")) return TCollectorKind::QuickGnss;
   return TCollectorKind::None;
 }
@@ -67,10 +81,9 @@ bool JobDatesMonthFirst(const TTextLines& lines) {
          month != day;
 }
 
-std::string Rw5RecordCode(std::string_view line) {
-  const std::size_t comma = line.find(',');
-  if (comma != std::string_view::npos && comma < 5) return std::string(line.substr(0, comma));
-  return std::string(line.substr(0, 2));
+std::string_view Rw5RecordCode(std::string_view line) {
+  const std::size_t comma = line.substr(0, 5).find(',');
+  return line.substr(0, comma != std::string_view::npos ? comma : 2);
 }
 
 std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw) {

@@ -24,8 +24,8 @@ enum class TCollectorKind { None, FieldGenius, SurvX, SurveyPro, SurveyToRaw, Qu
 TCollectorKind DetectCollector(std::string_view line);
 
 // Record code: the text before the first comma when it stands within the first five
-// characters, otherwise the first two characters ("--" for comments).
-std::string Rw5RecordCode(std::string_view line);
+// characters, otherwise the first two characters ("--" for comments); a view into `line`.
+std::string_view Rw5RecordCode(std::string_view line);
 
 // Whether an LA or LN value reads as a packed angle: minutes and seconds below 60.
 bool IsPackedAngleText(std::string_view value);
@@ -105,7 +105,7 @@ class TRw5Reader {
     return std::nullopt;
   }
   // One line of at least four characters, after rewrites and joining.
-  virtual void DispatchRecord(const std::string& code, const std::string& line) = 0;
+  virtual void DispatchRecord(std::string_view code, const std::string& line) = 0;
   // Called every kProgressStep lines of the main pass and at its end.
   virtual void PassProgress(std::size_t done, std::size_t total) {}
   static constexpr std::size_t kProgressStep = 4096;

@@ -11,8 +11,8 @@ class TRecordLister : public TRw5Reader {
   explicit TRecordLister(const TRecordSink& sink) : FSink(sink) {}
 
  protected:
-  void DispatchRecord(const std::string& code, const std::string& line) override {
-    FSink(LineIndex(), code, line);
+  void DispatchRecord(std::string_view code, const std::string& line) override {
+    FSink(LineIndex(), std::string(code), line);
   }
 
  private:

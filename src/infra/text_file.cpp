@@ -3,6 +3,7 @@
 #include "infra/text_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -107,14 +108,17 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 }
 
 bool IsPlainAscii(std::string_view bytes) {
-  // In blocks without an early exit, which the compiler turns into vector instructions.
-  constexpr std::size_t kBlock = 256;
+  // Eight bytes at a time: a byte above 0x7F sets its top bit.
+  constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
   std::size_t i = 0;
-  for (; i + kBlock <= bytes.size(); i += kBlock) {
-    unsigned char high = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) high |= static_cast<unsigned char>(bytes[i + k]);
-    if (high >= 0x80) return false;
+  std::uint64_t high = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, bytes.data() + i, sizeof words);
+    high |= words[0] | words[1] | words[2] | words[3];
+    if ((i & 4095) == 0 && (high & kTopBits) != 0) return false;
   }
+  if ((high & kTopBits) != 0) return false;
   for (; i < bytes.size(); ++i)
     if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
   return true;

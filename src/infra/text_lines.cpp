@@ -1,21 +1,40 @@
 #include "infra/text_lines.h"
 
-#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace kelvano {
 
+namespace {
+
+// The place of the first `c` in bytes[from, to), or `to`.
+std::size_t FindByte(const char* bytes, char c, std::size_t from, std::size_t to) {
+  const void* at = std::memchr(bytes + from, c, to - from);
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes) : to;
+}
+
+}  // namespace
+
+void TTextLines::CheckSize(std::size_t bytes) {
+  if (bytes >= std::numeric_limits<End>::max())
+    throw std::length_error("the text is larger than 4 GB");
+}
+
 TTextLines TTextLines::FromText(std::string text) {
+  CheckSize(text.size());
   TTextLines lines;
   lines.FText = std::move(text);
   const std::size_t n = lines.FText.size();
   const char* const bytes = lines.FText.data();
-  std::vector<std::size_t>& ends = lines.FEnds;
+  std::vector<End>& ends = lines.FEnds;
   // Files end their lines with LF or CR LF; only files with lone CRs need more room.
-  ends.reserve(static_cast<std::size_t>(std::count(bytes, bytes + n, '\n')) + 1);
+  std::size_t lineFeeds = 0;
+  for (std::size_t at = FindByte(bytes, '\n', 0, n); at < n; at = FindByte(bytes, '\n', at + 1, n))
+    ++lineFeeds;
+  ends.reserve(lineFeeds + 1);
   const auto find = [bytes](char c, std::size_t from, std::size_t to) {
-    const void* at = std::memchr(bytes + from, c, to - from);
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes) : to;
+    return FindByte(bytes, c, from, to);
   };
   std::size_t start = 0;  // of the line being read
   while (start < n) {
@@ -23,14 +42,14 @@ TTextLines TTextLines::FromText(std::string text) {
     // Lone CRs before the LF end lines of their own; a CR right before it is part of a CR LF.
     for (std::size_t cr = find('\r', start, lf); cr < lf && !(cr + 1 == lf && lf < n);
          cr = find('\r', start, lf)) {
-      ends.push_back(cr);
+      ends.push_back(static_cast<End>(cr));
       start = cr + 1;
     }
     if (lf == n) break;
-    ends.push_back(lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf);
+    ends.push_back(static_cast<End>(lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf));
     start = lf + 1;
   }
-  if (start < n) ends.push_back(n);
+  if (start < n) ends.push_back(static_cast<End>(n));
   return lines;
 }
 
@@ -67,11 +86,11 @@ void TTextLines::OpenLine() {
 void TTextLines::EndEveryLineWithLf() {
   std::string text;
   text.reserve(FText.size() + 1);
-  std::vector<std::size_t> ends;
+  std::vector<End> ends;
   ends.reserve(FEnds.capacity());
   for (const std::string_view line : *this) {
     text.append(line);
-    ends.push_back(text.size());
+    ends.push_back(static_cast<End>(text.size()));
     text.push_back('\n');
   }
   FText.swap(text);
@@ -79,17 +98,21 @@ void TTextLines::EndEveryLineWithLf() {
 }
 
 void TTextLines::CloseLine() {
-  FEnds.push_back(FText.size());
+  FEnds.push_back(static_cast<End>(FText.size()));
   FText.push_back('\n');
 }
 
 void TTextLines::push_back(std::string_view line) {
+  CheckSize(FText.size() + line.size() + 2);  // the break before and after it at most
   OpenLine();
   FText.append(line);
   CloseLine();
 }
 
 void TTextLines::Append(std::initializer_list<std::string_view> pieces) {
+  std::size_t bytes = FText.size() + 2;
+  for (const std::string_view piece : pieces) bytes += piece.size();
+  CheckSize(bytes);
   OpenLine();
   for (const std::string_view piece : pieces) FText.append(piece);
   CloseLine();

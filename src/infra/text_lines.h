@@ -1,10 +1,12 @@
 // The lines of a text held in one buffer. A large raw file then costs its bytes and one
 // offset per line, not one string per line; a line is read as a view into the buffer.
-// Reading the lines from several threads at once is safe; changing them is not.
+// Reading the lines from several threads at once is safe; changing them is not. A text is
+// held up to 4 GB; a larger one is refused with std::length_error.
 #pragma once
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -103,6 +105,9 @@ class TTextLines {
   friend bool operator==(const TTextLines& a, const TTextLines& b);
 
  private:
+  using End = std::uint32_t;  // a place in the buffer: half the size of a std::size_t
+  static void CheckSize(std::size_t bytes);
+
   // Each line but the last is followed in the buffer by exactly one break (CR, LF or
   // CR LF); appended lines by LF. A line starts after the break of the line before.
   std::size_t StartAfter(std::size_t end) const {
@@ -115,7 +120,7 @@ class TTextLines {
   void EndEveryLineWithLf();
 
   std::string FText;
-  std::vector<std::size_t> FEnds;  // where each line ends in FText
+  std::vector<End> FEnds;  // where each line ends in FText
 };
 
 }  // namespace kelvano

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "infra/text_file.h"
@@ -255,8 +256,36 @@ StringList SplitFields(std::string_view text, int flags, int maxFields) {
   return fields;
 }
 
+namespace {
+
+// The n-th field of a text whose bytes up to the end of that field are plain ASCII without
+// quotes, where a field is the text between separators; nullopt for any other text. The same
+// field as SplitFields gives, found without building the fields before it.
+std::optional<std::string_view> PlainField(std::string_view text, int flags, int n) {
+  const bool blanksInField = flags & kFieldBlanksInField;
+  const bool highSeparates = flags & kFieldHighCharsSeparate;
+  const bool emptyCount = flags & kFieldEmptyCount;
+  int count = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c >= 0x80) return std::nullopt;
+    const bool separator =
+        c <= 30 || c == '|' || (c == ' ' && !blanksInField) || (highSeparates && c > '|');
+    if (!separator) continue;
+    if ((i > start || emptyCount) && ++count == n) return text.substr(start, i - start);
+    start = i + 1;
+  }
+  if (text.size() > start && ++count == n) return text.substr(start);
+  return std::string_view();
+}
+
+}  // namespace
+
 std::string GetField(std::string_view text, int flags, int n) {
   if (n < 1 || n > 1000) return {};
+  if (const std::optional<std::string_view> field = PlainField(text, flags, n))
+    return std::string(*field);
   // The first n fields are the same whatever the limit beyond them.
   StringList fields = SplitFields(text, flags, n);
   if (n > static_cast<int>(fields.size())) return {};
@@ -436,7 +465,12 @@ std::string PadText(std::string_view text, int n) {
   return n > 0 ? std::string(text) + pad : pad + std::string(text);
 }
 
-std::string Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+std::string Trim(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsBlankOrControl(text[b])) ++b;
+  while (e > b && IsBlankOrControl(text[e - 1])) --e;
+  return std::string(text.substr(b, e - b));
+}
 
 std::string TrimLeft(std::string_view text) {
   size_t b = 0;

@@ -192,6 +192,11 @@ TEST(StatisticsScan, CommentMarksAndSeparatorRuns) {
       {"--Info,--PDOP Avg: 1.4", "", "", "1.4"},
       {"--Info--PDOP Avg 1.4", "", "", ""},
       {"--HRMS Avg 0.012", "", "", ""},
+      {"-- HRMS Avg: 0.012", "", "", ""},  // the name must follow the mark
+      {"--  HRMS: 0.012 SD: 0.001", "0.012", "", ""},
+      {"--PDOP Avg: 1.4 Min: 1.3", "", "", "1.4"},
+      {"--VRMS Avg:", "", "", ""},
+      {"--HRMS Avg:0.012 Info-VRMS: 0.5", "0.012", "", ""},
   };
   for (const Case& c : cases) {
     TPendingObservation obs;

@@ -227,6 +227,33 @@ TEST(ReportTemplate, ManyHeadingsAndListsInOnePass) {
   EXPECT_EQ(headings, 50000u);
 }
 
+// Lists, headings and plain lines in any mix come out in template order.
+TEST(ReportTemplate, ListsHeadingsAndLinesKeepTheirOrder) {
+  TTestReportEngine listOnly;
+  listOnly.HtmlMode = true;
+  const StringList list = listOnly.Generate(kJob, {"$WYKAZ_WSP"});
+  ASSERT_GT(list.size(), 2u);
+
+  TTestReportEngine html;
+  html.HtmlMode = true;
+  const StringList& page =
+      html.Generate(kJob, {"$WYKAZ_WSP", "A", "===", "$WYKAZ_WSP", "B", "C", "===", "$WYKAZ_WSP",
+                           "$WYKAZ_WSP", "D"});
+  StringList expected = {page.front()};  // the page head
+  const auto addList = [&] { expected.insert(expected.end(), list.begin() + 1, list.end() - 2); };
+  addList();
+  expected.push_back("<strong><u>A<br/></u></strong>");
+  addList();
+  expected.push_back("B<br/>");
+  expected.push_back("<strong><u>C<br/></u></strong>");
+  addList();
+  addList();
+  expected.push_back("D<br/>");
+  expected.push_back("</body>");
+  expected.push_back("</html>");
+  EXPECT_EQ(page, expected);
+}
+
 TEST(ReportTemplate, UnderlineOnTheFirstLineStays) {
   TTestReportEngine html;
   html.HtmlMode = true;

@@ -30,7 +30,7 @@ class TTestReportEngine : public TGpsRawReport {
   }
 
  protected:
-  void DispatchRecord(const std::string& code, const std::string& line) override {
+  void DispatchRecord(std::string_view code, const std::string& line) override {
     if (code != "GS") return TGpsRawReport::DispatchRecord(code, line);
     const std::string name = Rw5Field(line, "PN");
     StartHeightCorrectionRange(name);

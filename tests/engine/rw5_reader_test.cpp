@@ -79,6 +79,9 @@ TEST(CollectorDetection, FirstMatchOnly) {
       {"--wersja programu: 4.12", TCollectorKind::SurveyPro},
       {"--wersja programu: 5.0", TCollectorKind::None},
       {"--Converted by .Survey to .Raw 2.1", TCollectorKind::SurveyToRaw},
+      {".Survey to .Raw at the start", TCollectorKind::SurveyToRaw},
+      {"--by Survey to .Raw 2.1", TCollectorKind::None},  // the dot belongs to the name
+      {"y to .Raw .Survey to .Raw ", TCollectorKind::SurveyToRaw},
       {"--QuickGNSS 1.3", TCollectorKind::QuickGnss},
       {"--SurvCE Version 6.09", TCollectorKind::None},
       {"", TCollectorKind::None},
@@ -168,8 +171,8 @@ class ProbeReader : public TRw5Reader {
     statistics.push_back(line);
     return std::nullopt;
   }
-  void DispatchRecord(const std::string& code, const std::string& line) override {
-    seen.push_back({code, line, std::string(PreviousLine()), std::string(NextLine()), LineIndex()});
+  void DispatchRecord(std::string_view code, const std::string& line) override {
+    seen.push_back({std::string(code), line, std::string(PreviousLine()), std::string(NextLine()), LineIndex()});
   }
 };
 
@@ -335,7 +338,9 @@ TEST(RecordRoutes, EveryCodeOfTheTableHasItsRowInOrder) {
     ASSERT_NE(route, nullptr) << code;
     EXPECT_EQ(route->handler, nullptr) << code;
   }
-  for (const std::string code : {"jb", "MO", "GT", "", "G1", "DP", "HCR", "GPS"})
+  for (const std::string code : {"jb", "MO", "GT", "", "G1", "DP", "HCR", "GPS", "HCRVX"})
+    EXPECT_EQ(FindRecordRoute(code, false), nullptr) << code;
+  for (const std::string code : {std::string("GS\0", 3), std::string("\0GS", 3)})
     EXPECT_EQ(FindRecordRoute(code, false), nullptr) << code;
   EXPECT_EQ(FindRecordRoute("GK", true), nullptr);  // GK of .Survey to .Raw is not a point
   EXPECT_NE(FindRecordRoute("GS", true), nullptr);

@@ -70,6 +70,23 @@ TEST(TextEncoding, UnmarkedTextIsUtf8OnlyWhenItCanBeNothingElse) {
   }
 }
 
+// One windows-1250 letter anywhere in a long ASCII text makes it a code-page text that is
+// converted; the same text without it is kept as it is.
+TEST(TextEncoding, OneLetterAnywhereInALongTextIsFound) {
+  for (const std::size_t length : {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{5000}}) {
+    const std::string plain(length, 'a');
+    EXPECT_EQ(DecodeText(plain).encoding, TextEncoding::Ansi);
+    EXPECT_EQ(DecodeText(plain).text, plain);
+    for (std::size_t at = 0; at < length; at += (length > 100 ? 37 : 1)) {
+      std::string text = plain;
+      text[at] = '\xB9';  // windows-1250 a with ogonek
+      const DecodedText decoded = DecodeText(text);
+      ASSERT_EQ(decoded.text.size(), length + 1) << "length " << length << " at " << at;
+      EXPECT_EQ(decoded.text.substr(at, 2), "\xC4\x85") << "length " << length << " at " << at;
+    }
+  }
+}
+
 TEST(TextEncoding, DecodeByByteOrderMark) {
   const struct {
     std::string bytes;

@@ -374,6 +374,26 @@ TEST(DaysToSeconds, Scales) { EXPECT_DOUBLE_EQ(DaysToSeconds(1.5), 129600.0); }
 namespace kelvano {
 namespace {
 
+// Every field of a text, quoted or not, is the one SplitFields finds, whichever the flags.
+TEST(GetField, EveryFieldAsTheSplitterFindsIt) {
+  const std::string plain = std::string("ab |,}~\t\x1F") + '\0';
+  const std::string mixed = plain + "\"\xC5\x82\xC3";
+  std::mt19937 rng(777);
+  for (const std::string& alphabet : {plain, mixed}) {
+    for (int round = 0; round < 2000; ++round) {
+      std::string text;
+      const int length = static_cast<int>(rng() % 24);
+      for (int i = 0; i < length; ++i) text.push_back(alphabet[rng() % alphabet.size()]);
+      for (int flags = 0; flags < 16; ++flags) {
+        const StringList fields = SplitFields(text, flags, 1000);
+        for (int n = 1; n <= static_cast<int>(fields.size()) + 1; ++n)
+          ASSERT_EQ(GetField(text, flags, n), n <= static_cast<int>(fields.size()) ? fields[n - 1] : "")
+              << "text \"" << text << "\" flags " << flags << " field " << n;
+      }
+    }
+  }
+}
+
 // Arbitrary text must never crash or hang the splitters and look-ups.
 TEST(TextUtilsRobustness, ArbitraryTextIsHandled) {
   const std::string alphabet = std::string("ab=;|()\" ,.-eE0123456789^}~\t\r\n\xC5\x82\xE2\x82\xAC\xF0\xFF") + '\0';
