@@ -54,7 +54,7 @@ class TShortText {
   ~TShortText() { Release(); }
 
   void Swap(TShortText& other) noexcept {
-    alignas(kAlignment) unsigned char held[sizeof bytes_];
+    unsigned char held[sizeof bytes_];
     std::memcpy(held, bytes_, sizeof bytes_);
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     std::memcpy(other.bytes_, held, sizeof bytes_);
@@ -119,7 +119,6 @@ class TShortText {
   // bytes ends with the zero). Heap: the pointer, the size in the next 7 bytes, kHeapTag.
   static constexpr std::size_t kTagByte = 15;
   static constexpr unsigned char kHeapTag = 0xFF;
-  static constexpr std::size_t kAlignment = alignof(char*);
   static_assert(sizeof(char*) <= 8);
 
   bool IsInline() const noexcept { return bytes_[kTagByte] != kHeapTag; }
@@ -152,10 +151,12 @@ class TShortText {
   void InitHeap(std::string_view text);  // text longer than kInlineCapacity
   static std::string Joined(std::string_view a, std::string_view b);
 
-  alignas(kAlignment) unsigned char bytes_[16];
+  // Bytes only (the pointer is copied in and out), so a record may pack a 32-bit field
+  // after its texts without padding.
+  unsigned char bytes_[16];
 };
 
-static_assert(sizeof(TShortText) == 16);
+static_assert(sizeof(TShortText) == 16 && alignof(TShortText) == 1);
 static_assert(std::is_nothrow_move_constructible_v<TShortText>);
 static_assert(std::is_nothrow_move_assignable_v<TShortText>);
 
