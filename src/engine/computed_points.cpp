@@ -236,7 +236,7 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   point.date = JBDTc;
   AddLine(Row(Cell(point.nr, 13) + PlaneValues(point.x, point.y, point.h, hasHeight) +
               Cell(description, 42) + Cell(point.kod, 0)));
-  sppointlist.push_back(point);
+  sppointlist.push_back(std::move(point));
 }
 
 void TGpsRawReport::HandleGR(const std::string& line) {

@@ -375,9 +375,10 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.mp = rms2d == 0 ? 0.001 : rms2d;
   point.mh = rms1d == 0 ? 0.001 : rms1d;
   point.date = JBDTc;
-  sppointlist.push_back(point);
-  QualityRows.push_back({name, ObsPDOP, ObsRMS2D, ObsRMS1D, sats, ReportSL.size()});
-  RecordVector(name, point.x, point.y);
+  sppointlist.push_back(std::move(point));
+  QualityRows.push_back(
+      {name, ObsPDOP, ObsRMS2D, ObsRMS1D, sats, static_cast<std::uint32_t>(ReportSL.size())});
+  RecordVector(name, x, y);
   EndHeightCorrectionRange(name);
   ClearAfterPoint();
 }

@@ -24,6 +24,7 @@
 #include "engine/rw5_reader.h"
 #include "engine/total_station_state.h"
 #include "geodesy/grid_conversions.h"
+#include "infra/short_text.h"
 #include "infra/text_utils.h"
 #include "points/geo_table.h"
 
@@ -49,14 +50,14 @@ enum class TOpenBlock {
 };
 
 struct tsppoint {
-  std::string nr;        // point name
-  std::string kod;       // point code (the RW5 "--" field)
+  TShortText nr;         // point name
+  TShortText kod;        // point code (the RW5 "--" field)
   double x = 0;          // northing, metres
   double y = 0;          // easting, metres
   double h = 1e20;       // height, metres; 1e20 = none
   double mp = 0.001;     // horizontal precision, metres
   double mh = 0.001;     // vertical precision, metres
-  std::string date;      // "dd-mm-yyyy" or empty
+  TShortText date;       // "dd-mm-yyyy" or empty
 };
 
 // One report run: everything a report reads and writes while it is made belongs to one

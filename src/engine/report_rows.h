@@ -3,35 +3,37 @@
 // lines of the exports and of quality control only where those are written or shown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "infra/short_text.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
 
 // One reported GNSS point as quality control sees it; the figures as the raw file gives them.
 struct TQualityRow {
-  std::string pointName;
-  std::string pdop;
-  std::string rms2d;
-  std::string rms1d;
-  std::string satellites;
-  std::size_t reportLine = 0;  // index of the point's row among the report lines
+  TShortText pointName;
+  TShortText pdop;
+  TShortText rms2d;
+  TShortText rms1d;
+  TShortText satellites;
+  std::uint32_t reportLine = 0;  // index of the point's row among the report lines
 };
 
 // One vector from a base to a reported point (the Winkalk export).
 struct TVectorRow {
-  std::string baseName;
-  std::string pointName;
+  TShortText baseName;
+  TShortText pointName;
   double dx = 0, dy = 0;       // metres, point minus base
-  std::string rmsN, rmsE;      // precision texts, "" when unknown
+  TShortText rmsN, rmsE;       // precision texts, "" when unknown
 };
 
 // One base station that served a reported vector.
 struct TBaseRow {
-  std::string name;
-  std::string northing, easting;  // as the report shows them
+  TShortText name;
+  TShortText northing, easting;  // as the report shows them
   bool operator==(const TBaseRow&) const = default;
 };
 

@@ -173,7 +173,7 @@ void TGpsRawReport::HandleSS(const std::string& line) {
     point.h = NoHeight ? 1e20 : Station.StationH + d.vertical - Station.RodHeight;
     point.date = JBDTc;
     cells += PlaneValues(point.x, point.y, point.h, !NoHeight);
-    sppointlist.push_back(point);
+    sppointlist.push_back(std::move(point));
   }
   cells += Cell(FormatNumText(circle, 5), 13) + Cell(FormatNumText(zenith, 5), 13) +
            Cell(FormatNumText(slope, PrecXY), PrecXY + 10) +
