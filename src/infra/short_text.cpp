@@ -8,11 +8,11 @@ void TShortText::InitHeap(std::string_view text) {
   char* copy = new char[text.size() + 1];
   std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
-  std::memcpy(bytes_, &copy, sizeof copy);
-  std::memset(bytes_ + sizeof copy, 0, 8 - sizeof copy);
+  std::memcpy(FBytes, &copy, sizeof copy);
+  std::memset(FBytes + sizeof copy, 0, 8 - sizeof copy);
   const std::uint64_t size = text.size();
-  for (std::size_t i = 0; i < 7; ++i) bytes_[8 + i] = static_cast<unsigned char>(size >> (8 * i));
-  bytes_[kTagByte] = kHeapTag;
+  for (std::size_t i = 0; i < 7; ++i) FBytes[8 + i] = static_cast<unsigned char>(size >> (8 * i));
+  FBytes[kTagByte] = kHeapTag;
 }
 
 std::string TShortText::Joined(std::string_view a, std::string_view b) {

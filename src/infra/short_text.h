@@ -27,13 +27,13 @@ class TShortText {
 
   TShortText(const TShortText& other) {
     if (other.IsInline()) {
-      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+      std::memcpy(FBytes, other.FBytes, sizeof FBytes);
     } else {
       Init(other.view());
     }
   }
   TShortText(TShortText&& other) noexcept {
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    std::memcpy(FBytes, other.FBytes, sizeof FBytes);
     other.SetEmpty();
   }
   TShortText& operator=(const TShortText& other) {
@@ -46,7 +46,7 @@ class TShortText {
   TShortText& operator=(TShortText&& other) noexcept {
     if (this != &other) {
       Release();
-      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+      std::memcpy(FBytes, other.FBytes, sizeof FBytes);
       other.SetEmpty();
     }
     return *this;
@@ -54,19 +54,19 @@ class TShortText {
   ~TShortText() { Release(); }
 
   void Swap(TShortText& other) noexcept {
-    unsigned char held[sizeof bytes_];
-    std::memcpy(held, bytes_, sizeof bytes_);
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    std::memcpy(other.bytes_, held, sizeof bytes_);
+    unsigned char held[sizeof FBytes];
+    std::memcpy(held, FBytes, sizeof FBytes);
+    std::memcpy(FBytes, other.FBytes, sizeof FBytes);
+    std::memcpy(other.FBytes, held, sizeof FBytes);
   }
 
   std::size_t size() const noexcept {
-    return IsInline() ? kInlineCapacity - bytes_[kTagByte] : HeapSize();
+    return IsInline() ? kInlineCapacity - FBytes[kTagByte] : HeapSize();
   }
   bool empty() const noexcept { return size() == 0; }
   // Zero-terminated.
   const char* data() const noexcept {
-    return IsInline() ? reinterpret_cast<const char*>(bytes_) : HeapPointer();
+    return IsInline() ? reinterpret_cast<const char*>(FBytes) : HeapPointer();
   }
   const char* c_str() const noexcept { return data(); }
   std::string_view view() const noexcept { return {data(), size()}; }
@@ -121,16 +121,16 @@ class TShortText {
   static constexpr unsigned char kHeapTag = 0xFF;
   static_assert(sizeof(char*) <= 8);
 
-  bool IsInline() const noexcept { return bytes_[kTagByte] != kHeapTag; }
+  bool IsInline() const noexcept { return FBytes[kTagByte] != kHeapTag; }
   void SetEmpty() noexcept {
-    std::memset(bytes_, 0, sizeof bytes_);
-    bytes_[kTagByte] = static_cast<unsigned char>(kInlineCapacity);
+    std::memset(FBytes, 0, sizeof FBytes);
+    FBytes[kTagByte] = static_cast<unsigned char>(kInlineCapacity);
   }
   void Init(std::string_view text) {
     if (text.size() <= kInlineCapacity) {
-      std::memset(bytes_, 0, sizeof bytes_);
-      if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
-      bytes_[kTagByte] = static_cast<unsigned char>(kInlineCapacity - text.size());
+      std::memset(FBytes, 0, sizeof FBytes);
+      if (!text.empty()) std::memcpy(FBytes, text.data(), text.size());
+      FBytes[kTagByte] = static_cast<unsigned char>(kInlineCapacity - text.size());
     } else {
       InitHeap(text);
     }
@@ -140,12 +140,12 @@ class TShortText {
   }
   const char* HeapPointer() const noexcept {
     char* pointer;
-    std::memcpy(&pointer, bytes_, sizeof pointer);
+    std::memcpy(&pointer, FBytes, sizeof pointer);
     return pointer;
   }
   std::size_t HeapSize() const noexcept {
     std::uint64_t size = 0;
-    for (std::size_t i = 0; i < 7; ++i) size |= std::uint64_t{bytes_[8 + i]} << (8 * i);
+    for (std::size_t i = 0; i < 7; ++i) size |= std::uint64_t{FBytes[8 + i]} << (8 * i);
     return static_cast<std::size_t>(size);
   }
   void InitHeap(std::string_view text);  // text longer than kInlineCapacity
@@ -153,7 +153,7 @@ class TShortText {
 
   // Bytes only (the pointer is copied in and out), so a record may pack a 32-bit field
   // after its texts without padding.
-  unsigned char bytes_[16];
+  unsigned char FBytes[16];
 };
 
 static_assert(sizeof(TShortText) == 16 && alignof(TShortText) == 1);

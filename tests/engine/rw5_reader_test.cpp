@@ -340,7 +340,7 @@ TEST(RecordRoutes, EveryCodeOfTheTableHasItsRowInOrder) {
   }
   for (const std::string code : {"jb", "MO", "GT", "", "G1", "DP", "HCR", "GPS", "HCRVX"})
     EXPECT_EQ(FindRecordRoute(code, false), nullptr) << code;
-  for (const std::string code : {std::string("GS\0", 3), std::string("\0GS", 3)})
+  for (const std::string& code : {std::string("GS\0", 3), std::string("\0GS", 3)})
     EXPECT_EQ(FindRecordRoute(code, false), nullptr) << code;
   EXPECT_EQ(FindRecordRoute("GK", true), nullptr);  // GK of .Survey to .Raw is not a point
   EXPECT_NE(FindRecordRoute("GS", true), nullptr);
