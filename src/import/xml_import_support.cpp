@@ -125,7 +125,11 @@ bool TXmlFile::IsWhole(pugi::xml_node node) const {
   return cut.empty() || cut.count(node.internal_object()) == 0;
 }
 
-void LoadXmlFile(const std::string& path, TXmlFile& out) {
+namespace {
+
+// The file's text in UTF-8: a byte-order mark dropped, another encoding converted. A file
+// in UTF-8 stays in the buffer it was read into.
+std::string ReadXmlText(const std::string& path, std::string& notice) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) throw TImportError("the file cannot be read (" + ec.message() + ")");
@@ -141,28 +145,33 @@ void LoadXmlFile(const std::string& path, TXmlFile& out) {
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (static_cast<std::uintmax_t>(in.gcount()) != size) throw TImportError("the file cannot be read");
 
-  std::string text;
   const auto b0 = bytes.size() > 1 ? static_cast<unsigned char>(bytes[0]) : 0;
   const auto b1 = bytes.size() > 1 ? static_cast<unsigned char>(bytes[1]) : 0;
-  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
-    text = DecodeText(bytes).text;  // UTF-16 with its byte-order mark
-  } else {
-    std::string_view body = bytes;
-    if (body.rfind("\xEF\xBB\xBF", 0) == 0) body.remove_prefix(3);
-    text = IsValidUtf8(body) ? std::string(body) : EightBitToUtf8(body, out.notice);
-  }
-  bytes.clear();
-  bytes.shrink_to_fit();
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF))
+    return DecodeText(bytes).text;  // UTF-16 with its byte-order mark
+  if (std::string_view(bytes).rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+  if (IsValidUtf8(bytes)) return bytes;
+  return EightBitToUtf8(bytes, notice);
+}
 
-  const pugi::xml_parse_result result =
-      out.doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+}  // namespace
+
+void LoadXmlFile(const std::string& path, TXmlFile& out) {
+  out.text = ReadXmlText(path, out.notice);
+  // Parsed where it stands: the document's texts are parts of out.text.
+  const pugi::xml_parse_result result = out.doc.load_buffer_inplace(
+      out.text.data(), out.text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (result) return;
   if (result.status == pugi::status_no_document_element) {
     throw TImportError("the file is empty or not XML (no element found)");
   }
 
+  // The parser has written into the text up to where it stopped: the line is counted in
+  // the text as the file gives it.
+  std::string unused;
   std::ostringstream problem;
-  problem << "line " << LineOfOffset(text, result.offset) << ": " << result.description();
+  problem << "line " << LineOfOffset(ReadXmlText(path, unused), result.offset) << ": "
+          << result.description();
   if (!out.doc.document_element()) throw TImportError(problem.str());
   out.parseProblem = problem.str();
   // The elements still open where parsing stopped are the chain of last children.

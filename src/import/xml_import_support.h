@@ -28,6 +28,12 @@ class TImportError : public std::runtime_error {
 inline constexpr std::uintmax_t kMaxXmlFileBytes = 256ull * 1024 * 1024;
 
 struct TXmlFile {
+  TXmlFile() = default;
+  // The document points into `text`: neither is copied or moved apart.
+  TXmlFile(const TXmlFile&) = delete;
+  TXmlFile& operator=(const TXmlFile&) = delete;
+
+  std::string text;  // the file in UTF-8, parsed where it stands
   pugi::xml_document doc;
   // Empty when the whole file was parsed; otherwise where and why parsing stopped.
   // The tree then holds what came before that point.

@@ -213,6 +213,20 @@ TEST(JobXmlFailures, TruncatedFileKeepsTheWholeRecords) {
   EXPECT_NE(r.message.find("3 points read"), std::string::npos);
 }
 
+// The line of a parse error is the file's own, whatever the parser changed in the texts
+// before it (line ends, character references).
+TEST(JobXmlFailures, TheErrorLineIsTheFilesLine) {
+  TempFolder dir;
+  const std::string path = dir.Write(
+      "broken.jxl",
+      "<?xml version=\"1.0\"?>\r\n<JOBFile>\r\n<Note>a &amp; b\r\nc\r\nd &#10; e</Note>\r\n"
+      "<Other>1</Other>\r\n<Bad></Wrong>\r\n</JOBFile>\r\n");
+  TMeasData d;
+  const TImportResult r = ImportJobXml(path, d);
+  EXPECT_FALSE(r.complete);
+  EXPECT_NE(r.message.find("line 7:"), std::string::npos) << r.message;
+}
+
 TEST(JobXmlFailures, UnreadableFilesGiveAMessageAndNoPoints) {
   TempFolder dir;
   std::string binary;
