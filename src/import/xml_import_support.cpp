@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +25,12 @@ bool IsValidUtf8(std::string_view s) {
     std::size_t len;
     std::uint32_t cp;
     if (c < 0x80) {
-      ++i;
+      // Runs of plain ASCII eight bytes at a time.
+      for (++i; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+      }
       continue;
     } else if ((c & 0xE0) == 0xC0) {
       len = 2;

@@ -287,6 +287,22 @@ TEST(JobXmlEncoding, EightBitTextIsReadInTheCodePage) {
   }
 }
 
+// UTF-8 letters anywhere after long ASCII runs are read as they are, without a notice.
+TEST(JobXmlEncoding, Utf8AfterLongAsciiRuns) {
+  TempFolder dir;
+  for (const std::size_t padding : {0u, 1u, 7u, 8u, 9u, 63u}) {
+    const std::string name = std::string(padding, 'x') + "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+    const std::string body = "<JOBFile jobName=\"J\"><FieldBook><PointRecord><Name>" + name +
+                             "</Name><SurveyMethod>KeyedIn</SurveyMethod></PointRecord></FieldBook></JOBFile>";
+    TMeasData d;
+    const TImportResult r = ImportJobXml(dir.Write("utf8.jxl", body), d);
+    EXPECT_TRUE(r.complete) << r.message;
+    EXPECT_TRUE(r.message.empty()) << r.message;
+    ASSERT_EQ(d.MeasPointList.size(), 1u);
+    EXPECT_EQ(d.MeasPointList[0]->name, name);
+  }
+}
+
 TEST(JobXmlEncoding, Utf16WithByteOrderMark) {
   TempFolder dir;
   const std::string text = "<JOBFile jobName=\"J\"><FieldBook><PointRecord><Name>7</Name></PointRecord></FieldBook></JOBFile>";
