@@ -83,22 +83,30 @@ Columns ReadHeader(std::string header) {
 
 class DataLine {
  public:
-  DataLine(const std::string& line, const Columns& columns) : columns_(columns) {
-    const std::string prepared = ReplaceAll(ReplaceAll(line, ",", "\t"), "\x1A", "'");
-    fields_ = SplitFields(prepared, kSplitFlags, kMaxFields);
+  DataLine(const std::string& line, const Columns& columns)
+      : columns_(columns), prepared_(ReplaceAll(ReplaceAll(line, ",", "\t"), "\x1A", "'")) {
+    // Plain lines are read in place; others (quotes, letters beyond ASCII) field by field.
+    if (!SplitPlainFields(prepared_, kSplitFlags, kMaxFields, fields_)) {
+      owned_ = SplitFields(prepared_, kSplitFlags, kMaxFields);
+      fields_.assign(owned_.begin(), owned_.end());
+    }
   }
+  DataLine(const DataLine&) = delete;  // the fields point into this line's own texts
+  DataLine& operator=(const DataLine&) = delete;
   bool Has(Column c) const { return columns_[c] != 0; }
   std::string Text(Column c) const {
     const int n = columns_[c];
     if (n == 0 || n > static_cast<int>(fields_.size())) return {};
-    const std::string& value = fields_[static_cast<std::size_t>(n - 1)];
-    return value == "?" ? std::string() : value;
+    const std::string_view value = fields_[static_cast<std::size_t>(n - 1)];
+    return value == "?" ? std::string() : std::string(value);
   }
   double Number(Column c) const { return StrToFloatDot(Text(c)); }
 
  private:
   const Columns& columns_;
-  StringList fields_;
+  std::string prepared_;                  // the line with commas as tabs
+  StringList owned_;                      // the fields of a line that is not plain
+  std::vector<std::string_view> fields_;  // into prepared_ or owned_
 };
 
 void ReplaceFirst(std::string& text, char from, char to) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <stdexcept>
 
 #include "infra/text_file.h"
@@ -258,34 +257,52 @@ StringList SplitFields(std::string_view text, int flags, int maxFields) {
 
 namespace {
 
-// The n-th field of a text whose bytes up to the end of that field are plain ASCII without
-// quotes, where a field is the text between separators; nullopt for any other text. The same
-// field as SplitFields gives, found without building the fields before it.
-std::optional<std::string_view> PlainField(std::string_view text, int flags, int n) {
+// The fields of a text as SplitFields finds them, handed to onField one by one until it
+// returns false, as long as the bytes read are plain ASCII without quotes: a field is then
+// the text between separators. False when another byte comes first (the fields handed over
+// so far are then not all of them).
+template <class OnField>
+bool ForEachPlainField(std::string_view text, int flags, OnField onField) {
   const bool blanksInField = flags & kFieldBlanksInField;
   const bool highSeparates = flags & kFieldHighCharsSeparate;
   const bool emptyCount = flags & kFieldEmptyCount;
-  int count = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c >= 0x80) return std::nullopt;
+    if (c == '"' || c >= 0x80) return false;
     const bool separator =
         c <= 30 || c == '|' || (c == ' ' && !blanksInField) || (highSeparates && c > '|');
     if (!separator) continue;
-    if ((i > start || emptyCount) && ++count == n) return text.substr(start, i - start);
+    if ((i > start || emptyCount) && !onField(text.substr(start, i - start))) return true;
     start = i + 1;
   }
-  if (text.size() > start && ++count == n) return text.substr(start);
-  return std::string_view();
+  if (text.size() > start) onField(text.substr(start));
+  return true;
 }
 
 }  // namespace
 
+bool SplitPlainFields(std::string_view text, int flags, int maxFields,
+                      std::vector<std::string_view>& fields) {
+  fields.clear();
+  if (maxFields <= 0) return true;
+  return ForEachPlainField(text, flags, [&](std::string_view field) {
+    fields.push_back(field);
+    return static_cast<int>(fields.size()) < maxFields;
+  });
+}
+
 std::string GetField(std::string_view text, int flags, int n) {
   if (n < 1 || n > 1000) return {};
-  if (const std::optional<std::string_view> field = PlainField(text, flags, n))
-    return std::string(*field);
+  // The plain text of the usual file is read without building the fields before field n.
+  int count = 0;
+  std::string_view found;
+  if (ForEachPlainField(text, flags, [&](std::string_view field) {
+        if (++count < n) return true;
+        found = field;
+        return false;
+      }))
+    return std::string(found);
   // The first n fields are the same whatever the limit beyond them.
   StringList fields = SplitFields(text, flags, n);
   if (n > static_cast<int>(fields.size())) return {};

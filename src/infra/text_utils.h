@@ -25,6 +25,10 @@ enum FieldFlags : int {
 // Runs of separators count as one unless kFieldEmptyCount; an empty last field never counts.
 // Commas are ordinary characters. Stops after maxFields fields.
 StringList SplitFields(std::string_view text, int flags, int maxFields = 1000);
+// The fields of SplitFields as views into `text`, when its bytes are plain ASCII without
+// quotes; false otherwise (`fields` is then of no use).
+bool SplitPlainFields(std::string_view text, int flags, int maxFields,
+                      std::vector<std::string_view>& fields);
 // Field n (from 1) or empty text when there are fewer fields.
 std::string GetField(std::string_view text, int flags, int n);
 int FieldCount(std::string_view text, int flags);

@@ -374,7 +374,8 @@ TEST(DaysToSeconds, Scales) { EXPECT_DOUBLE_EQ(DaysToSeconds(1.5), 129600.0); }
 namespace kelvano {
 namespace {
 
-// Every field of a text, quoted or not, is the one SplitFields finds, whichever the flags.
+// Every field of a text, quoted or not, is the one SplitFields finds, whichever the flags;
+// so are the fields of a plain text read in place.
 TEST(GetField, EveryFieldAsTheSplitterFindsIt) {
   const std::string plain = std::string("ab |,}~\t\x1F") + '\0';
   const std::string mixed = plain + "\"\xC5\x82\xC3";
@@ -386,6 +387,17 @@ TEST(GetField, EveryFieldAsTheSplitterFindsIt) {
       for (int i = 0; i < length; ++i) text.push_back(alphabet[rng() % alphabet.size()]);
       for (int flags = 0; flags < 16; ++flags) {
         const StringList fields = SplitFields(text, flags, 1000);
+        std::vector<std::string_view> views;
+        if (SplitPlainFields(text, flags, 1000, views)) {
+          ASSERT_EQ(StringList(views.begin(), views.end()), fields) << "text \"" << text << "\"";
+        } else {
+          ASSERT_NE(alphabet, plain);
+        }
+        for (const int most : {1, 2}) {
+          if (SplitPlainFields(text, flags, most, views)) {
+            ASSERT_EQ(StringList(views.begin(), views.end()), SplitFields(text, flags, most));
+          }
+        }
         for (int n = 1; n <= static_cast<int>(fields.size()) + 1; ++n)
           ASSERT_EQ(GetField(text, flags, n), n <= static_cast<int>(fields.size()) ? fields[n - 1] : "")
               << "text \"" << text << "\" flags " << flags << " field " << n;
