@@ -155,7 +155,8 @@ std::string ThreeNumbers(int first, int second, int third, char separator, int t
     // The usual case, digit by digit.
     char text[10];
     const auto put = [&text](std::size_t at, int n, int width) {
-      for (int i = width; i-- > 0; n /= 10) text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+      for (int i = width; i-- > 0; n /= 10)
+        text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
     };
     put(0, first, 2);
     text[2] = separator;
@@ -216,7 +217,8 @@ namespace {
 
 // Whether a line holds " Avg:", looked for from its "A" (a blank is in most lines).
 bool HasAverageMark(std::string_view line) {
-  for (std::size_t a = line.find("Avg:", 1); a != std::string_view::npos; a = line.find("Avg:", a + 1))
+  constexpr std::string_view kMark = "Avg:";
+  for (std::size_t a = line.find(kMark, 1); a != std::string_view::npos; a = line.find(kMark, a + 1))
     if (line[a - 1] == ' ') return true;
   return false;
 }

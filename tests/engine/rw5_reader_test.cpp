@@ -172,7 +172,8 @@ class ProbeReader : public TRw5Reader {
     return std::nullopt;
   }
   void DispatchRecord(std::string_view code, const std::string& line) override {
-    seen.push_back({std::string(code), line, std::string(PreviousLine()), std::string(NextLine()), LineIndex()});
+    seen.push_back({std::string(code), line, std::string(PreviousLine()), std::string(NextLine()),
+                    LineIndex()});
   }
 };
 

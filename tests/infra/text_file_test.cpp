@@ -73,7 +73,7 @@ TEST(TextEncoding, UnmarkedTextIsUtf8OnlyWhenItCanBeNothingElse) {
 // One windows-1250 letter anywhere in a long ASCII text makes it a code-page text that is
 // converted; the same text without it is kept as it is.
 TEST(TextEncoding, OneLetterAnywhereInALongTextIsFound) {
-  for (const std::size_t length : {std::size_t{1}, std::size_t{31}, std::size_t{64}, std::size_t{5000}}) {
+  for (const std::size_t length : {1u, 31u, 64u, 5000u}) {
     const std::string plain(length, 'a');
     EXPECT_EQ(DecodeText(plain).encoding, TextEncoding::Ansi);
     EXPECT_EQ(DecodeText(plain).text, plain);

@@ -399,7 +399,8 @@ TEST(GetField, EveryFieldAsTheSplitterFindsIt) {
           }
         }
         for (int n = 1; n <= static_cast<int>(fields.size()) + 1; ++n)
-          ASSERT_EQ(GetField(text, flags, n), n <= static_cast<int>(fields.size()) ? fields[n - 1] : "")
+          ASSERT_EQ(GetField(text, flags, n),
+                    n <= static_cast<int>(fields.size()) ? fields[n - 1] : "")
               << "text \"" << text << "\" flags " << flags << " field " << n;
       }
     }
