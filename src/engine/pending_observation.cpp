@@ -149,22 +149,6 @@ namespace {
 
 // "aa<sep>bb<sep>c…" of three numbers, the first two of two digits, the third of `thirdWidth`.
 std::string ThreeNumbers(int first, int second, int third, char separator, int thirdWidth) {
-  const auto twoDigits = [](int n) { return n >= 0 && n < 100; };
-  if (twoDigits(first) && twoDigits(second) && third >= 0 &&
-      (thirdWidth == 2 ? third < 100 : thirdWidth == 4 && third < 10000)) {
-    // The usual case, digit by digit.
-    char text[10];
-    const auto put = [&text](std::size_t at, int n, int width) {
-      for (int i = width; i-- > 0; n /= 10)
-        text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
-    };
-    put(0, first, 2);
-    text[2] = separator;
-    put(3, second, 2);
-    text[5] = separator;
-    put(6, third, thirdWidth);
-    return std::string(text, 6 + static_cast<std::size_t>(thirdWidth));
-  }
   std::string text;
   AppendZeroPadded(text, first, 2);
   text.push_back(separator);

@@ -585,6 +585,18 @@ bool IsNumber(std::string_view text) {
 }
 
 void AppendZeroPadded(std::string& out, long long value, int width) {
+  // The usual case, a number with no more digits than the width, digit by digit.
+  if (value >= 0 && width > 0 && width <= 18) {
+    long long limit = 1;
+    for (int i = 0; i < width; ++i) limit *= 10;
+    if (value < limit) {
+      const std::size_t start = out.size();
+      out.resize(start + static_cast<std::size_t>(width));
+      for (int i = width; i-- > 0; value /= 10)
+        out[start + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+      return;
+    }
+  }
   char digits[32];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
   std::string_view written(digits, static_cast<size_t>(end.ptr - digits));
