@@ -9,6 +9,7 @@
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/dms.h"
+#include "infra/large_pages.h"
 #include "infra/language.h"
 
 namespace kelvano {
@@ -76,9 +77,12 @@ void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
   std::size_t records = 0;
   for (std::string_view line : lines)
     if (StartsWith(line, "GS,") || StartsWith(line, "--GS,")) ++records;
-  sppointlist.reserve(records);
-  QualityRows.reserve(records);
-  VectorRows.reserve(records);
+  ReserveInLargePages(sppointlist, records);
+  ReserveInLargePages(QualityRows, records);
+  ReserveInLargePages(VectorRows, records);
+  // A row per point, and about one line in four more for headings, bases and dates.
+  const std::size_t reportLines = ReportSL.size() + records + records / 4;
+  if (ReportSL.capacity() < reportLines) ReserveInLargePages(ReportSL, reportLines);
 }
 
 bool TGpsRawReport::NamedBaseCollector() const {

@@ -258,7 +258,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void LoadCompanionCoordinates();
   void ResetGnssPointState();
   // Room in the point, quality and vector lists for one entry a stored-point record of
-  // `lines`, so that the lists of a large job do not grow (and for a moment exist twice).
+  // `lines`, and in the report for a line each, so that the lists of a large job do not grow
+  // (and for a moment exist twice); large lists are held in large pages.
   void ReserveForStoredPoints(const TTextLines& lines);
   // Writes the waiting base tables (before a reported point, and at offset comments).
   void WritePendingBaseTable();

@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "infra/large_pages.h"
+
 namespace kelvano {
 
 namespace {
@@ -32,7 +34,7 @@ TTextLines TTextLines::FromText(std::string text) {
   std::size_t lineFeeds = 0;
   for (std::size_t at = FindByte(bytes, '\n', 0, n); at < n; at = FindByte(bytes, '\n', at + 1, n))
     ++lineFeeds;
-  ends.reserve(lineFeeds + 1);
+  ReserveInLargePages(ends, lineFeeds + 1);
   const auto find = [bytes](char c, std::size_t from, std::size_t to) {
     return FindByte(bytes, c, from, to);
   };
@@ -124,8 +126,8 @@ void TTextLines::clear() {
 }
 
 void TTextLines::reserve(std::size_t lines, std::size_t bytes) {
-  FEnds.reserve(FEnds.size() + lines);
-  FText.reserve(FText.size() + bytes + 1);
+  ReserveInLargePages(FEnds, FEnds.size() + lines);
+  ReserveInLargePages(FText, FText.size() + bytes + 1);
 }
 
 std::vector<std::string> TTextLines::ToStrings() const {
