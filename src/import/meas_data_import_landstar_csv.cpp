@@ -83,7 +83,7 @@ Columns ReadHeader(std::string header) {
 
 class DataLine {
  public:
-  DataLine(const std::string& line, const Columns& columns)
+  DataLine(std::string_view line, const Columns& columns)
       : columns_(columns), prepared_(ReplaceAll(ReplaceAll(line, ",", "\t"), "\x1A", "'")) {
     // Plain lines are read in place; others (quotes, letters beyond ASCII) field by field.
     if (!SplitPlainFields(prepared_, kSplitFlags, kMaxFields, fields_)) {
@@ -196,9 +196,9 @@ class LandstarCsvReader {
   void Run() {
     systems_.SetInputSystem("1992", false);
     systems_.SetOutputSystem("1992", false);
-    const StringList lines = LoadImportTextLines(path_, true);
+    const TTextLines lines = LoadImportText(path_, true);
     if (lines.empty()) return;
-    columns_ = ReadHeader(lines[0]);
+    columns_ = ReadHeader(std::string(lines[0]));
     data_.JBDT = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       // An empty line (often one or more at the end of the file) holds no point.
@@ -282,7 +282,7 @@ class LandstarCsvReader {
     return base;
   }
 
-  void ReadPointLine(const std::string& text, std::size_t lineNumber) {
+  void ReadPointLine(std::string_view text, std::size_t lineNumber) {
     const DataLine line(text, columns_);
     auto p = std::make_unique<TMeasPoint>();
     p->sourceType = kMeasRover;

@@ -8,11 +8,12 @@
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/dms.h"
+#include "infra/large_pages.h"
 #include "infra/text_file.h"
 
 namespace kelvano {
 
-StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding) {
+TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
@@ -29,29 +30,30 @@ StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding)
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TTextImportError(path + ": the file cannot be opened");
-  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::string bytes;
+  ReserveInLargePages(bytes, static_cast<std::size_t>(size));
+  bytes.resize(static_cast<std::size_t>(size));
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (static_cast<std::uintmax_t>(in.gcount()) != size) {
     throw TTextImportError(path + ": the file cannot be read completely");
   }
 
-  std::string text;
-  if (bomSelectsEncoding) {
-    text = DecodeText(bytes).text;  // damaged UTF-8 already replaced
-  } else {
-    text = DecodeUnmarkedText(std::move(bytes)).text;
-  }
-  std::string().swap(bytes);
-
-  StringList lines = SplitLines(text);
+  // Damaged UTF-8 after a UTF-8 mark is already replaced.
+  TTextLines lines = TTextLines::FromText(bomSelectsEncoding
+                                              ? DecodeTextInPlace(std::move(bytes)).text
+                                              : DecodeUnmarkedText(std::move(bytes)).text);
   // Survey text files never hold NUL characters; a file that does is binary (or UTF-16
   // without its byte-order mark) and would only give meaningless points.
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find('\0') != std::string::npos) {
+    if (lines[i].find('\0') != std::string_view::npos) {
       ThrowLineError(path, i + 1, "binary content: this is not a text file");
     }
   }
   return lines;
+}
+
+StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding) {
+  return LoadImportText(path, bomSelectsEncoding).ToStrings();
 }
 
 void ThrowLineError(const std::string& path, std::size_t lineNumber, const std::string& what) {

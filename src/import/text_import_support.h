@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "geodesy/grid_conversions.h"
+#include "infra/text_lines.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -30,6 +31,8 @@ inline constexpr std::uintmax_t kMaxTextImportFileBytes = 256ull * 1024 * 1024;
 // Sequences that are not UTF-8 after a UTF-8 mark become U+FFFD. Throws TTextImportError for
 // a missing, unreadable or too large file, and for binary content (NUL bytes).
 StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding);
+// The same lines as views into one buffer, for large files.
+TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding);
 
 // Throws TTextImportError "<path>: line <lineNumber>: <what>".
 [[noreturn]] void ThrowLineError(const std::string& path, std::size_t lineNumber,

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "infra/large_pages.h"
 #include "infra/text_utils.h"
 
 #if defined(__has_include)
@@ -293,6 +294,7 @@ std::string ReadWholeFile(const std::string& path) {
   in.seekg(0, std::ios::beg);
   std::string bytes;
   if (size > 0) {
+    ReserveInLargePages(bytes, static_cast<size_t>(size));
     bytes.resize(static_cast<size_t>(size));
     in.read(bytes.data(), size);
     if (in.gcount() != size) throw std::runtime_error("Cannot read file \"" + path + "\"");
@@ -424,6 +426,27 @@ DecodedText DecodeText(std::string_view bytes) {
   return r;
 }
 
+DecodedText DecodeTextInPlace(std::string bytes) {
+  size_t bom = 0;
+  const TextEncoding encoding = DetectBom(bytes, bom);
+  switch (encoding) {
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8: {
+      bytes.erase(0, bom);  // in place: no second copy of a large file
+      DecodedText r;
+      r.encoding = encoding;
+      r.text = ReplaceMalformedUtf8(std::move(bytes));
+      return r;
+    }
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      return DecodeText(std::string_view(bytes));
+    case TextEncoding::Ansi:
+      break;
+  }
+  return DecodeUnmarkedText(std::move(bytes));
+}
+
 std::string EncodeText(std::string_view utf8, TextEncoding encoding) {
   std::string out = ByteOrderMark(encoding);
   switch (encoding) {
@@ -465,29 +488,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 std::string LoadText(const std::string& path, TextEncoding* detected) {
-  std::string bytes = ReadWholeFile(path);
-  size_t bom = 0;
-  TextEncoding encoding = DetectBom(bytes, bom);
-  std::string text;
-  switch (encoding) {
-    case TextEncoding::Utf8Bom:
-    case TextEncoding::Utf8:
-      bytes.erase(0, bom);  // in place: no second copy of a large file
-      text = ReplaceMalformedUtf8(std::move(bytes));
-      break;
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
-      Utf16ToUtf8(std::string_view(bytes).substr(bom), encoding == TextEncoding::Utf16BE, text);
-      break;
-    case TextEncoding::Ansi: {
-      DecodedText decoded = DecodeUnmarkedText(std::move(bytes));
-      encoding = decoded.encoding;
-      text = std::move(decoded.text);
-      break;
-    }
-  }
-  if (detected) *detected = encoding;
-  return text;
+  DecodedText decoded = DecodeTextInPlace(ReadWholeFile(path));
+  if (detected) *detected = decoded.encoding;
+  return std::move(decoded.text);
 }
 
 std::vector<std::string> LoadTextLines(const std::string& path, TextEncoding* detected) {

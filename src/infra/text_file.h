@@ -25,6 +25,8 @@ void SetAnsiCodePage(const std::string& name);
 
 // Byte sequences that are not UTF-8 after a UTF-8 mark become U+FFFD, as in LoadTextLines.
 DecodedText DecodeText(std::string_view bytes);
+// The same, decoding in the bytes' own buffer where the text needs no conversion.
+DecodedText DecodeTextInPlace(std::string bytes);
 // Text without a byte-order mark: UTF-8 (encoding Utf8) when it is well-formed UTF-8 with
 // characters beyond ASCII, otherwise the ANSI code page (encoding Ansi).
 DecodedText DecodeUnmarkedText(std::string bytes);
