@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <stdexcept>
 
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 #include "infra/text_file.h"
 
 namespace kelvano {
@@ -610,29 +614,45 @@ void AppendZeroPadded(std::string& out, long long value, int width) {
   out.append(written);
 }
 
+namespace {
+
+// x * power rounded to nearest, whatever rounding mode a library left behind. The mode is
+// switched only when another one is in force; the volatile accesses keep the product between
+// the two switches. On x86-64 the SSE control register, which rules double arithmetic there,
+// is read and set directly, without a library call.
+double ProductToNearest(double x, double power) {
+#if defined(__x86_64__)
+  constexpr unsigned kRoundingBits = 0x6000;
+  const unsigned control = _mm_getcsr();
+  if ((control & kRoundingBits) == 0) return x * power;
+  _mm_setcsr(control & ~kRoundingBits);
+  volatile double in = x;
+  volatile double product = in * power;
+  _mm_setcsr(control);
+  return product;
+#else
+  const int oldMode = std::fegetround();
+  if (oldMode == FE_TONEAREST) return x * power;
+  std::fesetround(FE_TONEAREST);
+  volatile double in = x;
+  volatile double product = in * power;
+  std::fesetround(oldMode);
+  return product;
+#endif
+}
+
+}  // namespace
+
 std::string FormatFixed(int digits, double x) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (digits < 0) digits = 0;
-  // Ties go to the even neighbour and the product is rounded to nearest, whatever rounding
-  // mode a library left behind.
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const double power = digits <= 22 ? kPowers[digits] : std::pow(10.0, digits);
-  // The volatile accesses keep the product between the two mode switches, which are made
-  // only when another mode is in force.
-  double scaled;
-  const int oldMode = std::fegetround();
-  if (oldMode == FE_TONEAREST) {
-    scaled = x * power;
-  } else {
-    std::fesetround(FE_TONEAREST);
-    volatile double in = x;
-    volatile double product = in * power;
-    std::fesetround(oldMode);
-    scaled = product;
-  }
+  // Ties go to the even neighbour and the product is rounded to nearest.
+  const double scaled = ProductToNearest(x, power);
   // Ties to the even neighbour; floor and the difference are exact in every rounding mode.
   double r = std::floor(scaled);
   const double frac = scaled - r;

@@ -338,6 +338,26 @@ TEST(FormatFixed, IgnoresCallerRoundingMode) {
   std::fesetround(FE_UPWARD);
   EXPECT_EQ(FormatFixed(2, 0.125), "0.12");
   std::fesetround(FE_TONEAREST);
+  // Products that round differently in the other modes, and the caller's mode left in force.
+  const double values[] = {0.145, -0.145, 1.005, 2.675, 5779787.13585, 1.0 / 3.0, -2.0 / 3.0};
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    for (const double x : values) {
+      for (int digits : {2, 3, 4}) {
+        const std::string nearest = FormatFixed(digits, x);
+        std::fesetround(mode);
+        const std::string inMode = FormatFixed(digits, x);
+        const int after = std::fegetround();
+        volatile double one = 1, three = 3;
+        const double third = one / three;  // by the mode in force after the call
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(inMode, nearest) << mode << " " << digits << " " << x;
+        EXPECT_EQ(after, mode);
+        if (mode == FE_UPWARD) {
+          EXPECT_GT(third, one / three);
+        }
+      }
+    }
+  }
 }
 
 TEST(FormatFixed, MoreDecimalsThanADoubleHolds) {
