@@ -199,13 +199,15 @@ std::string UtcTimeTextToLocal(std::string_view utcTime) {
 
 namespace {
 
-// Whether a line holds " Avg:", looked for from its "A" (a blank is in most lines).
-bool HasAverageMark(std::string_view line) {
-  constexpr std::string_view kMark = "Avg:";
-  for (std::size_t a = line.find(kMark, 1); a != std::string_view::npos; a = line.find(kMark, a + 1))
-    if (line[a - 1] == ' ') return true;
+// Whether the line holds " " + word, looked for from the word (blanks are in most lines).
+bool HasWordAfterBlank(std::string_view line, std::string_view word) {
+  for (std::size_t at = line.find(word, 1); at != std::string_view::npos; at = line.find(word, at + 1))
+    if (line[at - 1] == ' ') return true;
   return false;
 }
+
+// Whether a line holds " Avg:".
+bool HasAverageMark(std::string_view line) { return HasWordAfterBlank(line, "Avg:"); }
 
 // The four-letter names whose "--NAME Avg:" some collectors write for the average.
 bool IsAverageName(std::string_view name) {
@@ -427,7 +429,7 @@ TStatisticsScanIndex::Step TStatisticsScanIndex::Classify(std::string_view field
   for (std::size_t k = 0; k < kStatisticsKeyCount; ++k)
     if (!values[k].empty()) return Step::Read;
   if (Contains(line, "Number of Satellites Avg:") || Contains(line, "Readings:") ||
-      Contains(line, "Fixed Readings") || Contains(line, " odczyt"))
+      Contains(line, "Fixed Readings") || HasWordAfterBlank(line, "odczyt"))
     return Step::Read;
   return Step::Skip;
 }
@@ -512,16 +514,19 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     const std::size_t satellites = line.find(kSatellites);
     if (satellites != std::string_view::npos)
       obs.ObsSats = FirstWord(line.substr(satellites + kSatellites.size()));
-    if (Contains(line, "Fixed Readings") && obs.ObsSolution.empty()) obs.ObsSolution = "Fix";
+    // Both readings texts hold "Readings": a line without it needs neither looked for.
+    const bool hasReadings = line.find("Readings") != std::string_view::npos;
+    if (hasReadings && obs.ObsSolution.empty() && Contains(line, "Fixed Readings"))
+      obs.ObsSolution = "Fix";
     constexpr std::string_view kReadings = "Readings:";
-    const std::size_t readings = line.find(kReadings);
+    const std::size_t readings = hasReadings ? line.find(kReadings) : std::string_view::npos;
     if (readings != std::string_view::npos) {
       // "Valid Readings: XY: 10 Z: 10": the horizontal count.
       const std::string_view after = line.substr(readings + kReadings.size());
       const std::size_t horizontal = after.find("XY:");
       obs.ObsEpochs =
           FirstWord(horizontal != std::string_view::npos ? after.substr(horizontal + 3) : after);
-    } else if (Contains(line, " odczyt")) {
+    } else if (HasWordAfterBlank(line, "odczyt")) {
       std::string word = FirstWord(line);
       while (!word.empty() && word[0] == ',') word.erase(0, 1);
       long long n = 0;
