@@ -8,7 +8,6 @@
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/dms.h"
-#include "infra/large_pages.h"
 #include "infra/text_file.h"
 
 namespace kelvano {
@@ -31,10 +30,7 @@ TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TTextImportError(path + ": the file cannot be opened");
   std::string bytes;
-  ReserveInLargePages(bytes, static_cast<std::size_t>(size));
-  bytes.resize(static_cast<std::size_t>(size));
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+  if (!ReadStreamBytes(in, static_cast<std::size_t>(size), bytes)) {
     throw TTextImportError(path + ": the file cannot be read completely");
   }
 

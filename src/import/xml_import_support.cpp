@@ -11,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "infra/large_pages.h"
 #include "infra/text_file.h"
 #include "infra/text_utils.h"
 
@@ -149,10 +148,8 @@ std::string ReadXmlText(const std::string& path, std::string& notice) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TImportError("the file cannot be opened");
   std::string bytes;
-  ReserveInLargePages(bytes, static_cast<std::size_t>(size));
-  bytes.resize(static_cast<std::size_t>(size));
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) throw TImportError("the file cannot be read");
+  if (!ReadStreamBytes(in, static_cast<std::size_t>(size), bytes))
+    throw TImportError("the file cannot be read");
 
   const auto b0 = bytes.size() > 1 ? static_cast<unsigned char>(bytes[0]) : 0;
   const auto b1 = bytes.size() > 1 ? static_cast<unsigned char>(bytes[1]) : 0;

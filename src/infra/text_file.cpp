@@ -293,16 +293,20 @@ std::string ReadWholeFile(const std::string& path) {
   std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
   std::string bytes;
-  if (size > 0) {
-    ReserveInLargePages(bytes, static_cast<size_t>(size));
-    bytes.resize(static_cast<size_t>(size));
-    in.read(bytes.data(), size);
-    if (in.gcount() != size) throw std::runtime_error("Cannot read file \"" + path + "\"");
-  }
+  if (size > 0 && !ReadStreamBytes(in, static_cast<size_t>(size), bytes))
+    throw std::runtime_error("Cannot read file \"" + path + "\"");
   return bytes;
 }
 
 }  // namespace
+
+bool ReadStreamBytes(std::istream& in, std::size_t size, std::string& bytes) {
+  bytes.clear();
+  ReserveInLargePages(bytes, size);
+  bytes.resize(size);
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  return static_cast<std::size_t>(in.gcount()) == size;
+}
 
 std::string AnsiCodePage() { return CurrentCodePage(); }
 
@@ -406,23 +410,13 @@ DecodedText DecodeUnmarkedText(std::string bytes) {
 }
 
 DecodedText DecodeText(std::string_view bytes) {
-  DecodedText r;
   size_t bom = 0;
-  r.encoding = DetectBom(bytes, bom);
-  bytes.remove_prefix(bom);
-  switch (r.encoding) {
-    case TextEncoding::Utf8Bom:
-    case TextEncoding::Utf8:
-      // Damaged bytes must not travel further into names and reports.
-      r.text = ReplaceMalformedUtf8(std::string(bytes));
-      break;
-    case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE:
-      Utf16ToUtf8(bytes, r.encoding == TextEncoding::Utf16BE, r.text);
-      break;
-    case TextEncoding::Ansi:
-      return DecodeUnmarkedText(std::string(bytes));
-  }
+  const TextEncoding encoding = DetectBom(bytes, bom);
+  if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)
+    return DecodeTextInPlace(std::string(bytes));
+  DecodedText r;
+  r.encoding = encoding;
+  Utf16ToUtf8(bytes.substr(bom), encoding == TextEncoding::Utf16BE, r.text);
   return r;
 }
 
@@ -435,6 +429,7 @@ DecodedText DecodeTextInPlace(std::string bytes) {
       bytes.erase(0, bom);  // in place: no second copy of a large file
       DecodedText r;
       r.encoding = encoding;
+      // Damaged bytes must not travel further into names and reports.
       r.text = ReplaceMalformedUtf8(std::move(bytes));
       return r;
     }

@@ -4,6 +4,7 @@
 // (windows-1250 unless the settings name another).
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ void SetAnsiCodePage(const std::string& name);
 DecodedText DecodeText(std::string_view bytes);
 // The same, decoding in the bytes' own buffer where the text needs no conversion.
 DecodedText DecodeTextInPlace(std::string bytes);
+// Reads `size` bytes from where a binary stream stands into `bytes`, a buffer held in large
+// pages when it is large; false when the stream gives fewer.
+bool ReadStreamBytes(std::istream& in, std::size_t size, std::string& bytes);
 // Text without a byte-order mark: UTF-8 (encoding Utf8) when it is well-formed UTF-8 with
 // characters beyond ASCII, otherwise the ANSI code page (encoding Ansi).
 DecodedText DecodeUnmarkedText(std::string bytes);

@@ -651,7 +651,6 @@ std::string FormatFixed(int digits, double x) {
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const double power = digits <= 22 ? kPowers[digits] : std::pow(10.0, digits);
-  // Ties go to the even neighbour and the product is rounded to nearest.
   const double scaled = ProductToNearest(x, power);
   // Ties to the even neighbour; floor and the difference are exact in every rounding mode.
   double r = std::floor(scaled);
