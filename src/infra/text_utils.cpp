@@ -660,11 +660,30 @@ std::string FormatFixed(int digits, double x) {
   if (!std::isfinite(scaled)) return FormatFixedExt(digits, x);
   // The rounded product is a whole number: write its digits exactly and place the point,
   // so that no second rounding can happen.
-  char buf[400];  // a double has at most 309 integer digits
   const double magnitude = std::fabs(r);
+  constexpr int kShortDecimals = 40;
+  if (magnitude < 9.2e18 && digits <= kShortDecimals) {
+    // Below 2^63 the whole number converts exactly: its digits written from the last one,
+    // with the point before the last `digits` of them and at least one digit before it.
+    char text[kShortDecimals + 24];
+    char* const end = text + sizeof text;
+    char* at = end;
+    auto whole = static_cast<unsigned long long>(magnitude);
+    for (int i = 0; i < digits; ++i) {
+      *--at = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    }
+    if (digits > 0) *--at = '.';
+    do {
+      *--at = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    if (r < 0) *--at = '-';  // r == 0 (including -0.0) never gets a sign
+    return std::string(at, static_cast<std::size_t>(end - at));
+  }
+  char buf[400];  // a double has at most 309 integer digits
   std::to_chars_result res;
   if (magnitude < 9.2e18) {
-    // Below 2^63 the whole number converts exactly, and integer digits are cheap.
     res = std::to_chars(buf, buf + sizeof buf, static_cast<unsigned long long>(magnitude));
   } else {
     res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 0);

@@ -328,6 +328,10 @@ TEST(FormatFixed, Table) {
       {0, 9.1e18, "9100000000000000000"},    // the largest whole numbers: exact digits
       {0, 1e19, "10000000000000000000"},
       {2, -1e17, "-100000000000000000.00"},
+      {17, 0.5, "0.50000000000000000"},        // many decimals of a short whole number
+      {18, -0.25, "-0.250000000000000000"},
+      {40, 0.0, "0.0000000000000000000000000000000000000000"},
+      {41, 0.0, "0.00000000000000000000000000000000000000000"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFixed(c.digits, c.x), c.expected) << c.digits << " " << c.x;
