@@ -81,11 +81,43 @@ Columns ReadHeader(std::string header) {
   return columns;
 }
 
+// The fields of a plain line (ASCII without quotes or end-of-file marks), as views into it:
+// what SplitFields gives for the line with its commas as tabs. False for any other line.
+enum CharKind : unsigned char { kFieldChar, kSeparator, kNotPlain };
+constexpr std::array<CharKind, 256> kCharKinds = [] {
+  std::array<CharKind, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if (c == '"' || c >= 0x80 || c == 0x1A)
+      kinds[c] = kNotPlain;
+    else if (c <= 30 || c == '|' || c == ',')
+      kinds[c] = kSeparator;
+  }
+  return kinds;
+}();
+
+bool SplitPlainCsvLine(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const CharKind kind = kCharKinds[static_cast<unsigned char>(line[i])];
+    if (kind == kFieldChar) continue;
+    if (kind == kNotPlain) return false;
+    fields.push_back(line.substr(start, i - start));
+    if (static_cast<int>(fields.size()) >= kMaxFields) return true;
+    start = i + 1;
+  }
+  if (line.size() > start) fields.push_back(line.substr(start));
+  return true;
+}
+
 class DataLine {
  public:
-  DataLine(std::string_view line, const Columns& columns)
-      : columns_(columns), prepared_(ReplaceAll(ReplaceAll(line, ",", "\t"), "\x1A", "'")) {
+  // `fields` is room for the fields, kept by the caller from line to line.
+  DataLine(std::string_view line, const Columns& columns, std::vector<std::string_view>& fields)
+      : columns_(columns), fields_(fields) {
     // Plain lines are read in place; others (quotes, letters beyond ASCII) field by field.
+    if (SplitPlainCsvLine(line, fields_)) return;
+    prepared_ = ReplaceAll(ReplaceAll(line, ",", "\t"), "\x1A", "'");
     if (!SplitPlainFields(prepared_, kSplitFlags, kMaxFields, fields_)) {
       owned_ = SplitFields(prepared_, kSplitFlags, kMaxFields);
       fields_.assign(owned_.begin(), owned_.end());
@@ -94,19 +126,21 @@ class DataLine {
   DataLine(const DataLine&) = delete;  // the fields point into this line's own texts
   DataLine& operator=(const DataLine&) = delete;
   bool Has(Column c) const { return columns_[c] != 0; }
-  std::string Text(Column c) const {
+  // The field of a column; empty when the column is absent or the value is "?".
+  std::string_view View(Column c) const {
     const int n = columns_[c];
     if (n == 0 || n > static_cast<int>(fields_.size())) return {};
     const std::string_view value = fields_[static_cast<std::size_t>(n - 1)];
-    return value == "?" ? std::string() : std::string(value);
+    return value == "?" ? std::string_view() : value;
   }
-  double Number(Column c) const { return StrToFloatDot(Text(c)); }
+  std::string Text(Column c) const { return std::string(View(c)); }
+  double Number(Column c) const { return StrToFloatDot(View(c)); }
 
  private:
   const Columns& columns_;
-  std::string prepared_;                  // the line with commas as tabs
-  StringList owned_;                      // the fields of a line that is not plain
-  std::vector<std::string_view> fields_;  // into prepared_ or owned_
+  std::vector<std::string_view>& fields_;  // into the line, prepared_ or owned_
+  std::string prepared_;                   // a line that is not plain, with commas as tabs
+  StringList owned_;                       // the fields of a line that is not plain
 };
 
 void ReplaceFirst(std::string& text, char from, char to) {
@@ -143,25 +177,37 @@ double UsableAngle(double degrees) {
 
 double Negated(double v) { return v == 0 ? 0.0 : -v; }
 
+// The text without any of the letter: a view into it when only its first character is one.
+std::string_view WithoutLetter(std::string_view text, char letter, std::string& buffer) {
+  const std::size_t first = text.find(letter);
+  if (first == std::string_view::npos) return text;
+  if (first == 0 && text.find(letter, 1) == std::string_view::npos) return text.substr(1);
+  buffer = ReplaceAll(text, std::string_view(&letter, 1), "");
+  return buffer;
+}
+
 // Hemisphere form ("N52.0734567800", "E21.0000000000"; without the letter the angle is
 // south or west) or degree-sign form (52°07'34.5678").
-LatLon ReadLatLon(const std::string& latText, const std::string& lonText, const std::string& path,
+LatLon ReadLatLon(std::string_view latText, std::string_view lonText, const std::string& path,
                   std::size_t lineNumber) {
   LatLon r;
-  if (latText.find(kDegreeSign) == std::string::npos) {
-    if (latText.find('N') != std::string::npos) {
-      r.lat = ReadPackedAngle(ReplaceAll(latText, "N", ""), path, lineNumber, latText);
+  if (latText.find(kDegreeSign) == std::string_view::npos) {
+    std::string buffer;
+    if (latText.find('N') != std::string_view::npos) {
+      r.lat = ReadPackedAngle(WithoutLetter(latText, 'N', buffer), path, lineNumber, latText);
     } else {
-      r.lat = Negated(ReadPackedAngle(ReplaceAll(latText, "S", ""), path, lineNumber, latText));
+      r.lat = Negated(
+          ReadPackedAngle(WithoutLetter(latText, 'S', buffer), path, lineNumber, latText));
     }
-    if (lonText.find('E') != std::string::npos) {
-      r.lon = ReadPackedAngle(ReplaceAll(lonText, "E", ""), path, lineNumber, lonText);
+    if (lonText.find('E') != std::string_view::npos) {
+      r.lon = ReadPackedAngle(WithoutLetter(lonText, 'E', buffer), path, lineNumber, lonText);
     } else {
-      r.lon = Negated(ReadPackedAngle(ReplaceAll(lonText, "W", ""), path, lineNumber, lonText));
+      r.lon = Negated(
+          ReadPackedAngle(WithoutLetter(lonText, 'W', buffer), path, lineNumber, lonText));
     }
     return r;
   }
-  auto degreeForm = [&](const std::string& text) {
+  auto degreeForm = [&](std::string_view text) {
     std::string packed = ReplaceAll(ReplaceAll(text, ".", ""), "'", "");
     return ReadPackedAngle(ReplaceAll(packed, kDegreeSign, "."), path, lineNumber, text);
   };
@@ -244,8 +290,7 @@ class LandstarCsvReader {
       if (name.empty() || name == lastColumnBase_) return;
       lastColumnBase_ = name;
       auto base = NewBase(p, name);
-      const LatLon ll =
-          ReadLatLon(line.Text(kBaseLat), line.Text(kBaseLon), path_, lineNumber);
+      const LatLon ll = ReadLatLon(line.View(kBaseLat), line.View(kBaseLon), path_, lineNumber);
       base->lat = ll.lat;
       base->lon = ll.lon;
       base->eh = line.Number(kBaseHeight);
@@ -283,13 +328,13 @@ class LandstarCsvReader {
   }
 
   void ReadPointLine(std::string_view text, std::size_t lineNumber) {
-    const DataLine line(text, columns_);
+    const DataLine line(text, columns_, fields_);
     auto p = std::make_unique<TMeasPoint>();
     p->sourceType = kMeasRover;
     ReadTime(line, *p, lineNumber);
     p->name = line.Text(kName);
     p->code = line.Text(kCode);
-    const LatLon ll = ReadLatLon(line.Text(kLat), line.Text(kLon), path_, lineNumber);
+    const LatLon ll = ReadLatLon(line.View(kLat), line.View(kLon), path_, lineNumber);
     p->lat = ll.lat;
     p->lon = ll.lon;
     p->eh = line.Number(kEllHeight);
@@ -316,6 +361,7 @@ class LandstarCsvReader {
   const std::string& path_;
   TMeasData& data_;
   Columns columns_{};
+  std::vector<std::string_view> fields_;  // of the line being read
   std::string systemName_;
   TCoordinateSystems systems_;  // the file's system once recognised
   std::string lastColumnBase_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #if defined(__x86_64__)
@@ -665,19 +666,32 @@ std::string FormatFixed(int digits, double x) {
   if (magnitude < 9.2e18 && digits <= kShortDecimals) {
     // Below 2^63 the whole number converts exactly: its digits written from the last one,
     // with the point before the last `digits` of them and at least one digit before it.
+    // Two digits at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char text[kShortDecimals + 24];
     char* const end = text + sizeof text;
     char* at = end;
     auto whole = static_cast<unsigned long long>(magnitude);
-    for (int i = 0; i < digits; ++i) {
+    const auto putPair = [&at, &whole] {
+      at -= 2;
+      std::memcpy(at, kPairs + 2 * (whole % 100), 2);
+      whole /= 100;
+    };
+    int decimals = digits;
+    for (; decimals >= 2; decimals -= 2) putPair();
+    if (decimals == 1) {
       *--at = static_cast<char>('0' + whole % 10);
       whole /= 10;
     }
     if (digits > 0) *--at = '.';
-    do {
-      *--at = static_cast<char>('0' + whole % 10);
-      whole /= 10;
-    } while (whole != 0);
+    while (whole >= 100) putPair();
+    if (whole >= 10)
+      putPair();
+    else
+      *--at = static_cast<char>('0' + whole);
     if (r < 0) *--at = '-';  // r == 0 (including -0.0) never gets a sign
     return std::string(at, static_cast<std::size_t>(end - at));
   }
