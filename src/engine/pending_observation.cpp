@@ -14,7 +14,20 @@ namespace kelvano {
 namespace {
 
 // The first blank-separated word of a text.
-std::string FirstWord(std::string_view text) { return GetField(text, 0, 1); }
+// The first field as GetField(text, 0, 1) finds it: read in place when the text up to its
+// end is plain ASCII without quotes.
+std::string FirstWord(std::string_view text) {
+  const auto separator = [](unsigned char c) { return c <= 30 || c == '|' || c == ' '; };
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c >= 0x80) return GetField(text, 0, 1);
+    if (!separator(c)) continue;
+    if (i > start) return std::string(text.substr(start, i - start));
+    start = i + 1;
+  }
+  return std::string(text.substr(start));
+}
 
 bool ParseWholeNumber(std::string_view text, long long& value) {
   if (text.empty()) return false;
@@ -149,6 +162,23 @@ namespace {
 
 // "aa<sep>bb<sep>c…" of three numbers, the first two of two digits, the third of `thirdWidth`.
 std::string ThreeNumbers(int first, int second, int third, char separator, int thirdWidth) {
+  // The usual values of the clock and the calendar written in place.
+  if (first >= 0 && first < 100 && second >= 0 && second < 100 && third >= 0 &&
+      (thirdWidth == 2 ? third < 100 : thirdWidth == 4 && third < 10000)) {
+    char text[10];
+    char* at = text;
+    const auto put = [&at](int value, int width) {
+      for (int i = width - 1; i >= 0; --i, value /= 10)
+        at[i] = static_cast<char>('0' + value % 10);
+      at += width;
+    };
+    put(first, 2);
+    *at++ = separator;
+    put(second, 2);
+    *at++ = separator;
+    put(third, thirdWidth);
+    return std::string(text, at);
+  }
   std::string text;
   AppendZeroPadded(text, first, 2);
   text.push_back(separator);

@@ -1,5 +1,6 @@
 // Output primitives of the report: cells, rows, tables, titles, lines and section ends, in
 // plain text (fixed columns) or HTML, and the column groups built from them.
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/gps_raw_report.h"
@@ -31,10 +32,11 @@ void AppendTextCell(std::string& row, std::string_view text, int width) {
   const std::size_t want = static_cast<std::size_t>(width > 0 ? width - 1 : -(width + 1));
   const std::size_t have = Utf8Length(text);
   const std::size_t pad = have < want ? want - have : 0;
-  if (width < 0) row.append(pad, ' ');
-  row.append(text);
-  if (width > 0) row.append(pad, ' ');
-  row.push_back(' ');
+  // The cell's room in blanks at once, then the text into its place.
+  const std::size_t start = row.size();
+  row.append(text.size() + pad + 1, ' ');
+  if (!text.empty())
+    std::memcpy(row.data() + start + (width < 0 ? pad : 0), text.data(), text.size());
 }
 
 }  // namespace

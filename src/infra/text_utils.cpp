@@ -534,8 +534,15 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
 }
 
 size_t Utf8Length(std::string_view text) {
-  size_t n = 0;
-  for (unsigned char c : text) {
+  // Plain ASCII, eight bytes at a time, up to the first byte beyond it.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  size_t ascii = 0;
+  for (std::uint64_t word; ascii + 8 <= text.size(); ascii += 8) {
+    std::memcpy(&word, text.data() + ascii, 8);
+    if ((word & kHighBits) != 0) break;
+  }
+  size_t n = ascii;
+  for (unsigned char c : text.substr(ascii)) {
     if ((c & 0xC0) != 0x80) ++n;
   }
   return n;

@@ -197,6 +197,11 @@ TEST(StatisticsScan, CommentMarksAndSeparatorRuns) {
       {"--PDOP Avg: 1.4 Min: 1.3", "", "", "1.4"},
       {"--VRMS Avg:", "", "", ""},
       {"--HRMS Avg:0.012 Info-VRMS: 0.5", "0.012", "", ""},
+      // The first word of a value: blanks, tabs and bars end it, quotes keep it together.
+      {"--HRMS Avg:\t0.012|0.3", "0.012", "", ""},
+      {"--HRMS Avg: \"0.012 5\" SD: 0.001", "0.012 5", "", ""},
+      {"--HRMS Avg: 0.01\xC5\x82" "2 SD", "0.01\xC5\x82" "2", "", ""},
+      {"--HRMS Avg: 0.012 \xC3\x98", "0.012", "", ""},
   };
   for (const Case& c : cases) {
     TPendingObservation obs;
