@@ -1,23 +1,72 @@
 // The report of large generated jobs (RW5, Landstar CSV, JobXML), read and made as the
 // command does it, against a plain read-and-split of the same file. Counters: bytes_per_second
-// (file bytes) and items_per_second (points). Build in Release and run
+// (file bytes), items_per_second (points), and the peak heap memory of one read and report
+// (peak_MB, and peak_per_file against the file's size). Build in Release and run
 //   build/bin/kelvano_bench_report --benchmark_counters_tabular=true
 // `kelvano_bench_report --write-jobs FOLDER N` writes the jobs of N points for other tools
 // (e.g. to measure the command's peak memory with /usr/bin/time -v).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "bench/large_jobs.h"
 #include "engine/raw_input.h"
 #include "engine/report_document.h"
 #include "engine/report_templates.h"
 #include "infra/text_file.h"
+
+// The heap memory of the program, counted by its own operator new and delete, so that the
+// benchmark can state the peak a report run holds (the program's code and libraries aside).
+namespace heap_count {
+std::atomic<std::size_t> inUse{0};
+std::atomic<std::size_t> peak{0};
+
+void* Take(std::size_t bytes, std::size_t alignment) {
+  void* p = alignment <= alignof(std::max_align_t)
+                ? std::malloc(bytes == 0 ? 1 : bytes)
+                : std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+  if (!p) throw std::bad_alloc();
+  const std::size_t now = inUse += malloc_usable_size(p);
+  for (std::size_t seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {
+  }
+  return p;
+}
+
+void Give(void* p) {
+  if (!p) return;
+  inUse -= malloc_usable_size(p);
+  std::free(p);
+}
+}  // namespace heap_count
+
+void* operator new(std::size_t bytes) { return heap_count::Take(bytes, 0); }
+void* operator new[](std::size_t bytes) { return heap_count::Take(bytes, 0); }
+void* operator new(std::size_t bytes, std::align_val_t a) {
+  return heap_count::Take(bytes, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t bytes, std::align_val_t a) {
+  return heap_count::Take(bytes, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept { heap_count::Give(p); }
+void operator delete[](void* p) noexcept { heap_count::Give(p); }
+void operator delete(void* p, std::size_t) noexcept { heap_count::Give(p); }
+void operator delete[](void* p, std::size_t) noexcept { heap_count::Give(p); }
+void operator delete(void* p, std::align_val_t) noexcept { heap_count::Give(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { heap_count::Give(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { heap_count::Give(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { heap_count::Give(p); }
 
 namespace {
 
@@ -65,15 +114,26 @@ void Report(benchmark::State& state, Kind kind) {
   kelvano::TReportServices services;
   services.today = [] { return std::string("07-06-2024"); };
   std::size_t lines = 0;
+  std::size_t runPeak = 0;
   for (auto _ : state) {
-    const kelvano::TRawInput input = kelvano::ReadRawInput(path);
-    const kelvano::TReportDocument report = kelvano::MakeReport(input, options, services);
-    lines = report.lines.size();
-    benchmark::DoNotOptimize(lines);
+    // The peak counted from what the heap holds before the run.
+    const std::size_t before = heap_count::inUse.load();
+    heap_count::peak = before;
+    {
+      const kelvano::TRawInput input = kelvano::ReadRawInput(path);
+      const kelvano::TReportDocument report = kelvano::MakeReport(input, options, services);
+      lines = report.lines.size();
+      benchmark::DoNotOptimize(lines);
+    }
+    runPeak = std::max(runPeak, heap_count::peak.load() - before);
   }
+  const auto fileBytes = static_cast<double>(fs::file_size(path));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * points);
   state.counters["report_lines"] = static_cast<double>(lines);
+  // The most heap memory one read and report held at once: in MB and against the file size.
+  state.counters["peak_MB"] = static_cast<double>(runPeak) / 1e6;
+  state.counters["peak_per_file"] = static_cast<double>(runPeak) / fileBytes;
 }
 
 void BM_ReadAndSplit(benchmark::State& state, Kind kind) {
@@ -128,6 +188,16 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  // The XML reader's document counts as heap memory too.
+  pugi::set_memory_management_functions(
+      [](std::size_t bytes) -> void* {
+        try {
+          return heap_count::Take(bytes, 0);
+        } catch (const std::bad_alloc&) {
+          return nullptr;
+        }
+      },
+      heap_count::Give);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
