@@ -44,11 +44,6 @@ double ReductionAntennaHeight(const TGpsRawReport& r) {
   return r.NoHeight ? 0.0 : StrToFloatLenient(r.AntennaHeight);
 }
 
-// A present value (non-empty text) above a threshold.
-bool Exceeds(const std::string& value, double limit) {
-  return !value.empty() && StrToFloatLenient(value) > limit;
-}
-
 }  // namespace
 
 void TGpsRawReport::LoadCompanionCoordinates() {
@@ -248,9 +243,15 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (ObsRMS2D.empty() && !ObsRMSN.empty() && !ObsRMSE.empty())
     ObsRMS2D = RootSumSquares(ObsRMSN, ObsRMSE, 4);
 
+  // The quality figures read once, for the exclusion test, the row and the point list (an
+  // empty text reads as 0); they do not change until the point is written.
+  const double pdop = StrToFloatLenient(ObsPDOP);
+  const double rms2d = StrToFloatLenient(ObsRMS2D);
+  const double rms1d = StrToFloatLenient(ObsRMS1D);
   const bool excluded =
-      Exceeds(ObsPDOP, Exclusion.MaxPDOP) || Exceeds(ObsRMS2D, Exclusion.MaxRMS2D) ||
-      Exceeds(ObsRMS1D, Exclusion.MaxRMS1D) ||
+      (!ObsPDOP.empty() && pdop > Exclusion.MaxPDOP) ||
+      (!ObsRMS2D.empty() && rms2d > Exclusion.MaxRMS2D) ||
+      (!ObsRMS1D.empty() && rms1d > Exclusion.MaxRMS1D) ||
       (!ObsSats.empty() && StrToFloatLenient(ObsSats) < static_cast<double>(Exclusion.MinSat));
   if (excluded) {
     ClearAfterPoint();
@@ -349,8 +350,6 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const double x = StrToFloatLenient(xText);
   const double y = StrToFloatLenient(yText);
   const double h = StrToFloatLenient(hText);
-  const double rms2d = StrToFloatLenient(ObsRMS2D);
-  const double rms1d = StrToFloatLenient(ObsRMS1D);
   auto valueCell = [this, &cells](std::string_view text, double value, int decimals, int width) {
     AppendCell(cells, text.empty() ? std::string() : FormatFixed(decimals, value), width);
   };
@@ -362,7 +361,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
     valueCell(hText, h, PrecH, PrecH + 6);
   AppendCell(cells, FormatNumText(epochs, 0), 4);
   AppendCell(cells, FormatNumText(sats, 0), 4);
-  AppendCell(cells, FormatNumText(ObsPDOP, 1), 5);
+  AppendCell(cells, ObsPDOP.empty() ? std::string() : FormatFixed(1, pdop), 5);
   valueCell(ObsRMS2D, rms2d, 3, 7);
   valueCell(ObsRMS1D, rms1d, 3, 7);
   if (CheckBoxAH) AppendCell(cells, NoHeight ? std::string() : FormatFixed(3, antenna), 6);

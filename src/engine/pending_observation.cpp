@@ -270,11 +270,22 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
   // "NAME:" and the rest for "--NAME Avg:", else "," and the text without its leading blanks.
   if (raw.size() > 2 && raw[0] == '-' && raw[1] == '-') {
     const std::string_view text = raw.substr(2);
-    if (text.find('-') == std::string_view::npos && text.find(',') == std::string_view::npos) {
-      constexpr std::size_t kName = 4;
-      constexpr std::string_view kAvg = " Avg:";
-      if (text.size() >= kName + kAvg.size() && text.compare(kName, kAvg.size(), kAvg) == 0 &&
-          IsAverageName(text.substr(0, kName))) {
+    const bool hasDash = text.find('-') != std::string_view::npos;
+    const std::size_t comma = text.find(',');
+    constexpr std::size_t kName = 4;
+    constexpr std::string_view kAvg = " Avg:";
+    const bool average = text.size() >= kName + kAvg.size() &&
+                         text.compare(kName, kAvg.size(), kAvg) == 0 &&
+                         IsAverageName(text.substr(0, kName));
+    // So too a comment record ("--GT,PN5,...") whose commas each stand alone: "," and the text.
+    if (!hasDash && !average && comma != std::string_view::npos && comma > 0 && text[0] != ' ' &&
+        text.find(", ") == std::string_view::npos && text.find(",,") == std::string_view::npos) {
+      buffer.assign(",,");
+      buffer.append(text);
+      return std::string_view(buffer).substr(1);
+    }
+    if (!hasDash && comma == std::string_view::npos) {
+      if (average) {
         buffer.assign(1, ',');
         buffer.append(text.substr(0, kName)).push_back(':');
         buffer.append(text.substr(kName + kAvg.size()));

@@ -197,6 +197,9 @@ TEST(StatisticsScan, CommentMarksAndSeparatorRuns) {
       {"--PDOP Avg: 1.4 Min: 1.3", "", "", "1.4"},
       {"--VRMS Avg:", "", "", ""},
       {"--HRMS Avg:0.012 Info-VRMS: 0.5", "0.012", "", ""},
+      {"--Info,HRMS:0.011,VRMS:0.021", "0.011", "0.021", ""},
+      {"--HRMS Avg: 0.011,VRMS:0.021", "0.011", "0.021", ""},
+      {"-- ,HRMS:0.011,", "0.011", "", ""},
       // The first word of a value: blanks, tabs and bars end it, quotes keep it together.
       {"--HRMS Avg:\t0.012|0.3", "0.012", "", ""},
       {"--HRMS Avg: \"0.012 5\" SD: 0.001", "0.012 5", "", ""},
