@@ -3,28 +3,75 @@
 #include "engine/pending_observation.h"
 #include "infra/dms.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvano {
 
 namespace {
 
-// Whether the line holds ".Survey to .Raw ", looked for from its "y": a "." is in every number.
-bool HasSurveyToRawMark(std::string_view line) {
-  constexpr std::string_view kMark = ".Survey to .Raw ";
-  constexpr std::size_t kBeforeY = 6;  // ".Surve"
-  for (std::size_t y = line.find("y to .Raw "); y != std::string_view::npos;
-       y = line.find("y to .Raw ", y + 1))
-    if (y >= kBeforeY && line.compare(y - kBeforeY, kMark.size(), kMark) == 0) return true;
-  return false;
+// The places in `line` where a mark of the field software other than SurvX's can begin: each
+// "F", "w", "y" and "Q" (of "FieldGenius", "wersja programu: 4.", ".Survey to .Raw " from its
+// "y", and "QuickGNSS"), handed to onCandidate in order until it returns true. Sixteen bytes
+// are looked at a time where the processor allows; most lines hold none of these letters.
+template <class OnCandidate>
+void ForEachMarkStart(std::string_view line, OnCandidate onCandidate) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i letterF = _mm_set1_epi8('F');
+  const __m128i letterW = _mm_set1_epi8('w');
+  const __m128i letterY = _mm_set1_epi8('y');
+  const __m128i letterQ = _mm_set1_epi8('Q');
+  // The candidates among the sixteen bytes from `start` on, those before `from` left out.
+  const auto block = [&](std::size_t start, std::size_t from) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + start));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, letterF), _mm_cmpeq_epi8(bytes, letterW)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, letterY), _mm_cmpeq_epi8(bytes, letterQ)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)) >> (from - start)
+                                                                     << (from - start);
+    for (; mask != 0; mask &= mask - 1)
+      if (onCandidate(start + static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
+    return false;
+  };
+  if (line.size() >= 16) {
+    for (; i + 16 <= line.size(); i += 16)
+      if (block(i, i)) return;
+    // The last bytes in one more block, which ends where the line does.
+    if (i < line.size()) block(line.size() - 16, i);
+    return;
+  }
+#endif
+  for (; i < line.size(); ++i) {
+    const char c = line[i];
+    if ((c == 'F' || c == 'w' || c == 'y' || c == 'Q') && onCandidate(i)) return;
+  }
 }
 
 }  // namespace
 
 TCollectorKind DetectCollector(std::string_view line) {
-  if (Contains(line, "FieldGenius")) return TCollectorKind::FieldGenius;
+  bool fieldGenius = false, surveyPro = false, surveyToRaw = false, quickGnss = false;
+  ForEachMarkStart(line, [&](std::size_t at) {
+    const std::string_view rest = line.substr(at);
+    switch (line[at]) {
+      case 'F': fieldGenius = fieldGenius || StartsWith(rest, "FieldGenius"); break;
+      case 'w': surveyPro = surveyPro || StartsWith(rest, "wersja programu: 4."); break;
+      case 'y':
+        // ".Survey to .Raw " seen from its "y".
+        surveyToRaw =
+            surveyToRaw || (at >= 6 && StartsWith(line.substr(at - 6), ".Survey to .Raw "));
+        break;
+      case 'Q': quickGnss = quickGnss || StartsWith(rest, "QuickGNSS"); break;
+    }
+    return fieldGenius;  // it comes first whatever else the line holds
+  });
+  if (fieldGenius) return TCollectorKind::FieldGenius;
   if (StartsWith(line, "--SurvX") || StartsWith(line, "--SurPad")) return TCollectorKind::SurvX;
-  if (Contains(line, "wersja programu: 4.")) return TCollectorKind::SurveyPro;
-  if (HasSurveyToRawMark(line)) return TCollectorKind::SurveyToRaw;
-  if (Contains(line, "QuickGNSS")) return TCollectorKind::QuickGnss;
+  if (surveyPro) return TCollectorKind::SurveyPro;
+  if (surveyToRaw) return TCollectorKind::SurveyToRaw;
+  if (quickGnss) return TCollectorKind::QuickGnss;
   return TCollectorKind::None;
 }
 

@@ -85,8 +85,28 @@ TEST(CollectorDetection, FirstMatchOnly) {
       {"--QuickGNSS 1.3", TCollectorKind::QuickGnss},
       {"--SurvCE Version 6.09", TCollectorKind::None},
       {"", TCollectorKind::None},
+      // Marks anywhere in long lines, across every place in a block of sixteen bytes.
+      {std::string(29, 'y') + "QuickGNSS" + std::string(20, 'F'), TCollectorKind::QuickGnss},
+      {std::string(40, 'Q') + "--wersja programu: 4.1", TCollectorKind::SurveyPro},
+      {"--SurvX " + std::string(30, 'w') + "QuickGNSS", TCollectorKind::SurvX},
+      {"--SurvX " + std::string(30, 'w') + "FieldGenius", TCollectorKind::FieldGenius},
+      {std::string(17, 'F') + "ield Genius", TCollectorKind::None},
   };
   for (const auto& [line, kind] : cases) EXPECT_EQ(DetectCollector(line), kind) << line;
+  // Each mark at each offset, in the tail after the blocks and across their edges.
+  const std::pair<std::string, TCollectorKind> marks[] = {
+      {"FieldGenius", TCollectorKind::FieldGenius},
+      {"wersja programu: 4.", TCollectorKind::SurveyPro},
+      {".Survey to .Raw ", TCollectorKind::SurveyToRaw},
+      {"QuickGNSS", TCollectorKind::QuickGnss},
+  };
+  for (const auto& [mark, kind] : marks) {
+    for (std::size_t offset = 0; offset < 40; ++offset) {
+      const std::string line = std::string(offset, '.') + mark + "!";
+      EXPECT_EQ(DetectCollector(line), kind) << line;
+      EXPECT_EQ(DetectCollector(line.substr(0, line.size() - 2)), TCollectorKind::None) << line;
+    }
+  }
 }
 
 TEST(MainPass, ListsRewrittenJoinedRecordsWithTheirLineIndex) {
