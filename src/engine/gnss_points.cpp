@@ -1,6 +1,7 @@
 // Measured GNSS points: the observation records that fill the pending observation, the
 // stored-point record that turns it into a row of the point table and into the point, quality
 // and vector lists, the SurvCE companion coordinates, and "#" coordinate lines.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -23,8 +24,13 @@ std::string CutAtDot(std::string text) {
 }
 
 double PackedDegrees(std::string_view packed) {
+  // Blanks and control characters around the angle are no part of it (as Trim has it).
+  while (!packed.empty() && static_cast<unsigned char>(packed.front()) <= ' ')
+    packed.remove_prefix(1);
+  while (!packed.empty() && static_cast<unsigned char>(packed.back()) <= ' ')
+    packed.remove_suffix(1);
   try {
-    return ParseDms(Trim(packed));
+    return ParseDms(packed);
   } catch (const std::exception&) {
     return 0;
   }
@@ -42,6 +48,16 @@ bool SurveyCeTypeFile(const TGpsRawReport& r) {
 // height at all: reducing by it would put the point 99 m off, so it counts as 0.
 double ReductionAntennaHeight(const TGpsRawReport& r) {
   return r.NoHeight ? 0.0 : StrToFloatLenient(r.AntennaHeight);
+}
+
+// A count as the report shows it (FormatFixed(0) of its value): the usual plain digits as
+// they stand, anything else read and written again.
+std::string WholeNumberText(const std::string& text) {
+  if (text.empty()) return {};
+  const bool plainDigits =
+      text.size() <= 15 && (text.size() == 1 || text[0] != '0') &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return plainDigits ? text : FormatFixed(0, StrToFloatLenient(text));
 }
 
 }  // namespace
@@ -359,8 +375,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
     AppendCell(cells, "", PrecH + 6);
   else
     valueCell(hText, h, PrecH, PrecH + 6);
-  AppendCell(cells, FormatNumText(epochs, 0), 4);
-  AppendCell(cells, FormatNumText(sats, 0), 4);
+  AppendCell(cells, WholeNumberText(epochs), 4);
+  AppendCell(cells, WholeNumberText(sats), 4);
   AppendCell(cells, ObsPDOP.empty() ? std::string() : FormatFixed(1, pdop), 5);
   valueCell(ObsRMS2D, rms2d, 3, 7);
   valueCell(ObsRMS1D, rms1d, 3, 7);

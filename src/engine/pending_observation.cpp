@@ -130,6 +130,7 @@ std::string NormaliseSolution(std::string solution) {
       {"AUTONOMO", "Auto"},     {"AUT\xC3\x93NOMO", "Auto"}, {"AUT\xC3\xB3NOMO", "Auto"}};
   for (const auto& [word, shortName] : kSpanish)
     if (SameTextAscii(solution, word)) return std::string(shortName);
+  if (solution.find("FIXED") == std::string::npos) return solution;
   return ReplaceAll(solution, "FIXED", "Fix");
 }
 

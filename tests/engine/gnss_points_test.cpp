@@ -294,3 +294,31 @@ TEST(GnssPointRow, UnknownAntennaHeightIsNotSubtracted) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+// Epoch and satellite counts are shown as whole numbers, whatever form the record gives.
+TEST(ObservationRecords, CountsAsWholeNumbers) {
+  struct Case {
+    const char* gq;
+    const char* shown;  // epochs, satellites, PDOP
+  };
+  const Case cases[] = {
+      {"GQ,PD1.7,SV12,NE5", "5   12  1.7"},
+      {"GQ,PD1.7,SV012,NE05", "5   12  1.7"},
+      {"GQ,PD1.7,SV12.6,NE0", "0   13  1.7"},
+      {"GQ,PD1.7,SV1.5E1,NE7.0", "7   15  1.7"},
+  };
+  for (const Case& c : cases) {
+    auto report = std::make_unique<TGpsRawReport>();
+    report->RawFileSL = {"EP,PN1,LA52.1200000,LN21.0112000,HT150,RH0.01,GM4", c.gq,
+                         "GS,PN1,N 5785152.098,E 7501367.325,EL110"};
+    report->GenerateReport();
+    EXPECT_NE(RowOf(*report, "1").find(c.shown), std::string::npos)
+        << c.gq << ": " << RowOf(*report, "1");
+  }
+}
+
+}  // namespace
+}  // namespace kelvano
