@@ -293,11 +293,13 @@ TDateTime UnixSecondsToDateTime(double seconds) { return seconds / 86400.0 + kUn
 // Accepts the extended and the basic form: 2024-05-17, 2024-05-17T08:15:30.25Z,
 // 20240517T081530+0200, with "T" or a blank between date and time.
 double ParseIso8601(std::string_view text) {
-  const std::string original(text);
-  auto fail = [&]() -> std::invalid_argument {
-    return std::invalid_argument("'" + original + "' is not a valid ISO 8601 date-time");
+  auto fail = [text]() -> std::invalid_argument {
+    return std::invalid_argument("'" + std::string(text) + "' is not a valid ISO 8601 date-time");
   };
-  std::string s = Trim(text);
+  // Without blanks and control characters around it (as Trim has it), read in place.
+  std::string_view s = text;
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
   try {
     size_t p = 0;
     int year = ReadDigits(s, p, 4);

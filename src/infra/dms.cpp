@@ -65,6 +65,26 @@ std::string FormatDms(double degrees) {
   constexpr long double kPerSecond = 1e9L;
   const long double total = std::round(std::fabs(static_cast<long double>(degrees)) * 3600.0L *
                                        kPerSecond);
+  if (total < 9.2e18L) {
+    // A whole number below 2^63 converts exactly, and the parts below are then the same
+    // remainders and quotients in whole numbers, without a long double division.
+    const auto units = static_cast<unsigned long long>(total);
+    const unsigned long long allSeconds = units / 1000000000ULL;
+    char buffer[48];
+    char* at = buffer;
+    if (degrees < 0) *at++ = '-';
+    at = std::to_chars(at, buffer + sizeof buffer, allSeconds / 3600).ptr;
+    *at++ = '.';
+    const auto putDigits = [&at](unsigned long long value, int count) {
+      for (int i = count - 1; i >= 0; --i, value /= 10)
+        at[i] = static_cast<char>('0' + value % 10);
+      at += count;
+    };
+    putDigits(allSeconds / 60 % 60, 2);
+    putDigits(allSeconds % 60, 2);
+    putDigits(units % 1000000000ULL, 9);
+    return std::string(buffer, at);
+  }
   const long double fraction = std::fmod(total, kPerSecond);
   const long double allSeconds = std::round((total - fraction) / kPerSecond);
   const long double seconds = std::fmod(allSeconds, 60.0L);

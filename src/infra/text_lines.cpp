@@ -112,11 +112,23 @@ void TTextLines::push_back(std::string_view line) {
 }
 
 void TTextLines::Append(std::initializer_list<std::string_view> pieces) {
-  std::size_t bytes = FText.size() + 2;
-  for (const std::string_view piece : pieces) bytes += piece.size();
-  CheckSize(bytes);
+  std::size_t length = 0;
+  for (const std::string_view piece : pieces) length += piece.size();
+  CheckSize(FText.size() + length + 2);
   OpenLine();
-  for (const std::string_view piece : pieces) FText.append(piece);
+  const std::size_t start = FText.size();
+  if (FText.capacity() > start + length) {
+    // Room enough: the line's bytes copied into place at once. The buffer stays where it is,
+    // so a piece taken from an earlier line is still there to copy.
+    FText.resize(start + length);
+    char* at = FText.data() + start;
+    for (const std::string_view piece : pieces) {
+      if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
+      at += piece.size();
+    }
+  } else {
+    for (const std::string_view piece : pieces) FText.append(piece);
+  }
   CloseLine();
 }
 

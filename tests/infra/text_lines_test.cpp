@@ -89,6 +89,17 @@ TEST(TextLines, LinesReadRightAfterTheBufferHasGrown) {
   EXPECT_EQ(lines.ToStrings(), Lines{"again"});
 }
 
+// A line made of pieces of earlier lines, with room to spare and without it.
+TEST(TextLines, AppendedFromItsOwnLines) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{4096}}) {
+    TTextLines lines = TTextLines::FromText("GS,PN1\nEP,TM08:00:00");
+    lines.reserve(8, room);
+    for (int i = 0; i < 40; ++i) lines.Append({lines[0], ",", lines[1]});
+    EXPECT_EQ(lines.back(), "GS,PN1,EP,TM08:00:00") << room;
+    EXPECT_EQ(lines.size(), 42u);
+  }
+}
+
 TEST(TextLines, IteratesInOrder) {
   const TTextLines lines = TTextLines::FromText("JB,NMa\r\nGS,PN1\nGS,PN2\r--x");
   std::vector<std::string_view> seen;
