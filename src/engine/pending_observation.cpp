@@ -427,6 +427,10 @@ class TStatisticsValues {
       comma = next;
     }
   }
+  // A line of one field: its key (kStatisticsKeyCount for none) and the value after it.
+  TStatisticsValues(std::size_t key, std::string_view value) {
+    if (key < kStatisticsKeyCount) FValues[key] = value;
+  }
   // The value of kStatisticsKeys[k]; empty when the key is not there.
   std::string_view operator[](std::size_t k) const { return FValues[k]; }
 
@@ -438,6 +442,102 @@ class TStatisticsValues {
 enum TStatisticsKey : std::size_t {
   kErms, kNrms, kHrms, kHsdv, kHsig, kCep, kVrms, kVsdv, kVsig, kSep, kPdop, kStatus, kSats, kTm
 };
+
+// The key a field begins with (kStatisticsKeyCount for none), as TStatisticsValues finds it.
+std::size_t KeyAtStart(std::string_view field) {
+  const std::uint16_t candidates =
+      field.empty() ? 0 : kKeysByFirstLetter[static_cast<unsigned char>(field[0])];
+  for (std::size_t k = 0; k < kStatisticsKeyCount && (candidates >> k) != 0; ++k)
+    if ((candidates >> k & 1) != 0 && StartsWith(field, kStatisticsKeys[k])) return k;
+  return kStatisticsKeyCount;
+}
+
+// A statistics comment in its usual form, "--" and a text without "-" or ",": the one field
+// its normalised line holds, found without building that line. Its normalised line is either
+// "NAME:" and `rest` (for "--NAME Avg:rest") or "," and `rest` (the text without its leading
+// blanks); `key` is the statistics key of the field and `value` what follows the key.
+struct TPlainComment {
+  bool average = false;
+  std::string_view rest;
+  std::size_t key = kStatisticsKeyCount;
+  std::string_view value;
+};
+
+bool ReadPlainComment(std::string_view raw, TPlainComment& comment) {
+  if (raw.size() <= 2 || raw[0] != '-' || raw[1] != '-') return false;
+  const std::string_view text = raw.substr(2);
+  if (text.find('-') != std::string_view::npos || text.find(',') != std::string_view::npos)
+    return false;
+  constexpr std::size_t kName = 4;
+  constexpr std::string_view kAvg = " Avg:";
+  comment.average = text.size() >= kName + kAvg.size() &&
+                    text.compare(kName, kAvg.size(), kAvg) == 0 &&
+                    IsAverageName(text.substr(0, kName));
+  if (comment.average) {
+    comment.rest = text.substr(kName + kAvg.size());
+    // Every average name followed by ":" is a key.
+    comment.key = KeyAtStart(std::string(text.substr(0, kName)) + ":");
+    comment.value = comment.rest;
+  } else {
+    const std::size_t first = text.find_first_not_of(' ');
+    comment.rest = first == std::string_view::npos ? std::string_view() : text.substr(first);
+    comment.key = KeyAtStart(comment.rest);
+    if (comment.key < kStatisticsKeyCount)
+      comment.value = comment.rest.substr(kStatisticsKeys[comment.key].size());
+  }
+  return true;
+}
+
+// What a line of statistics gives the observation: the values of its keys, and the texts of
+// satellites, readings and epochs found in `text` (the line, or as much of it as can hold
+// them). `countFromFirstWord`: whether a Polish epoch count may be the line's first word.
+void ApplyStatistics(const TStatisticsValues& values, std::string_view text,
+                     bool countFromFirstWord, TPendingObservation& obs) {
+  auto takeWord = [&](TStatisticsKey key, std::string& target) {
+    if (!target.empty()) return;
+    const std::string_view value = values[key];
+    if (!value.empty()) target = FirstWord(value);
+  };
+  takeWord(kErms, obs.ObsRMSE);
+  takeWord(kNrms, obs.ObsRMSN);
+  for (TStatisticsKey key : {kHrms, kHsdv, kHsig, kCep}) takeWord(key, obs.ObsRMS2D);
+  for (TStatisticsKey key : {kVrms, kVsdv, kVsig, kSep}) takeWord(key, obs.ObsRMS1D);
+  takeWord(kPdop, obs.ObsPDOP);
+  // The status is a name of one or more words ("RTK Fixed", "StarFire Dual GNSS"), all
+  // of which the short forms of the report need.
+  if (obs.ObsSolution.empty()) obs.ObsSolution = Trim(values[kStatus]);
+  {
+    const std::string_view sats = values[kSats];
+    if (!sats.empty()) obs.ObsSats = FirstWord(sats);
+  }
+  if (obs.ObsTime.empty()) {
+    std::string_view tm = values[kTm];
+    tm = tm.substr(0, tm.find('.'));
+    obs.ObsTime = tm;
+  }
+  constexpr std::string_view kSatellites = "Number of Satellites Avg:";
+  const std::size_t satellites = text.find(kSatellites);
+  if (satellites != std::string_view::npos)
+    obs.ObsSats = FirstWord(text.substr(satellites + kSatellites.size()));
+  // Both readings texts hold "Readings": a line without it needs neither looked for.
+  const bool hasReadings = text.find("Readings") != std::string_view::npos;
+  if (hasReadings && obs.ObsSolution.empty() && Contains(text, "Fixed Readings"))
+    obs.ObsSolution = "Fix";
+  constexpr std::string_view kReadings = "Readings:";
+  const std::size_t readings = hasReadings ? text.find(kReadings) : std::string_view::npos;
+  if (readings != std::string_view::npos) {
+    // "Valid Readings: XY: 10 Z: 10": the horizontal count.
+    const std::string_view after = text.substr(readings + kReadings.size());
+    const std::size_t horizontal = after.find("XY:");
+    obs.ObsEpochs =
+        FirstWord(horizontal != std::string_view::npos ? after.substr(horizontal + 3) : after);
+  } else if (countFromFirstWord && HasWordAfterBlank(text, "odczyt")) {
+    std::string word = FirstWord(text);
+    while (!word.empty() && word[0] == ',') word.erase(0, 1);
+    long long n = 0;
+    if (ParseWholeNumber(word, n) && n > 0) obs.ObsEpochs = word;
+  }
+}
 
 }  // namespace
 
@@ -500,6 +600,20 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     }
     // The next point's own record ends the scan; its normalised form starts the same.
     if (StartsWith(lines[i], "GPS,")) break;
+    // The usual comment has one field, read where it stands. Its normalised line, "NAME:"
+    // or "," and the rest, holds no record or marker the checks below look for, and the
+    // texts of satellites, readings and epochs cannot begin in its first characters. The
+    // first word of a line that begins with a name and a colon, or with "," and a separator,
+    // is no epoch count; after a "," and anything else it is the rest's first word.
+    if (TPlainComment comment; ReadPlainComment(lines[i], comment)) {
+      if (!comment.average && comment.rest.size() + 1 <= 3) continue;
+      const bool countFromFirstWord =
+          !comment.average && static_cast<unsigned char>(comment.rest[0]) > 30 &&
+          comment.rest[0] != '|';
+      ApplyStatistics(TStatisticsValues(comment.key, comment.value), comment.rest,
+                      countFromFirstWord, obs);
+      continue;
+    }
     // The normalised line, and the same after a "," as the keys are read from it.
     const std::string_view fields = StatisticsFields(lines[i], buffer);
     const std::string_view line = fields.substr(1);
@@ -529,51 +643,7 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     }
     if (StartsWith(line, "GPS,") || line[2] == ',') break;
 
-    const TStatisticsValues values(fields);
-    auto takeWord = [&](TStatisticsKey key, std::string& target) {
-      if (!target.empty()) return;
-      const std::string_view value = values[key];
-      if (!value.empty()) target = FirstWord(value);
-    };
-    takeWord(kErms, obs.ObsRMSE);
-    takeWord(kNrms, obs.ObsRMSN);
-    for (TStatisticsKey key : {kHrms, kHsdv, kHsig, kCep}) takeWord(key, obs.ObsRMS2D);
-    for (TStatisticsKey key : {kVrms, kVsdv, kVsig, kSep}) takeWord(key, obs.ObsRMS1D);
-    takeWord(kPdop, obs.ObsPDOP);
-    // The status is a name of one or more words ("RTK Fixed", "StarFire Dual GNSS"), all
-    // of which the short forms of the report need.
-    if (obs.ObsSolution.empty()) obs.ObsSolution = Trim(values[kStatus]);
-    {
-      const std::string_view sats = values[kSats];
-      if (!sats.empty()) obs.ObsSats = FirstWord(sats);
-    }
-    if (obs.ObsTime.empty()) {
-      std::string_view tm = values[kTm];
-      tm = tm.substr(0, tm.find('.'));
-      obs.ObsTime = tm;
-    }
-    constexpr std::string_view kSatellites = "Number of Satellites Avg:";
-    const std::size_t satellites = line.find(kSatellites);
-    if (satellites != std::string_view::npos)
-      obs.ObsSats = FirstWord(line.substr(satellites + kSatellites.size()));
-    // Both readings texts hold "Readings": a line without it needs neither looked for.
-    const bool hasReadings = line.find("Readings") != std::string_view::npos;
-    if (hasReadings && obs.ObsSolution.empty() && Contains(line, "Fixed Readings"))
-      obs.ObsSolution = "Fix";
-    constexpr std::string_view kReadings = "Readings:";
-    const std::size_t readings = hasReadings ? line.find(kReadings) : std::string_view::npos;
-    if (readings != std::string_view::npos) {
-      // "Valid Readings: XY: 10 Z: 10": the horizontal count.
-      const std::string_view after = line.substr(readings + kReadings.size());
-      const std::size_t horizontal = after.find("XY:");
-      obs.ObsEpochs =
-          FirstWord(horizontal != std::string_view::npos ? after.substr(horizontal + 3) : after);
-    } else if (HasWordAfterBlank(line, "odczyt")) {
-      std::string word = FirstWord(line);
-      while (!word.empty() && word[0] == ',') word.erase(0, 1);
-      long long n = 0;
-      if (ParseWholeNumber(word, n) && n > 0) obs.ObsEpochs = word;
-    }
+    ApplyStatistics(TStatisticsValues(fields), line, true, obs);
   }
 }
 

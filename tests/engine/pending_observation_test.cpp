@@ -232,6 +232,35 @@ TEST(StatisticsScan, EpochsFromTheReadingsComment) {
   }
 }
 
+// The epoch count of a Polish readings comment is its first word, only where the line's
+// normalised form begins with it.
+TEST(StatisticsScan, PolishReadingsCountIsTheFirstWord) {
+  struct Case {
+    const char* line;
+    const char* epochs;
+    const char* rms2d;
+  };
+  const Case cases[] = {
+      {"--12 odczyt(y)", "12", ""},
+      {"--   12 odczyt", "12", ""},
+      {"--|12 odczyt", "", ""},      // "," and a separator: the first word is ","
+      {"--\t12 odczyt", "", ""},
+      {"--12|x odczyt", "12", ""},
+      {"--0 odczyt", "", ""},
+      {"--HRMS Avg: 5 odczyt", "", "5"},  // the first word is "HRMS:"
+      {"--HRMS: 7 odczyt", "", "7"},
+      {"--VRMS Avg:", "", ""},
+      {"--Readings: 9 odczyt", "9", ""},
+      {"-- 4 odczyty, 5", "4", ""},   // the general form of a line with a comma
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
+    EXPECT_EQ(obs.ObsEpochs, c.epochs) << c.line;
+    EXPECT_EQ(obs.ObsRMS2D, c.rms2d) << c.line;
+  }
+}
+
 TEST(StatisticsScan, ExtraCodesAndPolishReadings) {
   const TTextLines lines = {"GS,PN1", "DZ,DZ0.0504", "DZ,-0.1", "--12 odczyt(y)", "--x odczyt"};
   TPendingObservation obs;
