@@ -235,6 +235,9 @@ TEST(StrToFloatLenient, Table) {
       {"abc", 0},           {"-12,5", -12.5},    {"1.5E3", 1500},  {"E5", 5},
       {"e-3", -3},          {"3.0e-2x", 0.03},   {"-", 0},         {"12-3", 12},
       {"+7", 7},            {"xyz", 0},
+      // Runs of eight digits and more beside other characters.
+      {"12345678.9.1", 12345678.91}, {"1234567a89", 123456789}, {"12345678x", 12345678},
+      {"x12345678", 12345678}, {"1234567812345678.5", 1234567812345678.5},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(StrToFloatLenient(c.text), c.value) << "[" << c.text << "]";
