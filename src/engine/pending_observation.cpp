@@ -476,7 +476,8 @@ bool ReadPlainComment(std::string_view raw, TPlainComment& comment) {
   if (comment.average) {
     comment.rest = text.substr(kName + kAvg.size());
     // Every average name followed by ":" is a key.
-    comment.key = KeyAtStart(std::string(text.substr(0, kName)) + ":");
+    const char field[kName + 1] = {text[0], text[1], text[2], text[3], ':'};
+    comment.key = KeyAtStart(std::string_view(field, sizeof field));
     comment.value = comment.rest;
   } else {
     const std::size_t first = text.find_first_not_of(' ');
