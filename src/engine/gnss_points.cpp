@@ -103,20 +103,25 @@ bool TGpsRawReport::NamedBaseCollector() const {
 // --- Observation records.
 
 void TGpsRawReport::HandleEP(const std::string& line) {
-  ObsTime = CutAtDot(Rw5Field(line, "TM"));
-  ObsLat = Rw5Field(line, "LA");
-  ObsLon = Rw5Field(line, "LN");
-  ObsHeight = Rw5Field(line, "HT");
-  if (ObsHeight.empty()) ObsHeight = Rw5Field(line, "EL");
-  ObsRMS2D = Rw5Field(line, "RH");
-  ObsRMSN = Rw5Field(line, "RN");
-  ObsRMSE = Rw5Field(line, "RE");
-  ObsRMS1D = Rw5Field(line, "RV");
-  ObsHDOP = Rw5Field(line, "DH");
-  ObsVDOP = Rw5Field(line, "DV");
+  // Most records hold a few of these keys: the others are not looked for.
+  const TFieldStarts starts(line);
+  const auto field = [&](std::string_view key) {
+    return starts.MayHold(key) ? Rw5Field(line, key) : std::string();
+  };
+  ObsTime = CutAtDot(field("TM"));
+  ObsLat = field("LA");
+  ObsLon = field("LN");
+  ObsHeight = field("HT");
+  if (ObsHeight.empty()) ObsHeight = field("EL");
+  ObsRMS2D = field("RH");
+  ObsRMSN = field("RN");
+  ObsRMSE = field("RE");
+  ObsRMS1D = field("RV");
+  ObsHDOP = field("DH");
+  ObsVDOP = field("DV");
   if (ObsRMS2D.empty() && !ObsRMSN.empty() && !ObsRMSE.empty())
     ObsRMS2D = RootSumSquares(ObsRMSN, ObsRMSE, 4);
-  ApplyGMSolution(*this, Rw5Field(line, "GM"));
+  ApplyGMSolution(*this, field("GM"));
 }
 
 void TGpsRawReport::HandleGQ(const std::string& line) {

@@ -75,6 +75,27 @@ TCollectorKind DetectCollector(std::string_view line) {
   return TCollectorKind::None;
 }
 
+TFieldStarts::TFieldStarts(std::string_view line) {
+  const auto note = [this, line](std::size_t comma) {
+    if (comma + 1 >= line.size()) return;
+    const auto byte = static_cast<unsigned char>(line[comma + 1]);
+    FBits[byte / 64] |= std::uint64_t{1} << (byte % 64);
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // The commas sixteen bytes at a time.
+  const __m128i comma = _mm_set1_epi8(',');
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
+         mask != 0; mask &= mask - 1)
+      note(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+  }
+#endif
+  for (; i < line.size(); ++i)
+    if (line[i] == ',') note(i);
+}
+
 bool IsPackedAngleText(std::string_view value) {
   const std::size_t dot = value.find('.');
   if (dot == std::string_view::npos) return true;

@@ -3,6 +3,7 @@
 // cut into its code, to DispatchRecord. Subclasses add handlers and engine-level rewrites.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,22 @@ struct dppt {
 // The field software a line reveals (first match only).
 enum class TCollectorKind { None, FieldGenius, SurvX, SurveyPro, SurveyToRaw, QuickGnss };
 TCollectorKind DetectCollector(std::string_view line);
+
+// The first bytes of a record's fields (each byte right after a comma): a key that none of
+// them begins with is missing from the record (Rw5ValueView would give nothing) without a
+// search of the line for it.
+class TFieldStarts {
+ public:
+  explicit TFieldStarts(std::string_view line);
+  bool MayHold(std::string_view key) const {
+    if (key.empty()) return true;
+    const auto byte = static_cast<unsigned char>(key[0]);
+    return (FBits[byte / 64] >> (byte % 64) & 1) != 0;
+  }
+
+ private:
+  std::uint64_t FBits[4] = {};
+};
 
 // Record code: the text before the first comma when it stands within the first five
 // characters, otherwise the first two characters ("--" for comments); a view into `line`.

@@ -378,3 +378,25 @@ TEST(RecordRoutes, EveryCodeOfTheTableHasItsRowInOrder) {
 
 }  // namespace
 }  // namespace kelvano
+
+namespace kelvano {
+namespace {
+
+// A key is missing from a record when no field begins with its first letter; the record's
+// code is no field.
+TEST(FieldStarts, FirstLettersOfTheFields) {
+  const TFieldStarts ep("EP,PN1,LA52.1,LN21.0,--GR,");
+  for (const char* key : {"PN", "LA", "LN", "--", "", "Lx"}) EXPECT_TRUE(ep.MayHold(key)) << key;
+  for (const char* key : {"EP", "TM", "HT", "GR", "1"}) EXPECT_FALSE(ep.MayHold(key)) << key;
+  // Commas at every place of the sixteen-byte blocks and in the tail after them.
+  for (std::size_t at = 0; at < 40; ++at) {
+    const std::string line = std::string(at, 'x') + ",Q" + std::string(7, 'y');
+    EXPECT_TRUE(TFieldStarts(line).MayHold("Q")) << at;
+    EXPECT_FALSE(TFieldStarts(line).MayHold("y")) << at;
+  }
+  EXPECT_FALSE(TFieldStarts(std::string(20, 'x') + ",").MayHold(","));
+  EXPECT_TRUE(TFieldStarts(",,\xC5\x82").MayHold("\xC5\x82"));
+}
+
+}  // namespace
+}  // namespace kelvano
