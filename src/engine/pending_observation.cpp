@@ -13,8 +13,7 @@ namespace kelvano {
 
 namespace {
 
-// The first blank-separated word of a text.
-// The first field as GetField(text, 0, 1) finds it: read in place when the text up to its
+// The first blank-separated word of a text, as GetField(text, 0, 1) finds it: read in place when the text up to its
 // end is plain ASCII without quotes.
 std::string FirstWord(std::string_view text) {
   const auto separator = [](unsigned char c) { return c <= 30 || c == '|' || c == ' '; };
@@ -258,6 +257,15 @@ bool IsAverageName(std::string_view name) {
   return false;
 }
 
+// Whether a comment's text (after its "--") begins with an average, "NAME Avg:".
+constexpr std::size_t kAverageName = 4;
+constexpr std::string_view kAverageMark = " Avg:";
+bool StartsWithAverage(std::string_view text) {
+  return text.size() >= kAverageName + kAverageMark.size() &&
+         text.compare(kAverageName, kAverageMark.size(), kAverageMark) == 0 &&
+         IsAverageName(text.substr(0, kAverageName));
+}
+
 // A line after a point as the statistics scan reads it: the averages of some collectors
 // ("--HRMS Avg:") as plain keys, comment marks as field separators, and a comma with the
 // blanks and commas after it as one comma. The result is `raw` itself when nothing changes,
@@ -273,11 +281,7 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
     const std::string_view text = raw.substr(2);
     const bool hasDash = text.find('-') != std::string_view::npos;
     const std::size_t comma = text.find(',');
-    constexpr std::size_t kName = 4;
-    constexpr std::string_view kAvg = " Avg:";
-    const bool average = text.size() >= kName + kAvg.size() &&
-                         text.compare(kName, kAvg.size(), kAvg) == 0 &&
-                         IsAverageName(text.substr(0, kName));
+    const bool average = StartsWithAverage(text);
     // So too a comment record ("--GT,PN5,...") whose commas each stand alone: "," and the text.
     if (!hasDash && !average && comma != std::string_view::npos && comma > 0 && text[0] != ' ' &&
         text.find(", ") == std::string_view::npos && text.find(",,") == std::string_view::npos) {
@@ -288,8 +292,8 @@ std::string_view NormaliseStatisticsLine(std::string_view raw, std::string& buff
     if (!hasDash && comma == std::string_view::npos) {
       if (average) {
         buffer.assign(1, ',');
-        buffer.append(text.substr(0, kName)).push_back(':');
-        buffer.append(text.substr(kName + kAvg.size()));
+        buffer.append(text.substr(0, kAverageName)).push_back(':');
+        buffer.append(text.substr(kAverageName + kAverageMark.size()));
       } else {
         buffer.assign(",,");
         const std::size_t first = text.find_first_not_of(' ');
@@ -468,15 +472,11 @@ bool ReadPlainComment(std::string_view raw, TPlainComment& comment) {
   const std::string_view text = raw.substr(2);
   if (text.find('-') != std::string_view::npos || text.find(',') != std::string_view::npos)
     return false;
-  constexpr std::size_t kName = 4;
-  constexpr std::string_view kAvg = " Avg:";
-  comment.average = text.size() >= kName + kAvg.size() &&
-                    text.compare(kName, kAvg.size(), kAvg) == 0 &&
-                    IsAverageName(text.substr(0, kName));
+  comment.average = StartsWithAverage(text);
   if (comment.average) {
-    comment.rest = text.substr(kName + kAvg.size());
+    comment.rest = text.substr(kAverageName + kAverageMark.size());
     // Every average name followed by ":" is a key.
-    const char field[kName + 1] = {text[0], text[1], text[2], text[3], ':'};
+    const char field[kAverageName + 1] = {text[0], text[1], text[2], text[3], ':'};
     comment.key = KeyAtStart(std::string_view(field, sizeof field));
     comment.value = comment.rest;
   } else {
