@@ -29,8 +29,7 @@ void ForEachMarkStart(std::string_view line, OnCandidate onCandidate) {
     const __m128i hits =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, letterF), _mm_cmpeq_epi8(bytes, letterW)),
                      _mm_or_si128(_mm_cmpeq_epi8(bytes, letterY), _mm_cmpeq_epi8(bytes, letterQ)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)) >> (from - start)
-                                                                     << (from - start);
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)) & (~0u << (from - start));
     for (; mask != 0; mask &= mask - 1)
       if (onCandidate(start + static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
     return false;
