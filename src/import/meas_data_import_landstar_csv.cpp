@@ -81,8 +81,7 @@ Columns ReadHeader(std::string header) {
   return columns;
 }
 
-// The fields of a plain line (ASCII without quotes or end-of-file marks), as views into it:
-// what SplitFields gives for the line with its commas as tabs. False for any other line.
+// What each byte is to the split of a plain line.
 enum CharKind : unsigned char { kFieldChar, kSeparator, kNotPlain };
 constexpr std::array<CharKind, 256> kCharKinds = [] {
   std::array<CharKind, 256> kinds{};
@@ -95,6 +94,8 @@ constexpr std::array<CharKind, 256> kCharKinds = [] {
   return kinds;
 }();
 
+// The fields of a plain line (ASCII without quotes or end-of-file marks), as views into it:
+// what SplitFields gives for the line with its commas as tabs. False for any other line.
 bool SplitPlainCsvLine(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
   std::size_t start = 0;
