@@ -104,10 +104,25 @@ void TTextLines::CloseLine() {
   FText.push_back('\n');
 }
 
+bool TTextLines::StaysInPlaceFor(std::size_t bytes) const {
+  // OpenLine writes every line again only after a lone CR at the end of a whole text; the
+  // new line and a break before and after it fit the room the buffer has.
+  const bool rewritten =
+      !FEnds.empty() && FText.size() != FEnds.back() && FText.back() == '\r';
+  return !rewritten && FText.capacity() >= FText.size() + bytes + 2;
+}
+
 void TTextLines::push_back(std::string_view line) {
   CheckSize(FText.size() + line.size() + 2);  // the break before and after it at most
-  OpenLine();
-  FText.append(line);
+  if (!StaysInPlaceFor(line.size())) {
+    // The buffer moves: a line taken from these very lines is copied out of it first.
+    const std::string copy(line);
+    OpenLine();
+    FText.append(copy);
+  } else {
+    OpenLine();
+    FText.append(line);
+  }
   CloseLine();
 }
 
@@ -115,19 +130,23 @@ void TTextLines::Append(std::initializer_list<std::string_view> pieces) {
   std::size_t length = 0;
   for (const std::string_view piece : pieces) length += piece.size();
   CheckSize(FText.size() + length + 2);
+  if (!StaysInPlaceFor(length)) {
+    // The buffer moves: the pieces, which may be taken from these very lines, joined first.
+    std::string line;
+    line.reserve(length);
+    for (const std::string_view piece : pieces) line.append(piece);
+    push_back(line);
+    return;
+  }
+  // The line's bytes copied into the room at once; the buffer stays where it is, so a piece
+  // taken from an earlier line is still there to copy.
   OpenLine();
   const std::size_t start = FText.size();
-  if (FText.capacity() > start + length) {
-    // Room enough: the line's bytes copied into place at once. The buffer stays where it is,
-    // so a piece taken from an earlier line is still there to copy.
-    FText.resize(start + length);
-    char* at = FText.data() + start;
-    for (const std::string_view piece : pieces) {
-      if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
-      at += piece.size();
-    }
-  } else {
-    for (const std::string_view piece : pieces) FText.append(piece);
+  FText.resize(start + length);
+  char* at = FText.data() + start;
+  for (const std::string_view piece : pieces) {
+    if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
   }
   CloseLine();
 }

@@ -86,7 +86,8 @@ class TTextLines {
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, size()}; }
 
-  // Adds a line at the end (the text may itself hold line breaks; it stays one line).
+  // Adds a line at the end (the text may itself hold line breaks; it stays one line). The
+  // line may be a view of one of these lines, as may the pieces below.
   void push_back(std::string_view line);
   // Adds one line made of the pieces, written straight into the buffer.
   void Append(std::initializer_list<std::string_view> pieces);
@@ -113,6 +114,9 @@ class TTextLines {
   std::size_t StartAfter(std::size_t end) const {
     return end + (FText[end] == '\r' && end + 1 < FText.size() && FText[end + 1] == '\n' ? 2 : 1);
   }
+  // Whether a new line of `bytes` bytes leaves the buffer where it is (a view of a line read
+  // before stays valid while the new line is written).
+  bool StaysInPlaceFor(std::size_t bytes) const;
   // Makes the end of the buffer the place of the next line's first byte.
   void OpenLine();
   void CloseLine();

@@ -89,14 +89,28 @@ TEST(TextLines, LinesReadRightAfterTheBufferHasGrown) {
   EXPECT_EQ(lines.ToStrings(), Lines{"again"});
 }
 
-// A line made of pieces of earlier lines, with room to spare and without it.
+// A line made of pieces of earlier lines, or one of them again, with room to spare and
+// without it.
 TEST(TextLines, AppendedFromItsOwnLines) {
   for (const std::size_t room : {std::size_t{0}, std::size_t{4096}}) {
     TTextLines lines = TTextLines::FromText("GS,PN1\nEP,TM08:00:00");
     lines.reserve(8, room);
-    for (int i = 0; i < 40; ++i) lines.Append({lines[0], ",", lines[1]});
-    EXPECT_EQ(lines.back(), "GS,PN1,EP,TM08:00:00") << room;
-    EXPECT_EQ(lines.size(), 42u);
+    for (int i = 0; i < 40; ++i) {
+      lines.Append({lines[0], ",", lines[1]});
+      lines.push_back(lines[1]);
+    }
+    EXPECT_EQ(lines[40], "GS,PN1,EP,TM08:00:00") << room;
+    EXPECT_EQ(lines.back(), "EP,TM08:00:00") << room;
+    EXPECT_EQ(lines.size(), 82u);
+  }
+  // After a whole text that ends in a lone CR, which the next line makes the buffer be
+  // written again.
+  for (const char* text : {"JB,NMa\r", "JB,NMa\r\nGS,PN1\r"}) {
+    TTextLines lines = TTextLines::FromText(text);
+    lines.Append({lines[0], "+"});
+    lines.push_back(lines[0]);
+    EXPECT_EQ(lines[lines.size() - 2], "JB,NMa+");
+    EXPECT_EQ(lines.back(), "JB,NMa");
   }
 }
 
