@@ -24,13 +24,8 @@ std::string CutAtDot(std::string text) {
 }
 
 double PackedDegrees(std::string_view packed) {
-  // Blanks and control characters around the angle are no part of it (as Trim has it).
-  while (!packed.empty() && static_cast<unsigned char>(packed.front()) <= ' ')
-    packed.remove_prefix(1);
-  while (!packed.empty() && static_cast<unsigned char>(packed.back()) <= ' ')
-    packed.remove_suffix(1);
   try {
-    return ParseDms(packed);
+    return ParseDms(TrimView(packed));
   } catch (const std::exception&) {
     return 0;
   }

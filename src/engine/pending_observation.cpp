@@ -158,54 +158,11 @@ TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
   return GpsTimeToLocal(week, secondsOfWeek, CurrentUtcOffsetMinutes());
 }
 
-namespace {
-
-// "aa<sep>bb<sep>c…" of three numbers, the first two of two digits, the third of `thirdWidth`.
-std::string ThreeNumbers(int first, int second, int third, char separator, int thirdWidth) {
-  // The usual values of the clock and the calendar written in place.
-  if (first >= 0 && first < 100 && second >= 0 && second < 100 && third >= 0 &&
-      (thirdWidth == 2 ? third < 100 : thirdWidth == 4 && third < 10000)) {
-    char text[10];
-    char* at = text;
-    const auto put = [&at](int value, int width) {
-      for (int i = width - 1; i >= 0; --i, value /= 10)
-        at[i] = static_cast<char>('0' + value % 10);
-      at += width;
-    };
-    put(first, 2);
-    *at++ = separator;
-    put(second, 2);
-    *at++ = separator;
-    put(third, thirdWidth);
-    return std::string(text, at);
-  }
-  std::string text;
-  AppendZeroPadded(text, first, 2);
-  text.push_back(separator);
-  AppendZeroPadded(text, second, 2);
-  text.push_back(separator);
-  AppendZeroPadded(text, third, thirdWidth);
-  return text;
-}
-
-}  // namespace
-
 // Like every shown time, a GPS time loses its fraction of a second (as "TM" texts do);
 // the date and the time come from the same millisecond, so they always agree.
-// Both as FormatDateTime writes them ("hh:nn:ss", "dd-mm-yyyy"), without reading a format.
-std::string TimeText(TDateTime t) {
-  if (!IsValidDateTime(t)) return {};
-  int hour, minute, second, ms;
-  DecodeTime(t, hour, minute, second, ms);
-  return ThreeNumbers(hour, minute, second, ':', 2);
-}
+std::string TimeText(TDateTime t) { return FormatTimeOfDay(t); }
 
-std::string DateText(TDateTime t) {
-  if (!IsValidDateTime(t)) return {};
-  int year, month, day;
-  DecodeDate(t, year, month, day);
-  return ThreeNumbers(day, month, year, '-', 4);
-}
+std::string DateText(TDateTime t) { return FormatDayMonthYear(t); }
 
 std::string LocalTimeTextToUtc(std::string_view localTime, int localMinusUtcMinutes) {
   double day = 0;

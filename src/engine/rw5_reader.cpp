@@ -11,27 +11,24 @@ namespace kelvano {
 
 namespace {
 
-// The places in `line` where a mark of the field software other than SurvX's can begin: each
-// "F", "w", "y" and "Q" (of "FieldGenius", "wersja programu: 4.", ".Survey to .Raw " from its
-// "y", and "QuickGNSS"), handed to onCandidate in order until it returns true. Sixteen bytes
-// are looked at a time where the processor allows; most lines hold none of these letters.
-template <class OnCandidate>
-void ForEachMarkStart(std::string_view line, OnCandidate onCandidate) {
+// The places in `line` of each byte that is one of `wanted`, handed to onHit in order until
+// it returns true. Sixteen bytes are looked at a time where the processor allows: most lines
+// hold few of the bytes looked for.
+template <std::size_t N, class OnHit>
+void ForEachByteOf(std::string_view line, const char (&wanted)[N], OnHit onHit) {
   std::size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i letterF = _mm_set1_epi8('F');
-  const __m128i letterW = _mm_set1_epi8('w');
-  const __m128i letterY = _mm_set1_epi8('y');
-  const __m128i letterQ = _mm_set1_epi8('Q');
-  // The candidates among the sixteen bytes from `start` on, those before `from` left out.
+  __m128i patterns[N];
+  for (std::size_t k = 0; k < N; ++k) patterns[k] = _mm_set1_epi8(wanted[k]);
+  // The hits among the sixteen bytes from `start` on, those before `from` left out.
   const auto block = [&](std::size_t start, std::size_t from) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + start));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, letterF), _mm_cmpeq_epi8(bytes, letterW)),
-                     _mm_or_si128(_mm_cmpeq_epi8(bytes, letterY), _mm_cmpeq_epi8(bytes, letterQ)));
+    __m128i hits = _mm_cmpeq_epi8(bytes, patterns[0]);
+    for (std::size_t k = 1; k < N; ++k)
+      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, patterns[k]));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits)) & (~0u << (from - start));
     for (; mask != 0; mask &= mask - 1)
-      if (onCandidate(start + static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
+      if (onHit(start + static_cast<std::size_t>(__builtin_ctz(mask)))) return true;
     return false;
   };
   if (line.size() >= 16) {
@@ -42,17 +39,23 @@ void ForEachMarkStart(std::string_view line, OnCandidate onCandidate) {
     return;
   }
 #endif
-  for (; i < line.size(); ++i) {
-    const char c = line[i];
-    if ((c == 'F' || c == 'w' || c == 'y' || c == 'Q') && onCandidate(i)) return;
-  }
+  for (; i < line.size(); ++i)
+    for (const char c : wanted)
+      if (line[i] == c) {
+        if (onHit(i)) return;
+        break;
+      }
 }
+
+// The letters a mark of the field software other than SurvX's can begin with, as it is looked
+// for: "FieldGenius", "wersja programu: 4.", ".Survey to .Raw " (from its "y"), "QuickGNSS".
+constexpr char kMarkLetters[] = {'F', 'w', 'y', 'Q'};
 
 }  // namespace
 
 TCollectorKind DetectCollector(std::string_view line) {
   bool fieldGenius = false, surveyPro = false, surveyToRaw = false, quickGnss = false;
-  ForEachMarkStart(line, [&](std::size_t at) {
+  ForEachByteOf(line, kMarkLetters, [&](std::size_t at) {
     const std::string_view rest = line.substr(at);
     switch (line[at]) {
       case 'F': fieldGenius = fieldGenius || StartsWith(rest, "FieldGenius"); break;
@@ -75,24 +78,14 @@ TCollectorKind DetectCollector(std::string_view line) {
 }
 
 TFieldStarts::TFieldStarts(std::string_view line) {
-  const auto note = [this, line](std::size_t comma) {
-    if (comma + 1 >= line.size()) return;
-    const auto byte = static_cast<unsigned char>(line[comma + 1]);
-    FBits[byte / 64] |= std::uint64_t{1} << (byte % 64);
-  };
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // The commas sixteen bytes at a time.
-  const __m128i comma = _mm_set1_epi8(',');
-  for (; i + 16 <= line.size(); i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)));
-         mask != 0; mask &= mask - 1)
-      note(i + static_cast<std::size_t>(__builtin_ctz(mask)));
-  }
-#endif
-  for (; i < line.size(); ++i)
-    if (line[i] == ',') note(i);
+  constexpr char kComma[] = {','};
+  ForEachByteOf(line, kComma, [this, line](std::size_t comma) {
+    if (comma + 1 < line.size()) {
+      const auto byte = static_cast<unsigned char>(line[comma + 1]);
+      FBits[byte / 64] |= std::uint64_t{1} << (byte % 64);
+    }
+    return false;
+  });
 }
 
 bool IsPackedAngleText(std::string_view value) {

@@ -50,18 +50,7 @@ std::string UpperAscii(std::string text) {
 
 std::string Rw5DateText(TDateTime t) { return FormatDateTime("mm-dd-yyyy", Writable(t)); }
 
-std::string Rw5TimeText(TDateTime t) {
-  // "hh:nn:ss" as FormatDateTime writes it, without reading a format for every point.
-  int hour, minute, second, ms;
-  DecodeTime(Writable(t), hour, minute, second, ms);
-  std::string text;
-  AppendZeroPadded(text, hour, 2);
-  text.push_back(':');
-  AppendZeroPadded(text, minute, 2);
-  text.push_back(':');
-  AppendZeroPadded(text, second, 2);
-  return text;
-}
+std::string Rw5TimeText(TDateTime t) { return FormatTimeOfDay(Writable(t)); }
 
 void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
   lines.clear();

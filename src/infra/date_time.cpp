@@ -161,6 +161,41 @@ void DecodeTime(TDateTime t, int& hour, int& minute, int& second, int& milliseco
   hour = static_cast<int>(s / 3600);
 }
 
+namespace {
+
+// "aa<sep>bb<sep>c…": two numbers of two digits and one of `thirdWidth`, as the clock and the
+// calendar of a valid date give them (none has more digits than its width).
+std::string ThreeNumbers(int first, int second, int third, char separator, int thirdWidth) {
+  char text[10];
+  char* at = text;
+  const auto put = [&at](int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+    at += width;
+  };
+  put(first, 2);
+  *at++ = separator;
+  put(second, 2);
+  *at++ = separator;
+  put(third, thirdWidth);
+  return std::string(text, at);
+}
+
+}  // namespace
+
+std::string FormatTimeOfDay(TDateTime t) {
+  if (!IsValidDateTime(t)) return {};
+  int hour, minute, second, ms;
+  DecodeTime(t, hour, minute, second, ms);
+  return ThreeNumbers(hour, minute, second, ':', 2);
+}
+
+std::string FormatDayMonthYear(TDateTime t) {
+  if (!IsValidDateTime(t)) return {};
+  int year, month, day;
+  DecodeDate(t, year, month, day);
+  return ThreeNumbers(day, month, year, '-', 4);
+}
+
 std::string FormatDateTime(const std::string& format, TDateTime t) {
   if (!IsValidDateTime(t)) return {};
   int year, month, day, hour, minute, second, ms;
@@ -296,10 +331,7 @@ double ParseIso8601(std::string_view text) {
   auto fail = [text]() -> std::invalid_argument {
     return std::invalid_argument("'" + std::string(text) + "' is not a valid ISO 8601 date-time");
   };
-  // Without blanks and control characters around it (as Trim has it), read in place.
-  std::string_view s = text;
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  const std::string_view s = TrimView(text);
   try {
     size_t p = 0;
     int year = ReadDigits(s, p, 4);

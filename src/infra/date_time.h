@@ -22,6 +22,9 @@ bool IsValidDateTime(TDateTime t);
 // (as the field software writes them; "mm" after "h"/"hh" means minutes).
 // Empty for a value that is no date (see IsValidDateTime).
 std::string FormatDateTime(const std::string& format, TDateTime t);
+// "hh:nn:ss" and "dd-mm-yyyy" as FormatDateTime writes them, without reading a format.
+std::string FormatTimeOfDay(TDateTime t);
+std::string FormatDayMonthYear(TDateTime t);
 
 TDateTime Now();  // local time
 

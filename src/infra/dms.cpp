@@ -65,51 +65,45 @@ std::string FormatDms(double degrees) {
   constexpr long double kPerSecond = 1e9L;
   const long double total = std::round(std::fabs(static_cast<long double>(degrees)) * 3600.0L *
                                        kPerSecond);
+  // The parts as whole numbers: below 2^63 units the total converts exactly, and remainders
+  // and quotients need no long double division; above, they are exact in long double.
+  unsigned long long whole, minutes, seconds, fraction;
   if (total < 9.2e18L) {
-    // A whole number below 2^63 converts exactly, and the parts below are then the same
-    // remainders and quotients in whole numbers, without a long double division.
     const auto units = static_cast<unsigned long long>(total);
     const unsigned long long allSeconds = units / 1000000000ULL;
-    char buffer[48];
-    char* at = buffer;
-    if (degrees < 0) *at++ = '-';
-    at = std::to_chars(at, buffer + sizeof buffer, allSeconds / 3600).ptr;
-    *at++ = '.';
-    const auto putDigits = [&at](unsigned long long value, int count) {
-      for (int i = count - 1; i >= 0; --i, value /= 10)
-        at[i] = static_cast<char>('0' + value % 10);
-      at += count;
-    };
-    putDigits(allSeconds / 60 % 60, 2);
-    putDigits(allSeconds % 60, 2);
-    putDigits(units % 1000000000ULL, 9);
-    return std::string(buffer, at);
-  }
-  const long double fraction = std::fmod(total, kPerSecond);
-  const long double allSeconds = std::round((total - fraction) / kPerSecond);
-  const long double seconds = std::fmod(allSeconds, 60.0L);
-  const long double minutes = std::fmod(std::floor(allSeconds / 60.0L), 60.0L);
-  const long double whole = std::floor(allSeconds / 3600.0L);
-  if (whole >= 9.2e18L) {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%s%.0Lf.%02d%02d%09lld", degrees < 0 ? "-" : "", whole,
-                  static_cast<int>(minutes), static_cast<int>(seconds),
-                  static_cast<long long>(fraction));
-    return buffer;
+    fraction = units % 1000000000ULL;
+    seconds = allSeconds % 60;
+    minutes = allSeconds / 60 % 60;
+    whole = allSeconds / 3600;
+  } else {
+    const long double fractionPart = std::fmod(total, kPerSecond);
+    const long double allSeconds = std::round((total - fractionPart) / kPerSecond);
+    const long double wholePart = std::floor(allSeconds / 3600.0L);
+    fraction = static_cast<unsigned long long>(fractionPart);
+    seconds = static_cast<unsigned long long>(std::fmod(allSeconds, 60.0L));
+    minutes = static_cast<unsigned long long>(std::fmod(std::floor(allSeconds / 60.0L), 60.0L));
+    if (wholePart >= 9.2e18L) {
+      char buffer[96];
+      std::snprintf(buffer, sizeof buffer, "%s%.0Lf.%02d%02d%09lld", degrees < 0 ? "-" : "",
+                    wholePart, static_cast<int>(minutes), static_cast<int>(seconds),
+                    static_cast<long long>(fraction));
+      return buffer;
+    }
+    whole = static_cast<unsigned long long>(wholePart);
   }
   // "-DDD.MMSSfffffffff" from whole numbers, without a printf.
   char buffer[48];
   char* at = buffer;
   if (degrees < 0) *at++ = '-';
-  at = std::to_chars(at, buffer + sizeof buffer, static_cast<unsigned long long>(whole)).ptr;
+  at = std::to_chars(at, buffer + sizeof buffer, whole).ptr;
   *at++ = '.';
-  auto putDigits = [&at](long long value, int count) {
+  const auto putDigits = [&at](unsigned long long value, int count) {
     for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
     at += count;
   };
-  putDigits(static_cast<long long>(minutes), 2);
-  putDigits(static_cast<long long>(seconds), 2);
-  putDigits(static_cast<long long>(fraction), 9);
+  putDigits(minutes, 2);
+  putDigits(seconds, 2);
+  putDigits(fraction, 9);
   return std::string(buffer, at);
 }
 

@@ -70,6 +70,8 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
 std::string PadText(std::string_view text, int n);
 
 // Removes characters up to and including the blank (control characters too) at both ends.
+// The text without blanks and control characters around it, as a view into it.
+std::string_view TrimView(std::string_view text);
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);

@@ -60,6 +60,19 @@ TEST(DateTime, TimeRoundingUpToMidnightCarriesIntoNextDay) {
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", t), "2024-05-18 00:00:00.000");
 }
 
+// The clock and calendar texts are what FormatDateTime gives for their formats.
+TEST(DateTime, TimeOfDayAndDayMonthYearAsFormatted) {
+  const TDateTime cases[] = {EncodeDateTime(2024, 5, 14, 8, 5, 9), EncodeDateTime(1, 1, 1, 0, 0, 0),
+                             EncodeDateTime(9999, 12, 31, 23, 59, 59, 999),
+                             EncodeDateTime(2021, 6, 15, 23, 59, 59, 600), 0.0, -1.5};
+  for (const TDateTime t : cases) {
+    EXPECT_EQ(FormatTimeOfDay(t), FormatDateTime("hh:nn:ss", t)) << t;
+    EXPECT_EQ(FormatDayMonthYear(t), FormatDateTime("dd-mm-yyyy", t)) << t;
+  }
+  EXPECT_EQ(FormatTimeOfDay(std::nan("")), "");
+  EXPECT_EQ(FormatDayMonthYear(1e9), "");
+}
+
 TEST(DateTime, FormatTokens) {
   TDateTime t = EncodeDateTime(2024, 5, 7, 8, 9, 3, 45);
   const struct {
