@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "infra/figure_text.h"
 #include "infra/short_text.h"
 #include "infra/text_utils.h"
 
@@ -15,10 +16,10 @@ namespace kelvano {
 // One reported GNSS point as quality control sees it; the figures as the raw file gives them.
 struct TQualityRow {
   TShortText pointName;
-  TShortText pdop;
-  TShortText rms2d;
-  TShortText rms1d;
-  TShortText satellites;
+  TFigureText pdop;
+  TFigureText rms2d;
+  TFigureText rms1d;
+  TFigureText satellites;
   std::uint32_t reportLine = 0;  // index of the point's row among the report lines
 };
 
@@ -27,7 +28,7 @@ struct TVectorRow {
   TShortText baseName;
   TShortText pointName;
   double dx = 0, dy = 0;       // metres, point minus base
-  TShortText rmsN, rmsE;       // precision texts, "" when unknown
+  TFigureText rmsN, rmsE;      // precision texts, "" when unknown
 };
 
 // One base station that served a reported vector.
