@@ -24,6 +24,7 @@
 #include "engine/rw5_reader.h"
 #include "engine/total_station_state.h"
 #include "geodesy/grid_conversions.h"
+#include "infra/figure_text.h"
 #include "infra/short_text.h"
 #include "infra/text_utils.h"
 #include "points/geo_table.h"
@@ -57,7 +58,7 @@ struct tsppoint {
   double h = 1e20;       // height, metres; 1e20 = none
   double mp = 0.001;     // horizontal precision, metres
   double mh = 0.001;     // vertical precision, metres
-  TShortText date;       // "dd-mm-yyyy" or empty
+  TFigureText date;      // "dd-mm-yyyy" or empty
 };
 
 // One report run: everything a report reads and writes while it is made belongs to one

@@ -54,18 +54,29 @@ void TFigureText::InitHeap(std::string_view text) {
   FBytes[kTagByte] = kHeapTag;
 }
 
+std::size_t TFigureText::Unpack(char* out) const noexcept {
+  const std::size_t n = FBytes[kTagByte];
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char byte = FBytes[i / 2];
+    out[i] = kSymbols[i % 2 == 0 ? byte & 0x0F : byte >> 4];
+  }
+  return n;
+}
+
 void TFigureText::AppendTo(std::string& out) const {
   if (!IsPacked()) {
     out.append(HeapView());
     return;
   }
-  const std::size_t n = FBytes[kTagByte];
   char text[kPackedCapacity];
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char byte = FBytes[i / 2];
-    text[i] = kSymbols[i % 2 == 0 ? byte & 0x0F : byte >> 4];
-  }
-  out.append(text, n);
+  out.append(text, Unpack(text));
+}
+
+bool TFigureText::Equals(std::string_view text) const noexcept {
+  if (!IsPacked()) return HeapView() == text;
+  if (text.size() != FBytes[kTagByte]) return false;
+  char packed[kPackedCapacity];
+  return std::string_view(packed, Unpack(packed)) == text;
 }
 
 std::ostream& operator<<(std::ostream& out, const TFigureText& text) { return out << text.str(); }

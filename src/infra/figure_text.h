@@ -1,9 +1,9 @@
 // A text value of 8 bytes for the figures of per-point records as the raw file writes them
-// (precisions, DOPs, satellite counts: "0.0109", "1.700000", "12"). A text of up to 14
-// characters from "0123456789.-+,E " is packed inside the value, two characters to a byte;
-// any other text goes to the heap. The text comes back byte for byte as it was given. A
-// std::string takes 32 bytes for the same texts, a TShortText 16. Copies are deep and moves
-// never throw.
+// (precisions, DOPs, satellite counts, dates: "0.0109", "1.700000", "12", "14-05-2024"). A
+// text of up to 14 characters from "0123456789.-+,E " is packed inside the value, two
+// characters to a byte; any other text goes to the heap. The text comes back byte for byte
+// as it was given. A std::string takes 32 bytes for the same texts, a TShortText 16. Copies
+// are deep and moves never throw.
 #pragma once
 
 #include <concepts>
@@ -70,12 +70,15 @@ class TFigureText {
   operator std::string() const { return str(); }  // NOLINT: implicit by design
   void AppendTo(std::string& out) const;
 
-  friend bool operator==(const TFigureText& a, const TFigureText& b) { return a.str() == b.str(); }
+  friend bool operator==(const TFigureText& a, const TFigureText& b) {
+    if (a.IsPacked() && b.IsPacked()) return std::memcmp(a.FBytes, b.FBytes, sizeof a.FBytes) == 0;
+    return a.Equals(b.str());
+  }
   // With std::string, std::string_view and C strings.
   template <class Text>
     requires std::convertible_to<const Text&, std::string_view>
   friend bool operator==(const TFigureText& a, const Text& b) {
-    return a.str() == std::string_view(b);
+    return a.Equals(std::string_view(b));
   }
 
   // Concatenations give a std::string, as they do for std::string.
@@ -101,6 +104,9 @@ class TFigureText {
   void SetEmpty() noexcept { std::memset(FBytes, 0, sizeof FBytes); }
   void Init(std::string_view text);
   void InitHeap(std::string_view text);
+  bool Equals(std::string_view text) const noexcept;
+  // Writes the packed characters to `out` (room for kPackedCapacity); returns their count.
+  std::size_t Unpack(char* out) const noexcept;
   const char* HeapText() const noexcept {
     std::uint64_t address = 0;
     for (std::size_t i = 0; i < 7; ++i) address |= std::uint64_t{FBytes[i]} << (8 * i);
