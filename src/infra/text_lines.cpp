@@ -4,19 +4,10 @@
 #include <limits>
 #include <stdexcept>
 
+#include "infra/byte_scan.h"
 #include "infra/large_pages.h"
 
 namespace kelvano {
-
-namespace {
-
-// The place of the first `c` in bytes[from, to), or `to`.
-std::size_t FindByte(const char* bytes, char c, std::size_t from, std::size_t to) {
-  const void* at = std::memchr(bytes + from, c, to - from);
-  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes) : to;
-}
-
-}  // namespace
 
 void TTextLines::CheckSize(std::size_t bytes) {
   if (bytes >= std::numeric_limits<End>::max())
@@ -27,31 +18,26 @@ TTextLines TTextLines::FromText(std::string text) {
   CheckSize(text.size());
   TTextLines lines;
   lines.FText = std::move(text);
-  const std::size_t n = lines.FText.size();
-  const char* const bytes = lines.FText.data();
+  const std::string_view bytes = lines.FText;
   std::vector<End>& ends = lines.FEnds;
   // Files end their lines with LF or CR LF; only files with lone CRs need more room.
   std::size_t lineFeeds = 0;
-  for (std::size_t at = FindByte(bytes, '\n', 0, n); at < n; at = FindByte(bytes, '\n', at + 1, n))
+  constexpr char kLineFeed[] = {'\n'};
+  ForEachByteOf(bytes, kLineFeed, [&lineFeeds](std::size_t) {
     ++lineFeeds;
+    return false;
+  });
   ReserveInLargePages(ends, lineFeeds + 1);
-  const auto find = [bytes](char c, std::size_t from, std::size_t to) {
-    return FindByte(bytes, c, from, to);
-  };
+  // Each CR and each LF ends a line, but the LF of a CR LF: its line ended at the CR.
+  constexpr char kBreaks[] = {'\r', '\n'};
   std::size_t start = 0;  // of the line being read
-  while (start < n) {
-    const std::size_t lf = find('\n', start, n);
-    // Lone CRs before the LF end lines of their own; a CR right before it is part of a CR LF.
-    for (std::size_t cr = find('\r', start, lf); cr < lf && !(cr + 1 == lf && lf < n);
-         cr = find('\r', start, lf)) {
-      ends.push_back(static_cast<End>(cr));
-      start = cr + 1;
-    }
-    if (lf == n) break;
-    ends.push_back(static_cast<End>(lf > start && bytes[lf - 1] == '\r' ? lf - 1 : lf));
-    start = lf + 1;
-  }
-  if (start < n) ends.push_back(static_cast<End>(n));
+  ForEachByteOf(bytes, kBreaks, [&](std::size_t at) {
+    if (at < start) return false;
+    ends.push_back(static_cast<End>(at));
+    start = at + (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1);
+    return false;
+  });
+  if (start < bytes.size()) ends.push_back(static_cast<End>(bytes.size()));
   return lines;
 }
 

@@ -49,6 +49,24 @@ TEST(TextLines, SplitsAWholeTextAsSplitLinesDoes) {
   }
 }
 
+// Longer texts are scanned sixteen bytes at a time: every break, and every CR LF split
+// across two blocks, at each place around the blocks' edges, alone and twice.
+TEST(TextLines, SplitsLongTextsWithBreaksAtEveryPlace) {
+  for (const std::string brk : {"\n", "\r", "\r\n", "\n\r", "\r\r\n"}) {
+    for (std::size_t first = 0; first < 40; ++first) {
+      for (const std::size_t gap : {std::size_t{1}, std::size_t{15}, std::size_t{16}}) {
+        std::string text(48, 'x');
+        text.insert(first, brk);
+        text.insert(std::min(text.size(), first + brk.size() + gap), brk);
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(TTextLines::FromText(text).ToStrings(), SplitLines(text));
+        EXPECT_EQ(TTextLines::FromText(text.substr(0, first + brk.size())).ToStrings(),
+                  SplitLines(text.substr(0, first + brk.size())));
+      }
+    }
+  }
+}
+
 // After any whole text, appended lines follow its last line, whatever break (or none) it
 // ended with; a line beginning with LF after a text ending in CR stays a line of its own.
 TEST(TextLines, AppendedLinesFollowAWholeText) {
