@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -21,9 +22,43 @@ int TwoDigits(std::string_view text, std::string_view full, const char* what) {
   return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
+// The usual packed angle: an optional "-", whole degrees, a point and digits, 15 digits at
+// most. Read straight from its digits to the value the general reading below gives: such a
+// decimal read as a double keeps its whole part (its distance from the next whole number is
+// larger than a rounding), and the fraction of the seconds is the plain decimal "0.sss".
+bool ReadPlainPackedAngle(std::string_view text, double& angle) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  const auto digit = [](char c) { return static_cast<unsigned>(c) - unsigned{'0'}; };
+  const bool negative = !text.empty() && text[0] == '-';
+  std::size_t at = negative ? 1 : 0;
+  const std::size_t wholeStart = at;
+  std::uint64_t whole = 0;
+  for (; at < text.size() && digit(text[at]) < 10; ++at) whole = whole * 10 + digit(text[at]);
+  const std::size_t wholeDigits = at - wholeStart;
+  if (wholeDigits == 0 || at == text.size() || text[at] != '.') return false;
+  const std::string_view fraction = text.substr(at + 1);
+  if (wholeDigits + fraction.size() > 15) return false;
+  for (const char c : fraction)
+    if (digit(c) >= 10) return false;
+  double degrees = static_cast<double>(static_cast<std::int64_t>(whole));
+  if (fraction.size() >= 2) degrees += (digit(fraction[0]) * 10 + digit(fraction[1])) / 60.0;
+  if (fraction.size() >= 4) {
+    degrees += (digit(fraction[2]) * 10 + digit(fraction[3])) / 3600.0;
+    if (fraction.size() > 4) {
+      std::uint64_t rest = 0;
+      for (const char c : fraction.substr(4)) rest = rest * 10 + digit(c);
+      degrees += static_cast<double>(static_cast<std::int64_t>(rest)) /
+                 kPowers[fraction.size() - 4] / 3600.0;
+    }
+  }
+  angle = negative ? -degrees : degrees;
+  return true;
+}
+
 }  // namespace
 
 double ParseDms(std::string_view text) {
+  if (double angle; ReadPlainPackedAngle(text, angle)) return angle;
   const double whole = StrToFloatLenient(text);
   double degrees = std::trunc(std::fabs(whole));
   const size_t firstNonBlank = text.find_first_not_of(" \t");

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "infra/dms.h"
 
@@ -28,6 +33,32 @@ TEST(ParseDms, ReadsPackedAngles) {
       {"", 0},
   };
   for (const auto& c : cases) EXPECT_NEAR(ParseDms(c.text), c.expected, 1e-12) << c.text;
+}
+
+// The usual "DD.MMSSsss" is read from its digits; the same text after a blank goes the
+// general way. Both must give the same double to the last bit, for every length of the
+// fraction, both signs and up to 15 digits (and past them, where the usual way declines).
+TEST(ParseDms, TheUsualAngleReadsToTheSameBitsAsTheGeneralWay) {
+  std::mt19937_64 random(20261216);
+  std::vector<std::string> texts = {"0.", "-0.0000", "52.", "52.1", "52.123", "52.1234",
+                                    "52.12345", "359.5959999999", "-21.0000000000001",
+                                    "99999999999999.9", "1.99999999999999", "52.13451193820512"};
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    text += std::to_string(random() % (i % 3 == 0 ? 10 : 400)) + ".";
+    text += std::to_string(random() % 6) + std::to_string(random() % 10);  // minutes
+    text += std::to_string(random() % 6) + std::to_string(random() % 10);  // seconds
+    for (std::uint64_t n = random() % 13; n > 0; --n) text += static_cast<char>('0' + random() % 10);
+    texts.push_back(text);
+    texts.push_back(text.substr(0, random() % text.size() + 1));
+  }
+  for (const std::string& text : texts) {
+    if (text.find('.') == std::string::npos || text == "-") continue;
+    const double usual = ParseDms(text);
+    const double general = ParseDms(" " + text);
+    EXPECT_EQ(std::memcmp(&usual, &general, sizeof usual), 0)
+        << text << ": " << usual << " against " << general;
+  }
 }
 
 TEST(ParseDms, MinutesOrSecondsThatAreNotTwoDigitsThrow) {
