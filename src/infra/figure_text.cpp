@@ -1,41 +1,41 @@
 #include "infra/figure_text.h"
 
-#include <array>
+#include <bit>
 #include <ostream>
 #include <stdexcept>
 
 namespace kelvano {
 namespace {
 
-constexpr char kSymbols[17] = "0123456789.-+,E ";
-constexpr unsigned char kNoSymbol = 0xFF;
+// The characters that pack, 0x2B to 0x3A: "+,-./0123456789:". Their low halves differ, so a
+// packed character is its low half; 0 to 10 stand for "0" to ":", 11 to 15 for "+" to "/".
+constexpr unsigned char kFirstPacked = 0x2B;
 
-constexpr std::array<unsigned char, 256> SymbolCodes() {
-  std::array<unsigned char, 256> codes{};
-  for (unsigned char& code : codes) code = kNoSymbol;
-  for (unsigned char i = 0; i < 16; ++i) codes[static_cast<unsigned char>(kSymbols[i])] = i;
-  return codes;
-}
-constexpr std::array<unsigned char, 256> kSymbolCode = SymbolCodes();
+char Unpacked(unsigned half) { return static_cast<char>(half + (half < 11 ? 0x30 : 0x20)); }
 
 }  // namespace
 
 void TFigureText::Init(std::string_view text) {
-  if (text.size() > kPackedCapacity) {
-    InitHeap(text);
-    return;
-  }
-  unsigned char packed[sizeof FBytes] = {};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char code = kSymbolCode[static_cast<unsigned char>(text[i])];
-    if (code == kNoSymbol) {
-      InitHeap(text);
+  if (text.size() <= kPackedCapacity) {
+    // Character i in bits 4i to 4i + 3, the size in the top byte.
+    std::uint64_t packed = std::uint64_t{text.size()} << (8 * kTagByte);
+    unsigned outside = 0;  // not zero once a character does not pack
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      outside |= static_cast<unsigned char>(c - kFirstPacked) & 0xF0u;
+      packed |= std::uint64_t{c & 0x0Fu} << (4 * i);
+    }
+    if (outside == 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(FBytes, &packed, sizeof FBytes);
+      } else {
+        for (std::size_t b = 0; b < sizeof FBytes; ++b)
+          FBytes[b] = static_cast<unsigned char>(packed >> (8 * b));
+      }
       return;
     }
-    packed[i / 2] |= static_cast<unsigned char>(i % 2 == 0 ? code : code << 4);
   }
-  packed[kTagByte] = static_cast<unsigned char>(text.size());
-  std::memcpy(FBytes, packed, sizeof FBytes);
+  InitHeap(text);
 }
 
 void TFigureText::InitHeap(std::string_view text) {
@@ -57,8 +57,8 @@ void TFigureText::InitHeap(std::string_view text) {
 std::size_t TFigureText::Unpack(char* out) const noexcept {
   const std::size_t n = FBytes[kTagByte];
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char byte = FBytes[i / 2];
-    out[i] = kSymbols[i % 2 == 0 ? byte & 0x0F : byte >> 4];
+    const unsigned byte = FBytes[i / 2];
+    out[i] = Unpacked(i % 2 == 0 ? byte & 0x0Fu : byte >> 4);
   }
   return n;
 }

@@ -1,6 +1,6 @@
 // A text value of 8 bytes for the figures of per-point records as the raw file writes them
 // (precisions, DOPs, satellite counts, dates: "0.0109", "1.700000", "12", "14-05-2024"). A
-// text of up to 14 characters from "0123456789.-+,E " is packed inside the value, two
+// text of up to 14 characters from "+,-./0123456789:" is packed inside the value, two
 // characters to a byte; any other text goes to the heap. The text comes back byte for byte
 // as it was given. A std::string takes 32 bytes for the same texts, a TShortText 16. Copies
 // are deep and moves never throw.

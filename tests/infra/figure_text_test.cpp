@@ -12,8 +12,9 @@
 namespace kelvano {
 namespace {
 
-// Packed ones around the limit and with every symbol; heap ones for a letter, a zero byte,
-// a non-ASCII letter, the lower-case exponent mark or a length past the limit.
+// Packed ones around the limit and with every character that packs; heap ones for a letter,
+// a blank, a zero byte, a non-ASCII letter, the bytes just outside the packed range or a
+// length past the limit.
 std::vector<std::string> Samples() {
   return {"",
           "7",
@@ -22,10 +23,15 @@ std::vector<std::string> Samples() {
           "1.700000",
           "-0.5",
           "+1,25",
+          "14-05-2024",
+          "08:12:40",
+          "14/05/2024",
+          "0123456789:+,-",  // 14: the last that packs
+          "./0123456789:+,",  // 15
           "1.5E-3",
           " 0.010 ",
-          "0123456789.-+,",  // 14: the last that packs
-          "0123456789.-+,E",  // 15
+          "1*2",  // 0x2A, below the packed ones
+          "1;2",  // 0x3B, above them
           std::string(14, ' '),
           "12.34567890123456",
           "1.5e-3",
