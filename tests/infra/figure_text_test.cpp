@@ -4,10 +4,10 @@
 
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "infra/figure_text.h"
+#include "support/text_value_checks.h"
 
 namespace kelvano {
 namespace {
@@ -63,50 +63,11 @@ TEST(FigureText, GivesBackEveryText) {
 }
 
 TEST(FigureText, CopiesAndMovesBetweenPackedAndHeap) {
-  for (const std::string& from : Samples()) {
-    for (const std::string& to : Samples()) {
-      SCOPED_TRACE(from + " onto " + to);
-      const TFigureText source(from);
-
-      TFigureText copied(source);
-      ExpectHolds(copied, from);
-      ExpectHolds(source, from);
-
-      TFigureText assigned(to);
-      assigned = source;
-      ExpectHolds(assigned, from);
-
-      TFigureText moving(from);
-      TFigureText moved(std::move(moving));
-      ExpectHolds(moved, from);
-      ExpectHolds(moving, "");  // a moved-from text is empty and usable
-      moving = to;
-      ExpectHolds(moving, to);
-
-      TFigureText moveAssigned(to);
-      moveAssigned = std::move(moved);
-      ExpectHolds(moveAssigned, from);
-      ExpectHolds(moved, "");
-
-      TFigureText first(from), second(to);
-      first.Swap(second);
-      ExpectHolds(first, to);
-      ExpectHolds(second, from);
-    }
-  }
+  test::CheckCopiesAndMoves<TFigureText>(Samples(), ExpectHolds);
 }
 
 TEST(FigureText, SelfAssignmentKeepsTheText) {
-  for (const std::string& sample : Samples()) {
-    SCOPED_TRACE(sample);
-    TFigureText text(sample);
-    const TFigureText& same = text;
-    text = same;
-    ExpectHolds(text, sample);
-    TFigureText& alias = text;
-    text = std::move(alias);
-    ExpectHolds(text, sample);
-  }
+  test::CheckSelfAssignment<TFigureText>(Samples(), ExpectHolds);
 }
 
 TEST(FigureText, ComparesJoinsAndPrintsLikeAString) {

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "infra/short_text.h"
+#include "support/text_value_checks.h"
 
 namespace kelvano {
 namespace {
@@ -48,56 +48,14 @@ TEST(ShortText, HoldsEveryLength) {
 }
 
 TEST(ShortText, CopiesAndMovesBetweenInlineAndHeap) {
-  for (const std::string& from : Samples()) {
-    for (const std::string& to : Samples()) {
-      SCOPED_TRACE(std::to_string(from.size()) + " onto " + std::to_string(to.size()));
-      const TShortText source(from);
-
-      TShortText copied(source);
-      ExpectHolds(copied, from);
-      ExpectHolds(source, from);
-
-      TShortText assigned(to);
-      assigned = source;
-      ExpectHolds(assigned, from);
-      ExpectHolds(source, from);
-
-      TShortText moving(from);
-      TShortText moved(std::move(moving));
-      ExpectHolds(moved, from);
-      ExpectHolds(moving, "");  // a moved-from text is empty and usable
-      moving = to;
-      ExpectHolds(moving, to);
-
-      TShortText moveAssigned(to);
-      moveAssigned = std::move(moved);
-      ExpectHolds(moveAssigned, from);
-      ExpectHolds(moved, "");
-
-      TShortText first(from), second(to);
-      first.Swap(second);
-      ExpectHolds(first, to);
-      ExpectHolds(second, from);
-
-      TShortText fromText(to);
-      fromText = from;  // from a std::string
-      ExpectHolds(fromText, from);
-      fromText = std::string_view(to);
-      ExpectHolds(fromText, to);
-    }
-  }
+  test::CheckCopiesAndMoves<TShortText>(Samples(), ExpectHolds);
 }
 
 TEST(ShortText, SelfAssignmentKeepsTheText) {
+  test::CheckSelfAssignment<TShortText>(Samples(), ExpectHolds);
   for (const std::string& sample : Samples()) {
     SCOPED_TRACE(sample.size());
     TShortText text(sample);
-    const TShortText& same = text;
-    text = same;
-    ExpectHolds(text, sample);
-    TShortText& alias = text;
-    text = std::move(alias);
-    ExpectHolds(text, sample);
     // From a piece of its own text.
     if (!sample.empty()) {
       text = text.view().substr(1);
