@@ -247,7 +247,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
         [this, &lines]() -> const TStatisticsScanIndex* {
           if (!StatisticsIndex) StatisticsIndex = std::make_unique<TStatisticsScanIndex>(lines);
           return StatisticsIndex.get();
-        });
+        },
+        &FStatisticsLine);
   }
   ObsSolution = NormaliseSolution(ObsSolution);
   if (ObsLat.empty() && ObsLon.empty() && ObsHeight.empty() && !BaseName.empty() &&
@@ -331,8 +332,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   std::string sats = ObsSats;
   if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
 
-  std::string cells;
-  cells.reserve(256);
+  std::string& cells = FPointRowCells;
+  cells.clear();
   if (HtmlMode)
     cells += CellHtml("<a name=\"" + HtmlEscape(name) + "\"></a>" + HtmlEscape(name), 0);
   else
@@ -353,12 +354,11 @@ void TGpsRawReport::HandleGS(const std::string& line) {
         const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(ObsLat), PackedDegrees(ObsLon),
                                                  StrToFloatLenient(ObsHeight));
         if (increments)
-          cells +=
-              IncrementsValues(static_cast<double>(c.X) - BaseX, static_cast<double>(c.Y) - BaseY,
-                               static_cast<double>(c.Z) - BaseZ);
+          AppendIncrementsValues(cells, static_cast<double>(c.X) - BaseX,
+                                 static_cast<double>(c.Y) - BaseY, static_cast<double>(c.Z) - BaseZ);
         else
-          cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
-                                    static_cast<double>(c.Z));
+          AppendGeocentricValues(cells, static_cast<double>(c.X), static_cast<double>(c.Y),
+                                 static_cast<double>(c.Z));
       }
     }
   }

@@ -229,8 +229,10 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
                                std::string_view height) const;
   std::string GeocentricHeader() const;
   std::string GeocentricValues(double X, double Y, double Z) const;
+  void AppendGeocentricValues(std::string& row, double X, double Y, double Z) const;
   std::string IncrementsHeader() const;
   std::string IncrementsValues(double dX, double dY, double dZ) const;
+  void AppendIncrementsValues(std::string& row, double dX, double dY, double dZ) const;
   std::string PrecisionHeader() const;
   std::string QualityHeader() const;
 
@@ -361,6 +363,11 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string ObservationHeader() const;
   // Catalog points from DE and SP records.
   void AddCatalogPoint(const std::string& line);
+
+  // The cells of the point row being built, and a statistics line written anew; their room
+  // is kept from one point to the next.
+  std::string FPointRowCells;
+  std::string FStatisticsLine;
 };
 
 // Raised out of a report run that its caller cancelled.

@@ -546,9 +546,11 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
 
 void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
-                         const std::function<const TStatisticsScanIndex*()>& indexOnDemand) {
+                         const std::function<const TStatisticsScanIndex*()>& indexOnDemand,
+                         std::string* scratch) {
   const TStatisticsScanIndex* index = nullptr;
-  std::string buffer;
+  std::string ownBuffer;
+  std::string& buffer = scratch ? *scratch : ownBuffer;
   for (std::size_t i = pointLine + 1; i < lines.size(); ++i) {
     // Most scans stop within a few lines; a long one steps over what cannot matter.
     if (i > pointLine + kScanLinesBeforeIndex) {

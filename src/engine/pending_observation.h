@@ -95,10 +95,12 @@ inline constexpr std::size_t kScanLinesBeforeIndex = 32;
 void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
                          const TStatisticsScanIndex* index = nullptr);
-// The same with the index made only when a scan first needs it.
+// The same with the index made only when a scan first needs it; `scratch`, when given, is
+// the room for lines written anew, kept by the caller from one scan to the next.
 void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendingObservation& obs,
                          const std::function<void(const std::string& date)>& onDate,
-                         const std::function<const TStatisticsScanIndex*()>& indexOnDemand);
+                         const std::function<const TStatisticsScanIndex*()>& indexOnDemand,
+                         std::string* scratch = nullptr);
 
 // Statistics and tolerance comments of FieldGenius, SurvX and QuickGNSS files.
 void ReadStatisticsComment(std::string_view line, TPendingObservation& obs);

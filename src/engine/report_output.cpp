@@ -177,8 +177,12 @@ std::string TGpsRawReport::GeocentricHeader() const {
 
 std::string TGpsRawReport::GeocentricValues(double X, double Y, double Z) const {
   std::string cells;
-  for (double value : {X, Y, Z}) AppendCell(cells, FormatFixed(PrecXY, value), PrecXY + 10);
+  AppendGeocentricValues(cells, X, Y, Z);
   return cells;
+}
+
+void TGpsRawReport::AppendGeocentricValues(std::string& row, double X, double Y, double Z) const {
+  for (double value : {X, Y, Z}) AppendCell(row, FormatFixed(PrecXY, value), PrecXY + 10);
 }
 
 std::string TGpsRawReport::IncrementsHeader() const {
@@ -187,8 +191,13 @@ std::string TGpsRawReport::IncrementsHeader() const {
 
 std::string TGpsRawReport::IncrementsValues(double dX, double dY, double dZ) const {
   std::string cells;
-  for (double value : {dX, dY, dZ}) AppendCell(cells, FormatFixed(PrecXY, value), PrecXY + 8);
+  AppendIncrementsValues(cells, dX, dY, dZ);
   return cells;
+}
+
+void TGpsRawReport::AppendIncrementsValues(std::string& row, double dX, double dY,
+                                           double dZ) const {
+  for (double value : {dX, dY, dZ}) AppendCell(row, FormatFixed(PrecXY, value), PrecXY + 8);
 }
 
 std::string TGpsRawReport::PrecisionHeader() const {
