@@ -18,9 +18,7 @@ TDateTime Writable(TDateTime t) {
   return t;
 }
 
-std::string Dms(double degrees) {
-  return FormatDms(std::isfinite(degrees) ? degrees : 0.0);
-}
+TDmsText Dms(double degrees) { return DmsText(std::isfinite(degrees) ? degrees : 0.0); }
 
 void AppendRawLines(std::string_view raw, TTextLines& lines) {
   // Lines are separated by CR LF; a lone CR or LF is accepted as well.
@@ -86,8 +84,8 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
       if (PMeasPoint base = data.GetMPointByNrAndType(lastBase, kMeasBase)) {
         if (base->time == 0) base->time = p.time;
         lines.Append({"RG,BT", Rw5TimeText(base->time)});
-        lines.Append({"BP,PN", lastBase, ",LA", Dms(base->lat), ",LN", Dms(base->lon), ",HT",
-                      FormatFixed(3, base->eh), ",SG0"});
+        lines.Append({"BP,PN", lastBase, ",LA", Dms(base->lat).view(), ",LN",
+                      Dms(base->lon).view(), ",HT", FormatFixed(3, base->eh), ",SG0"});
       }
     }
 
@@ -105,9 +103,10 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
     }
 
     const int solution = UpperAscii(p.fixName.str()).find("FIX") != std::string::npos ? 10 : 0;
-    lines.Append({"EP,TM", Rw5TimeText(p.time), ",LA", Dms(p.lat), ",LN", Dms(p.lon), ",HT",
-                  FormatFixed(3, p.eh), ",RH", FormatFixed(6, p.mp), ",RV", FormatFixed(6, p.mh),
-                  ",DH", ",DV", ",GM", std::to_string(solution), ",CL1"});
+    lines.Append({"EP,TM", Rw5TimeText(p.time), ",LA", Dms(p.lat).view(), ",LN",
+                  Dms(p.lon).view(), ",HT", FormatFixed(3, p.eh), ",RH", FormatFixed(6, p.mp),
+                  ",RV", FormatFixed(6, p.mh), ",DH", ",DV", ",GM", std::to_string(solution),
+                  ",CL1"});
     lines.Append({"GQ,DCROVER,SV", std::to_string(p.SAT), ",PD", FormatFixed(6, p.PDOP), ",NE",
                   std::to_string(p.EP)});
     lines.Append({"GS,PN", p.name, ",N ", FormatFixed(3, p.x), ",E ", FormatFixed(3, p.y), ",EL",

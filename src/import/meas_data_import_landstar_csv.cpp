@@ -249,7 +249,7 @@ class LandstarCsvReader {
     data_.JBDT = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       // An empty line (often one or more at the end of the file) holds no point.
-      if (Trim(lines[i]).empty()) continue;
+      if (TrimView(lines[i]).empty()) continue;
       ReadPointLine(lines[i], i + 1);
     }
     data_.CSNM = systemName_;

@@ -2,6 +2,7 @@
 
 #include "infra/text_utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -91,9 +92,17 @@ double ParseDms(std::string_view text) {
   return negative ? -degrees : degrees;
 }
 
-std::string FormatDms(double degrees) {
-  if (std::isnan(degrees)) return "nan";
-  if (std::isinf(degrees)) return degrees < 0 ? "-inf" : "inf";
+std::string FormatDms(double degrees) { return std::string(DmsText(degrees).view()); }
+
+TDmsText DmsText(double degrees) {
+  TDmsText out;
+  const auto put = [&out](std::string_view text) {
+    text.copy(out.text, text.size());
+    out.size = text.size();
+    return out;
+  };
+  if (std::isnan(degrees)) return put("nan");
+  if (std::isinf(degrees)) return put(degrees < 0 ? "-inf" : "inf");
   // Whole units of 1e-9 arc-second, rounded once, so that a carry from 59.9999999995" shows
   // as the next minute (and 60' as the next degree), never as "60". Kept in long double
   // (exact integers up to 1.8e19, i.e. five million degrees) so that no value overflows.
@@ -118,19 +127,18 @@ std::string FormatDms(double degrees) {
     seconds = static_cast<unsigned long long>(std::fmod(allSeconds, 60.0L));
     minutes = static_cast<unsigned long long>(std::fmod(std::floor(allSeconds / 60.0L), 60.0L));
     if (wholePart >= 9.2e18L) {
-      char buffer[96];
-      std::snprintf(buffer, sizeof buffer, "%s%.0Lf.%02d%02d%09lld", degrees < 0 ? "-" : "",
-                    wholePart, static_cast<int>(minutes), static_cast<int>(seconds),
-                    static_cast<long long>(fraction));
-      return buffer;
+      const int n = std::snprintf(out.text, sizeof out.text, "%s%.0Lf.%02d%02d%09lld",
+                                  degrees < 0 ? "-" : "", wholePart, static_cast<int>(minutes),
+                                  static_cast<int>(seconds), static_cast<long long>(fraction));
+      out.size = static_cast<std::size_t>(std::min<int>(n, sizeof out.text - 1));
+      return out;
     }
     whole = static_cast<unsigned long long>(wholePart);
   }
   // "-DDD.MMSSfffffffff" from whole numbers, without a printf.
-  char buffer[48];
-  char* at = buffer;
+  char* at = out.text;
   if (degrees < 0) *at++ = '-';
-  at = std::to_chars(at, buffer + sizeof buffer, whole).ptr;
+  at = std::to_chars(at, out.text + sizeof out.text, whole).ptr;
   *at++ = '.';
   const auto putDigits = [&at](unsigned long long value, int count) {
     for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
@@ -139,7 +147,8 @@ std::string FormatDms(double degrees) {
   putDigits(minutes, 2);
   putDigits(seconds, 2);
   putDigits(fraction, 9);
-  return std::string(buffer, at);
+  out.size = static_cast<std::size_t>(at - out.text);
+  return out;
 }
 
 }  // namespace kelvano

@@ -4,6 +4,7 @@
 // fraction, i.e. to 1e-9 arc-seconds.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,13 @@ double ParseDms(std::string_view text);
 
 // The packed text of an angle in decimal degrees, e.g. 21.5 -> "21.3000000000000".
 std::string FormatDms(double degrees);
+
+// The same text held in the value, for writers that copy it on at once.
+struct TDmsText {
+  char text[96];  // the text of an absurdly large angle is cut at 95 characters
+  std::size_t size = 0;
+  std::string_view view() const { return {text, size}; }
+};
+TDmsText DmsText(double degrees);
 
 }  // namespace kelvano
