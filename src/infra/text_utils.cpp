@@ -77,15 +77,17 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
   const char* const digitsStart = at;
   const char* point = nullptr;
   std::uint64_t mantissa = 0;  // wraps only for more digits than are accepted below
-  for (; at != end; ++at) {
-    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
-    if (digit < 10) {
+  const auto readDigits = [&at, end, &mantissa] {
+    for (unsigned digit; at != end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10;
+         ++at)
       mantissa = mantissa * 10 + digit;
-    } else if (*at == '.' && !point) {
-      point = at;
-    } else {
-      return false;
-    }
+  };
+  readDigits();
+  if (at != end) {
+    if (*at != '.') return false;
+    point = at++;
+    readDigits();
+    if (at != end) return false;
   }
   const std::ptrdiff_t digitCount = (end - digitsStart) - (point ? 1 : 0);
   if (digitCount == 0 || digitCount > 15) return false;
