@@ -15,15 +15,29 @@ namespace {
 
 // The first blank-separated word of a text, as GetField(text, 0, 1) finds it: read in place when the text up to its
 // end is plain ASCII without quotes.
+// What a byte is to FirstWord: part of a word, a separator, or a byte only GetField reads.
+enum class TWordByte : unsigned char { Word, Separator, Special };
+constexpr std::array<TWordByte, 256> kWordBytes = [] {
+  std::array<TWordByte, 256> kinds{};
+  for (std::size_t c = 0; c <= 30; ++c) kinds[c] = TWordByte::Separator;
+  kinds['|'] = kinds[' '] = TWordByte::Separator;
+  kinds['"'] = TWordByte::Special;
+  for (std::size_t c = 0x80; c < kinds.size(); ++c) kinds[c] = TWordByte::Special;
+  return kinds;
+}();
+
 std::string FirstWord(std::string_view text) {
-  const auto separator = [](unsigned char c) { return c <= 30 || c == '|' || c == ' '; };
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c >= 0x80) return GetField(text, 0, 1);
-    if (!separator(c)) continue;
-    if (i > start) return std::string(text.substr(start, i - start));
-    start = i + 1;
+    switch (kWordBytes[static_cast<unsigned char>(text[i])]) {
+      case TWordByte::Word:
+        continue;
+      case TWordByte::Special:
+        return GetField(text, 0, 1);
+      case TWordByte::Separator:
+        if (i > start) return std::string(text.substr(start, i - start));
+        start = i + 1;
+    }
   }
   return std::string(text.substr(start));
 }
