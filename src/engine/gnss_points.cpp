@@ -355,7 +355,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
                                                  StrToFloatLenient(ObsHeight));
         if (increments)
           AppendIncrementsValues(cells, static_cast<double>(c.X) - BaseX,
-                                 static_cast<double>(c.Y) - BaseY, static_cast<double>(c.Z) - BaseZ);
+                                 static_cast<double>(c.Y) - BaseY,
+                                 static_cast<double>(c.Z) - BaseZ);
         else
           AppendGeocentricValues(cells, static_cast<double>(c.X), static_cast<double>(c.Y),
                                  static_cast<double>(c.Z));

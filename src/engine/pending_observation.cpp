@@ -13,8 +13,6 @@ namespace kelvano {
 
 namespace {
 
-// The first blank-separated word of a text, as GetField(text, 0, 1) finds it: read in place when the text up to its
-// end is plain ASCII without quotes.
 // What a byte is to FirstWord: part of a word, a separator, or a byte only GetField reads.
 enum class TWordByte : unsigned char { Word, Separator, Special };
 constexpr std::array<TWordByte, 256> kWordBytes = [] {
@@ -26,6 +24,8 @@ constexpr std::array<TWordByte, 256> kWordBytes = [] {
   return kinds;
 }();
 
+// The first blank-separated word of a text, as GetField(text, 0, 1) finds it: read in place
+// when the text up to its end is plain ASCII without quotes.
 std::string FirstWord(std::string_view text) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -28,7 +28,6 @@ int TwoDigits(std::string_view text, std::string_view full, const char* what) {
 // decimal read as a double keeps its whole part (its distance from the next whole number is
 // larger than a rounding), and the fraction of the seconds is the plain decimal "0.sss".
 bool ReadPlainPackedAngle(std::string_view text, double& angle) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
   const auto digit = [](char c) { return static_cast<unsigned>(c) - unsigned{'0'}; };
   const bool negative = !text.empty() && text[0] == '-';
   std::size_t at = negative ? 1 : 0;
@@ -49,7 +48,7 @@ bool ReadPlainPackedAngle(std::string_view text, double& angle) {
       std::uint64_t rest = 0;
       for (const char c : fraction.substr(4)) rest = rest * 10 + digit(c);
       degrees += static_cast<double>(static_cast<std::int64_t>(rest)) /
-                 kPowers[fraction.size() - 4] / 3600.0;
+                 kExactPowersOfTen[fraction.size() - 4] / 3600.0;
     }
   }
   angle = negative ? -degrees : degrees;

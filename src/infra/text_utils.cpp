@@ -68,8 +68,6 @@ std::string ValueAt(std::string_view text, size_t pos, std::string_view sep) {
 // doubles, so one division gives the correctly rounded value, as from_chars does; under
 // another rounding mode both round the exact value the same way.
 bool ParsePlainDecimal(std::string_view text, double& value) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* at = text.data();
   const char* const end = at + text.size();
   const bool negative = at != end && *at == '-';
@@ -78,9 +76,11 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
   const char* point = nullptr;
   std::uint64_t mantissa = 0;  // wraps only for more digits than are accepted below
   const auto readDigits = [&at, end, &mantissa] {
-    for (unsigned digit; at != end && (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) < 10;
-         ++at)
+    for (; at != end; ++at) {
+      const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+      if (digit >= 10) return;
       mantissa = mantissa * 10 + digit;
+    }
   };
   readDigits();
   if (at != end) {
@@ -95,7 +95,7 @@ bool ParsePlainDecimal(std::string_view text, double& value) {
   // Through a signed conversion: some compilers turn an unsigned one into a subtraction,
   // which gives -0 for 0 when rounding downwards.
   const double v =
-      static_cast<double>(static_cast<std::int64_t>(mantissa)) / kPowers[fractionDigits];
+      static_cast<double>(static_cast<std::int64_t>(mantissa)) / kExactPowersOfTen[fractionDigits];
   value = negative ? -v : v;
   return true;
 }
@@ -659,10 +659,7 @@ std::string FormatFixed(int digits, double x) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   if (digits < 0) digits = 0;
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double power = digits <= 22 ? kPowers[digits] : std::pow(10.0, digits);
+  const double power = digits <= 22 ? kExactPowersOfTen[digits] : std::pow(10.0, digits);
   const double scaled = ProductToNearest(x, power);
   // Ties to the even neighbour; floor and the difference are exact in every rounding mode.
   double r = std::floor(scaled);

@@ -58,6 +58,11 @@ SplitResult SplitAt(std::string_view text, std::string_view sub);
 SplitResult SplitAtTopLevel(std::string_view text, std::string_view sub);
 StringList SplitToList(std::string_view text, std::string_view sep, bool topLevelOnly);
 
+// 10^0 to 10^22: the powers of ten a double holds exactly.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
@@ -69,9 +74,9 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
 // Pads to |n| characters (UTF-8 characters, not bytes): blanks after for n > 0, before for n < 0.
 std::string PadText(std::string_view text, int n);
 
-// Removes characters up to and including the blank (control characters too) at both ends.
 // The text without blanks and control characters around it, as a view into it.
 std::string_view TrimView(std::string_view text);
+// Removes characters up to and including the blank (control characters too) at both ends.
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);

@@ -48,7 +48,8 @@ TEST(ParseDms, TheUsualAngleReadsToTheSameBitsAsTheGeneralWay) {
     text += std::to_string(random() % (i % 3 == 0 ? 10 : 400)) + ".";
     text += std::to_string(random() % 6) + std::to_string(random() % 10);  // minutes
     text += std::to_string(random() % 6) + std::to_string(random() % 10);  // seconds
-    for (std::uint64_t n = random() % 13; n > 0; --n) text += static_cast<char>('0' + random() % 10);
+    for (std::uint64_t n = random() % 13; n > 0; --n)
+      text += static_cast<char>('0' + random() % 10);
     texts.push_back(text);
     texts.push_back(text.substr(0, random() % text.size() + 1));
   }
