@@ -56,8 +56,10 @@ std::vector<std::string> BatchInputFiles(const std::vector<std::string>& filesAn
     }
     std::vector<std::string> inFolder;
     for (const fs::directory_entry& entry : fs::directory_iterator(given, ec)) {
+      // Every entry with a supported extension but a folder: one that cannot be read (a link
+      // whose target is gone, a pipe) then fails with its reason, as when named on its own.
       std::error_code typeError;
-      if (entry.is_regular_file(typeError) &&
+      if (!entry.is_directory(typeError) &&
           extensions.count(UpperExtension(entry.path().filename().string())))
         inFolder.push_back(entry.path().string());
     }
@@ -165,6 +167,13 @@ int RunReportBatch(const TReportArgs& args) {
     std::cerr << "kelvano report: no raw files to report\n";
     return 1;
   }
+
+  std::vector<TReadFile> read{{"the template", args.templatePath},
+                              {"the antenna-height table", args.antennaTable},
+                              {"the catalog file", args.catalog},
+                              {"the localisation file", args.locFile}};
+  for (const std::string& input : inputs) read.push_back({"the raw file", input});
+  RefuseSettingsOverInput(read);
 
   // Everything the reports share is read once, before any report starts.
   const TReportOptions options = ReportOptionsFor(args);

@@ -55,8 +55,12 @@ int RunRw5(const std::vector<std::string>& args) {
   }
   TGpsRawReport engine;
   try {
-    RefuseOutputOverInput(output, {{"the raw file", input},
-                                   {"the settings file", GetAppIniFileName()}});
+    std::vector<TReadFile> inputs{{"the raw file", input}};
+    const std::vector<TReadFile> companions = CompanionFilesOf(input);
+    inputs.insert(inputs.end(), companions.begin(), companions.end());
+    RefuseSettingsOverInput(inputs);
+    inputs.push_back({"the settings file", GetAppIniFileName()});
+    RefuseOutputOverInput(output, inputs);
     engine.LoadRawFile(input);
   } catch (const std::exception& e) {
     std::cerr << "kelvano rw5: " << e.what() << "\n";

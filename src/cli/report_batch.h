@@ -13,8 +13,9 @@ namespace kelvano::cli {
 // The extensions of the raw formats' open-dialog patterns, upper case with the dot (".RW5").
 std::set<std::string> SupportedRawExtensions(const TRawFormatTable& formats);
 
-// The files to report: each given file as it is, and the files of each given folder (not its
-// subfolders) with a supported extension, in name order. Throws when a folder cannot be read.
+// The files to report: each given file as it is, and the entries of each given folder (not
+// its subfolders) with a supported extension, in name order, also those that cannot be read
+// (a dangling link): their report fails with the reason. Throws when a folder cannot be read.
 std::vector<std::string> BatchInputFiles(const std::vector<std::string>& filesAndFolders);
 
 // The report's file name: the input's name with ".txt" or ".html" in place of its extension.

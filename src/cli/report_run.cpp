@@ -99,12 +99,16 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
 }
 
 void RefuseOutputOverInputs(const TReportArgs& args) {
-  RefuseOutputOverInput(args.output, {{"the raw file", args.file},
-                                      {"the template", args.templatePath},
-                                      {"the antenna-height table", args.antennaTable},
-                                      {"the catalog file", args.catalog},
-                                      {"the localisation file", args.locFile},
-                                      {"the settings file", GetAppIniFileName()}});
+  std::vector<TReadFile> inputs{{"the raw file", args.file},
+                                {"the template", args.templatePath},
+                                {"the antenna-height table", args.antennaTable},
+                                {"the catalog file", args.catalog},
+                                {"the localisation file", args.locFile}};
+  const std::vector<TReadFile> companions = CompanionFilesOf(args.file);
+  inputs.insert(inputs.end(), companions.begin(), companions.end());
+  RefuseSettingsOverInput(inputs);
+  inputs.push_back({"the settings file", GetAppIniFileName()});
+  RefuseOutputOverInput(args.output, inputs);
 }
 
 TReportOptions ReportOptionsFor(const TReportArgs& args) {

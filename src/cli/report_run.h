@@ -35,8 +35,9 @@ struct TReportArgs {
 std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReportArgs& parsed,
                                    const std::string& command);
 
-// Throws when -o names a file the report is made from (raw file, template, antenna-height
-// table, settings file).
+// Throws when -o names a file the report is made from (raw file and its companion files,
+// template, antenna-height table, catalog, localisation file, settings file), or --settings
+// names one of them.
 void RefuseOutputOverInputs(const TReportArgs& args);
 
 // The options of this report: stored ones, then the command line. Throws with a message.

@@ -66,6 +66,52 @@ TEST_F(HostileInput, AnOutputThatIsAnInputIsRefused) {
   }
 }
 
+// The companion files beside the raw file are inputs too, and so is every file the report is
+// made from for --settings: storing the first-start settings there would rewrite it.
+TEST_F(HostileInput, ACompanionOutputOrASettingsFileThatIsAnInputIsRefused) {
+  const std::string sys = Write("job.sys", "header\n1,2,3,4,5,6,7,8,Y,Y,P1\n");
+  const std::string inf = Write("job.inf", "loc_name_rtk=C:\\Jobs\\site.loc\n");
+  const std::string crd = Write("job.crd", std::string(104, 'c'));
+  const std::string loc = Write("job.loc", "<record id=\"Localization Points\">\n");
+  const std::string named = Write("site.loc", "<record id=\"Localization Points\">\n");
+  const std::string tpl = Write("t.txt", "$REPORT\n");
+  const std::string table = Write("a.txt", "1.8,1,2\n");
+  const struct {
+    std::string command;
+    std::vector<std::string> args;
+    std::string named;  // the input the message names
+  } cases[] = {
+      {"report", {"-o", sys}, sys},
+      {"report", {"-o", inf}, inf},
+      {"report", {"-o", crd}, crd},
+      {"report", {"-o", loc}, loc},
+      {"report", {"-o", named}, named},
+      {"export", {"-o", crd}, crd},
+      {"kml", {"-o", sys}, sys},
+      {"rw5", {"-o", inf}, inf},
+      {"report", {"--settings", job}, job},
+      {"report", {"--settings", tpl, "--template", tpl}, tpl},
+      {"report", {"--settings", table, "--antenna-table", table}, table},
+      {"report", {"--settings", crd}, crd},
+      {"report", {"--batch", "--settings", job, "-o", (dir / "out").string()}, job},
+      {"rw5", {"--settings", job}, job},
+  };
+  for (const auto& c : cases) {
+    const std::string before = ReadWholeFile(c.named);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), job);
+    if (c.command == "export") args.insert(args.begin(), "coords");
+    // --settings given last wins over the fixture's own.
+    std::vector<std::string> full{c.command, "--settings", settings};
+    full.insert(full.end(), args.begin(), args.end());
+    const test::CliResult r = RunCli(full);
+    EXPECT_EQ(r.exitCode, 1) << c.command << " " << c.args.front() << " " << c.named << ": "
+                             << r.err;
+    EXPECT_NE(r.err.find("\"" + c.named + "\""), std::string::npos) << r.err;
+    EXPECT_EQ(ReadWholeFile(c.named), before) << c.command << " " << c.named;
+  }
+}
+
 TEST_F(HostileInput, OutputsThatAreNoFileGiveAClearMessage) {
   fs::create_directory(dir / "folder");
   const struct {

@@ -92,6 +92,25 @@ TEST_F(ReportBatch, FilesGivenOneByOneAndAMissingOne) {
   EXPECT_TRUE(fs::exists(out / "landstar_en.txt"));
 }
 
+// A file of the folder with a supported extension that cannot be read (a link whose target
+// is gone) fails with its reason, as a file named on the command line does; a link to a
+// folder is no file.
+TEST_F(ReportBatch, AFileOfTheFolderThatCannotBeReadIsNamedAndCounted) {
+  fs::copy_file(kTestData / "data/report/job.rw5", in / "job.rw5");
+  fs::create_symlink(dir / "gone.rw5", in / "dangling.rw5");
+  fs::create_directories(dir / "folder");
+  fs::create_directory_symlink(dir / "folder", in / "linked.rw5");
+  const fs::path out = dir / "out";
+  const test::CliResult r = Report({"--batch", in.string(), "-o", out.string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("dangling.rw5"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not found"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("linked.rw5"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("1 reported, 1 failed"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(out / "job.txt"));
+  EXPECT_FALSE(fs::exists(out / "dangling.txt"));
+}
+
 TEST_F(ReportBatch, AllReportedExitsZero) {
   CopyFixtures();
   fs::remove(in / "broken.jxl");
