@@ -56,6 +56,8 @@ TCloudExchange::TCloudExchange(TCloudSettings settings, std::function<int()> ran
 
 std::string TCloudExchange::Post(const std::string& script, const std::string& body) {
   THttpOptions options;
+  // The largest answer is a shared raw file: no more than a raw file may hold is read.
+  options.maxAnswerBytes = kMaxCloudAnswerBytes;
   options.userAgent = "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0";
   options.headers.push_back(std::string("Content-Type: multipart/form-data; boundary=") +
                             kCloudBoundary);

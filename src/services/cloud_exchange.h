@@ -3,10 +3,12 @@
 // the scripts "info.php", "download.php" and "upload.php" below the base address.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "import/text_import_support.h"
 #include "services/reported_point.h"
 
 namespace kelvano {
@@ -19,6 +21,10 @@ inline constexpr const char* kCloudApplicationName = "kelvano1";
 inline constexpr const char* kSharedReportRawName = "!!!_shared_report_raw";
 inline constexpr const char* kSharedPointsName = "!!!_shared_points_txt";
 inline constexpr const char* kCloudErrorPrefix = "!!!%%%";
+// The most bytes an answer of the service may have: a shared raw file as large as one the
+// program reads (an answer beyond is an error and is not read on).
+inline constexpr std::size_t kMaxCloudAnswerBytes =
+    static_cast<std::size_t>(kMaxTextImportFileBytes);
 
 struct TCloudSettings {
   std::string baseUrl;     // ends with "/"

@@ -27,13 +27,29 @@ struct CurlListDeleter {
 using CurlHandle = std::unique_ptr<CURL, CurlHandleDeleter>;
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 
-size_t AppendToString(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
-}
+// Where an answer's bytes go, and how many it may have.
+struct TAnswerSink {
+  std::string* text = nullptr;  // the answer in memory, or
+  std::FILE* file = nullptr;    // in a file
+  std::size_t limit = 0;        // 0: no limit
+  std::size_t received = 0;
+  bool tooLarge = false;
+};
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(target)) * size;
+// Returning less than it was given makes libcurl stop reading with a write error.
+size_t TakeAnswerBytes(char* data, size_t size, size_t count, void* target) {
+  TAnswerSink& sink = *static_cast<TAnswerSink*>(target);
+  const size_t bytes = size * count;
+  if (sink.limit != 0 && bytes > sink.limit - sink.received) {
+    sink.tooLarge = true;
+    return 0;
+  }
+  sink.received += bytes;
+  if (sink.text) {
+    sink.text->append(data, bytes);
+    return bytes;
+  }
+  return std::fwrite(data, 1, bytes, sink.file);
 }
 
 // One request: the safe transport settings shared by every call.
@@ -55,8 +71,15 @@ class TCurlRequest {
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, options.totalTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
+    FSink.limit = options.maxAnswerBytes;
+    // An announced length beyond the limit is refused before anything is read.
+    if (options.maxAnswerBytes != 0)
+      curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(options.maxAnswerBytes));
     curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     curl_slist* headers = nullptr;
@@ -74,10 +97,22 @@ class TCurlRequest {
 
   CURL* Handle() { return FHandle.get(); }
 
-  // Runs the request; throws on a transport failure or an error status.
+  // The answer's bytes go into `text`, or into `file`.
+  void AnswerInto(std::string* text, std::FILE* file) {
+    FSink.text = text;
+    FSink.file = file;
+    curl_easy_setopt(FHandle.get(), CURLOPT_WRITEFUNCTION, TakeAnswerBytes);
+    curl_easy_setopt(FHandle.get(), CURLOPT_WRITEDATA, &FSink);
+  }
+
+  // Runs the request; throws on a transport failure, an answer beyond the size limit or an
+  // error status.
   THttpResponse Perform() {
     FErrorText[0] = '\0';
     const CURLcode code = curl_easy_perform(FHandle.get());
+    if (FSink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+      throw THttpError(FUrl + ": the answer is larger than " + std::to_string(FSink.limit) +
+                       " bytes; it was not read");
     if (code != CURLE_OK) {
       const std::string detail = FErrorText[0] ? FErrorText : curl_easy_strerror(code);
       throw THttpError(FUrl + ": " + detail);
@@ -97,13 +132,13 @@ class TCurlRequest {
   std::string FUrl;
   CurlHandle FHandle;
   CurlList FHeaders;
+  TAnswerSink FSink;
   char FErrorText[CURL_ERROR_SIZE] = {};
 };
 
 THttpResponse PerformIntoString(TCurlRequest& request) {
   std::string body;
-  curl_easy_setopt(request.Handle(), CURLOPT_WRITEFUNCTION, AppendToString);
-  curl_easy_setopt(request.Handle(), CURLOPT_WRITEDATA, &body);
+  request.AnswerInto(&body, nullptr);
   THttpResponse response = request.Perform();
   response.body = std::move(body);
   return response;
@@ -174,16 +209,16 @@ void HttpGetToFile(const std::string& url, const std::string& destination,
   TCurlRequest request(url, options);
   TPartFile part(destination);
   curl_easy_setopt(request.Handle(), CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(request.Handle(), CURLOPT_WRITEFUNCTION, WriteToFile);
-  curl_easy_setopt(request.Handle(), CURLOPT_WRITEDATA, part.File());
+  request.AnswerInto(nullptr, part.File());
   request.Perform();
   if (!part.Close()) throw THttpError(destination + ": cannot write the downloaded file");
   part.KeepAs(destination);
 }
 
-bool DownloadFile(const std::string& url, const std::string& destination) {
+bool DownloadFile(const std::string& url, const std::string& destination,
+                  const THttpOptions& options) {
   try {
-    HttpGetToFile(url, destination);
+    HttpGetToFile(url, destination, options);
     return true;
   } catch (...) {
     return false;

@@ -1,8 +1,11 @@
 // HTTP and HTTPS requests (libcurl). Every request verifies the server's certificate, uses
-// TLS 1.2 or newer, gives up after its timeouts and follows redirects only to http and https
+// TLS 1.2 or newer, gives up after its timeouts (also on a server that falls silent), stops
+// reading an answer beyond its size limit and follows redirects only to http and https
 // addresses. Any thread may make requests; each call uses its own connection.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,8 +13,13 @@
 namespace kelvano {
 
 struct THttpOptions {
-  long connectTimeoutSeconds = 15;
-  long totalTimeoutSeconds = 120;
+  std::chrono::milliseconds connectTimeout{15000};
+  std::chrono::milliseconds totalTimeout{120000};
+  // A server that accepts and then sends less than one byte a second for this long (silent)
+  // ends the request.
+  std::chrono::seconds lowSpeedTime{20};
+  // The most bytes an answer may have; reading stops beyond and the request fails. 0: no limit.
+  std::size_t maxAnswerBytes = 0;
   std::string userAgent = "Kelvano";
   std::vector<std::string> headers;  // "Name: value"
   std::string caFile;  // certificates to trust instead of the system's, in PEM; empty: the system's
@@ -39,6 +47,7 @@ void HttpGetToFile(const std::string& url, const std::string& destination,
                    const THttpOptions& options = {});
 
 // Downloads `url` to `destination` (as HttpGetToFile). Never throws: false on any failure.
-bool DownloadFile(const std::string& url, const std::string& destination);
+bool DownloadFile(const std::string& url, const std::string& destination,
+                  const THttpOptions& options = {});
 
 }  // namespace kelvano

@@ -1,5 +1,6 @@
 #include "services/update_checker.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -29,12 +30,52 @@ bool IsWebAddress(const std::string& text) {
   return StartsWith(lower, "http://") || StartsWith(lower, "https://");
 }
 
+// The length of the UTF-8 sequence starting at `at` when it is a printable character (a
+// C1 control, U+0080 to U+009F, is not); 0 otherwise.
+std::size_t PrintableSequenceLength(const std::string& text, std::size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (lead >= 0x20 && lead < 0x7F) return 1;
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  if (lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) return 0;
+  const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+    return 0;  // overlong forms, surrogates, beyond U+10FFFF
+  return length;
+}
+
 int RandomDays() {
   thread_local std::mt19937 generator{std::random_device{}()};
   return std::uniform_int_distribution<int>(0, 2)(generator);
 }
 
 }  // namespace
+
+std::string PrintableServerText(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == '\t') {
+      shown += ' ';
+      ++at;
+      continue;
+    }
+    const std::size_t length = PrintableSequenceLength(text, at);
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    shown.append(text, at, length);
+    at += length;
+  }
+  return shown;
+}
 
 std::string ReadUpdateBaseUrl() {
   std::string base = ReadAppString(kUpdatesSection, kUpdateBaseUrlKey, kDefaultUpdateBaseUrl);
@@ -67,10 +108,22 @@ void TUpdatesChecker::Prepare() {
 }
 
 bool TUpdatesChecker::DownloadInformationFile() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline =
+      Clock::now() + (InBackgroundMode ? BackgroundTimeLimit : TimeLimit);
+  THttpOptions options;
+  options.maxAnswerBytes = kMaxUpdateInfoBytes;
   while (!URLs.empty()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    options.totalTimeout = left;
+    options.connectTimeout = left;
+    options.lowSpeedTime =
+        std::max(std::chrono::seconds(1), std::chrono::duration_cast<std::chrono::seconds>(left));
     const std::string url = URLs.front();
     URLs.erase(URLs.begin());
-    if (DownloadFile(url, UpdateInfoFilePath)) return true;
+    if (DownloadFile(url, UpdateInfoFilePath, options)) return true;
   }
   return false;
 }
@@ -94,6 +147,7 @@ void TUpdatesChecker::CheckForUpdates() {
     return;
   }
   lines.resize(std::max<size_t>(lines.size(), 3));
+  for (std::string& line : lines) line = PrintableServerText(line);
   const std::string versionText = lines[0];
   const double version = StrToFloatLenient(versionText);
   if (version == kProgramVersionNumber) {

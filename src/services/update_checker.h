@@ -1,8 +1,11 @@
 // The update check: downloads the maker's small update-information file and tells the user
 // whether a newer version is published. The file holds three lines: the version number, the
-// address of the version's page and an optional description ("#13" breaks its lines).
+// address of the version's page and an optional description ("#13" breaks its lines). The
+// download is bounded in time and size, and only printable text of it is shown.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "infra/date_time.h"
@@ -17,6 +20,12 @@ inline constexpr const char* kUpdateBaseUrlKey = "UpdateBaseUrl";
 inline constexpr const char* kDefaultUpdateBaseUrl = "https://update.ardentis.example/";
 inline constexpr const char* kUpdateApplicationName = "kelvano1";
 inline constexpr double kProgramVersionNumber = 2022;
+// The information file is three short lines: a longer answer is not read.
+inline constexpr std::size_t kMaxUpdateInfoBytes = 64 * 1024;
+
+// A text of the update server as it may be shown: control characters (escape sequences of a
+// terminal, NUL, C1 controls) and malformed UTF-8 are dropped, a tab becomes a blank.
+std::string PrintableServerText(const std::string& text);
 
 // The base address of the settings ("http://" put in front when it does not begin with
 // "htt"; "/" added when missing).
@@ -43,6 +52,10 @@ class TUpdatesChecker {
   bool InBackgroundMode = false;
   TDateTime RecentCheckAge = 0;
   double IgnoredVersion = 0;
+  // All candidates together may take this long (a server that accepts and never answers);
+  // the background check, run when the program closes, gets the shorter limit.
+  std::chrono::milliseconds TimeLimit{15000};
+  std::chrono::milliseconds BackgroundTimeLimit{5000};
 
  private:
   void Prepare();

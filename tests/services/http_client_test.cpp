@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "infra/network_state.h"
@@ -66,6 +67,55 @@ TEST_F(DownloadFileTest, NoServerGivesFalseWithoutThrowing) {
   EXPECT_FALSE(DownloadFile("http://127.0.0.1:1/nothing", destination));
   EXPECT_FALSE(DownloadFile("not an address", destination));
   EXPECT_FALSE(std::filesystem::exists(destination));
+}
+
+// A server that accepts and never answers ends the request after the low-speed time, long
+// before the total timeout.
+TEST_F(DownloadFileTest, ASilentServerEndsTheRequestAfterTheLowSpeedTime) {
+  test::SilentHttpServer server;
+  THttpOptions options;
+  options.lowSpeedTime = std::chrono::seconds(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(HttpGet(server.BaseUrl() + "x", options), THttpError);
+  EXPECT_FALSE(DownloadFile(server.BaseUrl() + "x", (dir / "x").string(), options));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+// An answer beyond the size limit is an error, announced by its length or not, and nothing of
+// it is kept.
+TEST_F(DownloadFileTest, AnAnswerBeyondTheSizeLimitIsNotRead) {
+  const std::string body(100 * 1024, 'x');
+  const struct {
+    const char* name;
+    std::string answer;
+  } cases[] = {
+      {"with its length", HttpAnswer(body)},
+      {"without a length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body},
+      {"a length announced only",
+       "HTTP/1.1 200 OK\r\nContent-Length: 300000000\r\nConnection: close\r\n\r\nxx"},
+  };
+  THttpOptions options;
+  options.maxAnswerBytes = 64 * 1024;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInHttpServer server([&](const TRecordedRequest&) { return c.answer; });
+    try {
+      HttpGet(server.BaseUrl() + "big", options);
+      ADD_FAILURE() << "no error";
+    } catch (const THttpError& e) {
+      EXPECT_NE(std::string(e.what()).find("larger than 65536 bytes"), std::string::npos)
+          << e.what();
+    }
+    const std::string destination = (dir / "big").string();
+    EXPECT_FALSE(DownloadFile(server.BaseUrl() + "big", destination, options));
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+  }
+  // At the limit it is read whole.
+  StandInHttpServer server([&](const TRecordedRequest&) {
+    return HttpAnswer(std::string(64 * 1024, 'y'));
+  });
+  EXPECT_EQ(HttpGet(server.BaseUrl() + "fits", options).body.size(), 64u * 1024);
 }
 
 TEST(HttpPostTest, AnErrorStatusThrowsNamingTheAddress) {

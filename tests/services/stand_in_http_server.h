@@ -158,4 +158,34 @@ class StandInHttpServer {
   std::thread FThread;
 };
 
+// A server on 127.0.0.1 that takes every connection and never says a word: the system
+// completes the connections in its queue, nobody reads or answers them.
+class SilentHttpServer {
+ public:
+  SilentHttpServer() {
+    FListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (FListener < 0) throw std::runtime_error("silent server: no socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(FListener, 16) != 0 ||
+        ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ::close(FListener);
+      throw std::runtime_error("silent server: cannot listen");
+    }
+    FPort = ntohs(address.sin_port);
+  }
+  ~SilentHttpServer() { ::close(FListener); }
+  SilentHttpServer(const SilentHttpServer&) = delete;
+  SilentHttpServer& operator=(const SilentHttpServer&) = delete;
+
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/"; }
+
+ private:
+  int FListener = -1;
+  int FPort = 0;
+};
+
 }  // namespace kelvano::test
