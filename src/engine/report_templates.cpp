@@ -1,5 +1,6 @@
 #include "engine/report_templates.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -160,35 +161,47 @@ StringList ReadOldTemplateStore() {
   return lines;
 }
 
+namespace {
+
+// The first start with these settings, stored as one write under the settings file's lock:
+// template number 1, a template kept by an older version as template 1 and, under the Polish
+// interface, the built-in templates after it. When another process did it first (the file is
+// read afresh under the lock) nothing is written. Returns the template number stored now.
+int StoreFirstStartSettings(const std::string& languageName) {
+  TIniFileUpdate update(GetAppIniFileName());
+  // The file's reads see what the update began with: nobody else writes it meanwhile.
+  const int stored = std::clamp(
+      TIniFile(GetAppIniFileName()).ReadInteger("TSpinEdit", "EditReportTemplate", 0), 0, 100);
+  if (stored != 0) return stored;
+  update.WriteProfileString("TSpinEdit", "EditReportTemplate", "1");
+  int firstFree = 1;
+  const StringList olderTemplate = ReadOldTemplateStore();
+  if (!olderTemplate.empty()) {
+    update.Ini().WriteString(kReportTemplatesSection, "1",
+                             EncodeTemplateText(TemplateLinesToText(olderTemplate)));
+    firstFree = 2;
+  }
+  if (languageName == kPolishLanguageName) {
+    for (size_t i = 0; i < BuiltInReportTemplates().size(); ++i)
+      update.Ini().WriteString(kReportTemplatesSection,
+                               std::to_string(firstFree + static_cast<int>(i)),
+                               BuiltInReportTemplates()[i]);
+  }
+  update.Commit();
+  return 1;
+}
+
+}  // namespace
+
 void LoadConfig(TReportOptions& options, const std::string& languageName) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(GetAppIniFileName(), ec);
   AppIniHold hold;
   if (exists) LoadReportOptions(options);
-
-  if (options.EditReportTemplate == 0) {
-    // First start with these settings: template 1 is current from now on.
-    options.EditReportTemplate = 1;
-    LoadTemplate(options, 1);
-    WriteAppInteger("TSpinEdit", "EditReportTemplate", 1);
-
-    // A template kept by an older version becomes template 1.
-    options.MemoReportTemplate = ReadOldTemplateStore();
-    hold.Release();
-    int firstFree = 1;
-    if (!options.MemoReportTemplate.empty()) {
-      SaveTemplate(options);
-      firstFree = 2;
-    }
-    if (languageName == kPolishLanguageName) {
-      TIniFile32 ini(GetAppIniFileName());
-      for (size_t i = 0; i < BuiltInReportTemplates().size(); ++i) {
-        ini.WriteString(kReportTemplatesSection, std::to_string(firstFree + static_cast<int>(i)),
-                        BuiltInReportTemplates()[i]);
-      }
-    }
-  }
   hold.Release();
+  // First start with these settings: template 1 is current from now on.
+  if (options.EditReportTemplate == 0)
+    options.EditReportTemplate = StoreFirstStartSettings(languageName);
 
   // From here on the number is 1..100.
   if (options.EditReportTemplate < 1) options.EditReportTemplate = 1;

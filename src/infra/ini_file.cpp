@@ -2,7 +2,10 @@
 
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+
+#include "infra/file_lock.h"
 
 namespace kelvano {
 
@@ -177,14 +180,27 @@ bool TryParseIniInteger(const std::string& text, int& value) {
 
 // ---- TIniFile32 ---------------------------------------------------------------------------
 
-TIniFile32::TIniFile32(const std::string& fileName) : FFileName(fileName) {
-  LoadedFile f = LoadIni(fileName);
+TIniFile32::TIniFile32(const std::string& fileName) : FFileName(fileName) { Reload(); }
+
+void TIniFile32::Reload() {
+  LoadedFile f = LoadIni(FFileName);
   FFileBuffer = std::move(f.lines);
   FEncoding = f.encoding;
   FUnreadable = f.unreadable;
 }
 
+void TIniFile32::BeginWrite(std::optional<TFileLock>& lock) {
+  if (FDeferred) return;
+  // What other writers stored since the file was loaded stays.
+  lock.emplace(FFileName);
+  Reload();
+}
+
 void TIniFile32::Save() {
+  if (FDeferred) {
+    FChanged = true;
+    return;
+  }
   LoadedFile f;
   f.lines = FFileBuffer;
   f.encoding = FEncoding;
@@ -241,6 +257,8 @@ void TIniFile32::ReadSectionValues(const std::string& section, StringList& strin
 
 void TIniFile32::WriteString(const std::string& section, const std::string& ident,
                              const std::string& value) {
+  std::optional<TFileLock> lock;
+  BeginWrite(lock);
   const std::string line = OneLine(ident) + "=" + OneLine(value);
   int header = FindSectionExact(FFileBuffer, section);
   if (header < 0) {
@@ -273,6 +291,8 @@ void TIniFile32::WriteBool(const std::string& section, const std::string& ident,
 }
 
 void TIniFile32::DeleteKey(const std::string& section, const std::string& ident) {
+  std::optional<TFileLock> lock;
+  BeginWrite(lock);
   int i = FindKey(FFileBuffer, FindSectionExact(FFileBuffer, section), ident, true);
   if (i < 0) return;
   FFileBuffer.erase(FFileBuffer.begin() + i);
@@ -280,6 +300,8 @@ void TIniFile32::DeleteKey(const std::string& section, const std::string& ident)
 }
 
 void TIniFile32::EraseSection(const std::string& section) {
+  std::optional<TFileLock> lock;
+  BeginWrite(lock);
   if (EraseSectionAt(FFileBuffer, FindSectionExact(FFileBuffer, section))) Save();
 }
 
@@ -342,31 +364,41 @@ void TIniFile::ReadSectionValues(const std::string& section, StringList& strings
   }
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& ident,
-                           const std::string& value) {
-  LoadedFile f = LoadIni(FFileName);
+namespace {
+
+// A value written as the profile functions write it; false when the lines stay as they were.
+bool SetProfileValue(StringList& lines, const std::string& section, const std::string& ident,
+                     const std::string& value) {
   const std::string key = Trim(OneLine(ident));
   const std::string line = key + "=" + OneLine(value);
-  int header = FindSectionLoose(f.lines, section);
+  int header = FindSectionLoose(lines, section);
   if (header < 0) {
-    if (!f.lines.empty() && !Trim(f.lines.back()).empty()) f.lines.emplace_back();
-    f.lines.push_back("[" + Trim(OneLine(section)) + "]");
-    if (!key.empty()) f.lines.push_back(line);
-    SaveIni(FFileName, f);
-    return;
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + Trim(OneLine(section)) + "]");
+    if (!key.empty()) lines.push_back(line);
+    return true;
   }
-  if (key.empty()) return;
-  int i = FindKey(f.lines, header, key, false);
+  if (key.empty()) return false;
+  int i = FindKey(lines, header, key, false);
   if (i >= 0) {
-    if (f.lines[static_cast<size_t>(i)] == line) return;
-    f.lines[static_cast<size_t>(i)] = line;
+    if (lines[static_cast<size_t>(i)] == line) return false;
+    lines[static_cast<size_t>(i)] = line;
   } else {
     // After the section's last non-blank line, so the blank line before the next header stays.
-    size_t at = SectionEnd(f.lines, header);
-    while (at > static_cast<size_t>(header) + 1 && Trim(f.lines[at - 1]).empty()) --at;
-    f.lines.insert(f.lines.begin() + static_cast<long>(at), line);
+    size_t at = SectionEnd(lines, header);
+    while (at > static_cast<size_t>(header) + 1 && Trim(lines[at - 1]).empty()) --at;
+    lines.insert(lines.begin() + static_cast<long>(at), line);
   }
-  SaveIni(FFileName, f);
+  return true;
+}
+
+}  // namespace
+
+void TIniFile::WriteString(const std::string& section, const std::string& ident,
+                           const std::string& value) {
+  const TFileLock lock(FFileName);
+  LoadedFile f = LoadIni(FFileName);
+  if (SetProfileValue(f.lines, section, ident, value)) SaveIni(FFileName, f);
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
@@ -378,6 +410,7 @@ void TIniFile::WriteBool(const std::string& section, const std::string& ident, b
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
+  const TFileLock lock(FFileName);
   LoadedFile f = LoadIni(FFileName);
   int i = FindKey(f.lines, FindSectionLoose(f.lines, section), ident, false);
   if (i < 0) return;
@@ -386,12 +419,35 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
 }
 
 void TIniFile::EraseSection(const std::string& section) {
+  const TFileLock lock(FFileName);
   LoadedFile f = LoadIni(FFileName);
   int header = FindSectionLoose(f.lines, section);
   if (header < 0) return;
   size_t end = SectionEnd(f.lines, header);
   f.lines.erase(f.lines.begin() + header, f.lines.begin() + static_cast<long>(end));
   SaveIni(FFileName, f);
+}
+
+// ---- TIniFileUpdate -----------------------------------------------------------------------
+
+TIniFileUpdate::TIniFileUpdate(const std::string& fileName)
+    : FLock(fileName), FIni(fileName) {
+  FIni.FDeferred = true;
+}
+
+TIniFileUpdate::~TIniFileUpdate() = default;
+
+void TIniFileUpdate::WriteProfileString(const std::string& section, const std::string& ident,
+                                        const std::string& value) {
+  if (SetProfileValue(FIni.FFileBuffer, section, ident, value)) FIni.FChanged = true;
+}
+
+void TIniFileUpdate::Commit() {
+  if (!FIni.FChanged) return;
+  FIni.FDeferred = false;
+  FIni.Save();
+  FIni.FChanged = false;
+  FIni.FDeferred = true;
 }
 
 }  // namespace kelvano

@@ -2,8 +2,9 @@
 //
 // TIniFile32 keeps the whole file in memory as lines and saves all of them after every
 // change; it is used where values are entire report templates. Key names are compared with
-// letter case, section names without. Create it right before use and drop it right after:
-// it holds a snapshot, so writes made elsewhere in between would be overwritten.
+// letter case, section names without. Its reads see the file as it was loaded; each write
+// reads the file afresh under the file's lock and applies the change to that, so writes made
+// elsewhere in between stay.
 //
 // TIniFile behaves like the system's profile-file functions the settings have always been
 // written with: every call reads the file afresh, section and key names ignore letter case,
@@ -11,11 +12,15 @@
 //
 // Both keep the encoding the file was loaded with (by its byte-order mark; none means the
 // ANSI code page) and replace the file through a temporary file, so a failed write never
-// leaves a truncated file. Write errors throw std::runtime_error naming the file.
+// leaves a truncated file. Writes are serialised between processes and threads by an advisory
+// lock on "NAME.lock" beside the file (infra/file_lock.h): each reads, changes and replaces
+// the file under it. Write errors throw std::runtime_error naming the file.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "infra/file_lock.h"
 #include "infra/text_file.h"
 #include "infra/text_utils.h"
 
@@ -48,12 +53,19 @@ class TIniFile32 {
   void EraseSection(const std::string& section);
 
  private:
+  friend class TIniFileUpdate;
+  void Reload();
+  // Before a change: the file's lock and the file as it is now, unless the change is part of
+  // a TIniFileUpdate, which holds both.
+  void BeginWrite(std::optional<TFileLock>& lock);
   void Save();
 
   std::string FFileName;
   StringList FFileBuffer;
   TextEncoding FEncoding = TextEncoding::Ansi;
   bool FUnreadable = false;  // the file exists but could not be read: never overwrite it
+  bool FDeferred = false;    // changes are saved by TIniFileUpdate::Commit
+  bool FChanged = false;
 };
 
 class TIniFile {
@@ -80,6 +92,30 @@ class TIniFile {
 
  private:
   std::string FFileName;
+};
+
+// Several changes of an ini file written as one, so that another process sees all of them or
+// none: the file's lock is held from construction to destruction, the file is read under it,
+// and Commit replaces it once. Ini() gives TIniFile32's reads and writes on that content (the
+// writes kept for Commit); WriteProfileString writes as TIniFile does. Nothing is written
+// without Commit. While it lives, this thread must not write the file by other means.
+class TIniFileUpdate {
+ public:
+  explicit TIniFileUpdate(const std::string& fileName);
+  ~TIniFileUpdate();
+  TIniFileUpdate(const TIniFileUpdate&) = delete;
+  TIniFileUpdate& operator=(const TIniFileUpdate&) = delete;
+
+  TIniFile32& Ini() { return FIni; }
+  void WriteProfileString(const std::string& section, const std::string& ident,
+                          const std::string& value);
+  // Replaces the file through a temporary file when anything changed; throws
+  // std::runtime_error naming the file on failure.
+  void Commit();
+
+ private:
+  TFileLock FLock;  // before FIni: the file is read under the lock
+  TIniFile32 FIni;
 };
 
 // The value of an ini integer: decimal, or hexadecimal after "0x"/"0X" or "$".
