@@ -21,7 +21,12 @@ void TGpsRawReport::AntennaHeightChange(const std::string& value) {
     CorrRecorded = value;
     return;
   }
-  if (value == AntennaHeight || number == StrToFloatLenient(AntennaHeight)) return;
+  if (value == AntennaHeight || number == StrToFloatLenient(AntennaHeight)) {
+    // The same height entered again says again whether heights are known (a side shot
+    // without a rod height may have left them unknown); no new line.
+    NoHeight = number == kUnknownHeight;
+    return;
+  }
   AntennaHeight = value;
   NoHeight = number == kUnknownHeight;
   if (CheckBoxAH) return;  // shown in the column of every point instead
@@ -82,15 +87,35 @@ void TGpsRawReport::StartHeightCorrectionRange(const std::string& pointName) {
 void TGpsRawReport::EndHeightCorrectionRange(const std::string& pointName) {
   if (CorrName.empty() || pointName != CorrName || CorrWaiting) return;
   HeightCorrection = 0;
+  const TOpenBlock open = mode;
   mode = TOpenBlock::None;  // the restored height's line waits for the next point
   CorrWaiting = true;
   AntennaHeightChange(CorrRecorded);
   CorrRecorded.clear();
-  mode = TOpenBlock::GnssPoints;
+  mode = open;
+  NextHeightCorrectionRow();
+}
+
+void TGpsRawReport::NextHeightCorrectionRow() {
   ++CorrRow;
   CorrName = (AntennaHeightTable && CorrRow <= AntennaHeightTable->RowCount())
                  ? AntennaHeightTable->FromPoint(CorrRow)
                  : std::string();
+}
+
+void TGpsRawReport::PassExcludedPointThroughRanges(const std::string& pointName) {
+  if (CorrName.empty() || pointName != CorrName || !AntennaHeightTable) return;
+  if (!CorrWaiting) return EndHeightCorrectionRange(pointName);
+  // A range of this point alone corrects nothing that is reported.
+  const std::string last = AntennaHeightTable->ToPoint(CorrRow);
+  if (last.empty() || last == pointName) return NextHeightCorrectionRow();
+  StartHeightCorrectionRange(pointName);
+}
+
+bool TGpsRawReport::PointHeightUnknown() const {
+  // Inside a range the corrected height is in force, but a correction needs the height
+  // the file recorded: without one the file's heights cannot be put right.
+  return NoHeight || (!CorrWaiting && StrToFloatLenient(CorrRecorded) == kUnknownHeight);
 }
 
 }  // namespace kelvano

@@ -90,10 +90,10 @@ TAveragingResult AverageRepeats(const std::vector<tsppoint>& points,
     return !removed[i] && (!settings.byDay || work[i].date == settings.day);
   };
   const auto near = [&](const tsppoint& a, const tsppoint& b) {
-    return Distance(a, b, settings.useHeight) <= settings.radius;
+    return Distance(a, b, settings.useHeight) <= settings.radius + kAveragingRadiusTolerance;
   };
   // The points not yet removed, at their current coordinates.
-  TPointGrid grid(settings.radius, work.size());
+  TPointGrid grid(settings.radius + kAveragingRadiusTolerance, work.size());
   for (std::size_t i = 0; i < work.size(); ++i) grid.Insert(i, work[i].x, work[i].y);
 
   std::vector<std::size_t> others;

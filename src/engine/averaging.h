@@ -3,8 +3,9 @@
 //
 // Grouping is greedy and in list order: each point not yet taken gathers every later point
 // not yet taken whose distance from it (plane, or spatial when both have heights and the
-// 3D search is on) is at most the radius. Distances are taken from the first point of the
-// group only, so members may lie up to twice the radius apart.
+// 3D search is on) is at most the radius (within kAveragingRadiusTolerance). Distances are
+// taken from the first point of the group only, so members may lie up to twice the radius
+// apart.
 //
 // Means: plain, or weighted by 1/mp^2 (plane) and 1/mh^2 (height). The weighted precision of
 // the averaged point is the mean of the members' precisions under the same weights, not the
@@ -18,6 +19,11 @@
 #include "engine/gps_raw_report.h"
 
 namespace kelvano {
+
+// Points this much farther apart than the radius still lie within it: two points written
+// exactly the radius apart may be a few rounding steps farther apart as doubles, more or
+// fewer with the size of their coordinates. Far below any shown decimal.
+inline constexpr double kAveragingRadiusTolerance = 1e-9;  // metres
 
 struct TAveragingSettings {
   double radius = 0.05;  // metres

@@ -31,14 +31,19 @@ void TGpsRawReport::HandleDE(const std::string& line) {
   AddCatalogPoint(line);
 }
 
-void TGpsRawReport::CompareWithCatalog() {
+void TGpsRawReport::ImportAttachedCatalog() {
+  if (AttachedCatalogImported) return;
+  AttachedCatalogImported = true;
   std::error_code ec;
-  if (!PointsFilePath.empty() && std::filesystem::is_regular_file(PointsFilePath, ec)) {
-    std::string warning;
-    StoredPointsTable.ImportFile(PointsFilePath, &warning);
-    if (!warning.empty() && !Contains(ImportWarning, warning))
-      ImportWarning += (ImportWarning.empty() ? "" : "\n") + warning;
-  }
+  if (PointsFilePath.empty() || !std::filesystem::is_regular_file(PointsFilePath, ec)) return;
+  std::string warning;
+  StoredPointsTable.ImportFile(PointsFilePath, &warning);
+  if (!warning.empty() && !Contains(ImportWarning, warning))
+    ImportWarning += (ImportWarning.empty() ? "" : "\n") + warning;
+}
+
+void TGpsRawReport::CompareWithCatalog() {
+  ImportAttachedCatalog();
   if (StoredPointsTable.PointList.empty()) return;
 
   const std::string marker =

@@ -271,6 +271,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
       (!ObsRMS1D.empty() && rms1d > Exclusion.MaxRMS1D) ||
       (!ObsSats.empty() && StrToFloatLenient(ObsSats) < static_cast<double>(Exclusion.MinSat));
   if (excluded) {
+    PassExcludedPointThroughRanges(name);
     ClearAfterPoint();
     return;
   }
@@ -372,7 +373,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   };
   valueCell(xText, x, PrecXY, PrecXY + 10);
   valueCell(yText, y, PrecXY, PrecXY + 10);
-  if (NoHeight)
+  const bool heightUnknown = PointHeightUnknown();
+  if (heightUnknown)
     AppendCell(cells, "", PrecH + 6);
   else
     valueCell(hText, h, PrecH, PrecH + 6);
@@ -391,7 +393,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.kod = code;
   point.x = x;
   point.y = y;
-  point.h = NoHeight ? 1e20 : h;
+  point.h = heightUnknown ? 1e20 : h;
   point.mp = rms2d == 0 ? 0.001 : rms2d;
   point.mh = rms1d == 0 ? 0.001 : rms1d;
   point.date = JBDTc;

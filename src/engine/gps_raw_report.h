@@ -103,6 +103,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Catalog coordinates: the file's DE and SP records and the attached file (PointsFilePath).
   // Emptied at the start of every body run.
   TGeoTable StoredPointsTable;
+  // The attached file is in StoredPointsTable (read once a body run, by the first control
+  // list or at the end of the body).
+  bool AttachedCatalogImported = false;
   std::string RecognizedCS;   // system in force: a name, "" (none yet) or "*" (not recognised)
   std::string locfp;          // the SurvCE ".loc" file; emptied when another file is opened
   std::string PointsFilePath; // catalog coordinates file attached by the user
@@ -246,6 +249,12 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Correction ranges at a reported GNSS point: before its row, and after it.
   void StartHeightCorrectionRange(const std::string& pointName);
   void EndHeightCorrectionRange(const std::string& pointName);
+  // A point that quality control leaves out still starts or ends its range (a range of that
+  // point alone is passed over), so the points after it get the correction they are due.
+  void PassExcludedPointThroughRanges(const std::string& pointName);
+  // Whether the point being reported has no height: the antenna height in force is unknown
+  // (99), or inside a correction range the file recorded the unknown height.
+  bool PointHeightUnknown() const;
 
   // --- What the template keywords stand for (engine/template_keywords.h).
   // The coordinate list of "$WYKAZ_WSP" / "$COORD_LIST", as report lines.
@@ -275,6 +284,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // The control list: measured points that match a catalog point by name, with the
   // differences. With CheckBoxCtrRepByDay only the points of the day JBDTc.
   void CompareWithCatalog();
+  // Adds the points of the attached file (PointsFilePath) to StoredPointsTable, once a body run.
+  void ImportAttachedCatalog();
   // An LS record with an instrument height: instrument and rod heights.
   void TotalStationHeights(const std::string& line);
   // Offset, adjustment and computed-point comments.
@@ -294,6 +305,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void WriteCompanionLocalisationReport();
   // At an HA or VA record: writes the waiting localisation-point list.
   void WritePendingLocalisationList();
+  // Whether the backward scan of an RP record for its quality figures stops at `line`.
+  bool EndsLocalisationScan(std::string_view line) const;
 
  protected:
   void DispatchRecord(std::string_view code, const std::string& line) override;
@@ -340,6 +353,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void ExpandKeywords();
   void WrapHtmlPage();
   void StartInfoBlock();
+  // The next row of the antenna-height correction table becomes the waiting range.
+  void NextHeightCorrectionRow();
   // Selects a recognised system name as input and output system, or empties RecognizedCS.
   void SelectRecognizedSystem(const std::string& name);
   bool HasEpsgCode(const std::string& name) const;

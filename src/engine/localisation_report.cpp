@@ -89,6 +89,13 @@ TResiduals ComputeResiduals(const std::vector<TSysPair>& pairs) {
 
 }  // namespace
 
+bool TGpsRawReport::EndsLocalisationScan(std::string_view line) const {
+  // The control point's own CT record, or the record of an earlier point: what lies before
+  // it belongs to another measurement.
+  return StartsWith(line, "CT,") || StartsWith(line, "RP,") || StartsWith(line, "GS,") ||
+         (StartsWith(line, "GK,") && !CollectorSurveyToRaw);
+}
+
 void TGpsRawReport::WriteCompanionLocalisationReport() {
   Localisation = TLocalisationList();
   if (!CheckBoxUseLOC) return;
@@ -145,7 +152,8 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
 // --- Localisation points measured in the field.
 
 void TGpsRawReport::HandleCT(const std::string& line) {
-  if (!StartsWith(PreviousLine(), "RP,")) Localisation.open = false;
+  // The list stays open until an adjustment writes it: whatever stands between one control
+  // point and the next (comments, observations, other points) loses none of its rows.
   Localisation.pointName = Rw5Field(line, "PN");
   switch (OptionTextToInt(Rw5Field(line, "DM"), 0)) {
     case 1: Localisation.pointType = "0D"; break;
@@ -205,10 +213,11 @@ void TGpsRawReport::HandleRP(const std::string& line) {
 
   if (observed) {
     // The quality figures of the measurement: the GQ records before the RP, and the EP
-    // record of this position.
+    // record of this position, read back to the record that began the measurement.
     if (const TTextLines* lines = Lines()) {
       for (int i = LineIndex() - 1; i >= 0; --i) {
         const std::string before((*lines)[static_cast<std::size_t>(i)]);
+        if (EndsLocalisationScan(before)) break;
         if (StartsWith(before, "GQ,")) {
           HandleGQ(before);
         } else if (StartsWith(before, "EP,") && Rw5Field(before, "LA") == ObsLat &&
@@ -243,6 +252,9 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     AddLine(Row(cells));
   }
   Localisation.pointType.clear();
+  // The measurement belongs to this control point: the next point starts afresh, as after
+  // a stored point.
+  ClearAfterPoint();
 }
 
 void TGpsRawReport::WritePendingLocalisationList() {

@@ -174,6 +174,8 @@ void TGpsRawReport::RunReportBody() {
   CrdPointsRead = false;
   // The averaging and control-comparison lists join here.
   if (CheckBoxAvCoord) AverageRepeatedPoints();
+  // The attached catalog belongs to the report (KML shows it) with the control list or without.
+  ImportAttachedCatalog();
   if (CheckBoxCtrlPtsCoord) CompareWithCatalog();
   if (HtmlMode && mode != TOpenBlock::None && mode != TOpenBlock::InformationLines) AddLine("</table>");
   // The stream the comments named is the report's correction stream.

@@ -55,6 +55,7 @@ void TGpsRawReport::ResetStationAndCatalogState() {
   Station = TTotalStationState{};
   StoredPointsTable.Clear();
   StoredPointsTable.SetActive(true);
+  AttachedCatalogImported = false;
 }
 
 double TGpsRawReport::CircleReadingRadians(std::string_view reading) const {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "report_test_engine.h"
@@ -176,6 +178,80 @@ TEST(AntennaHeights, EveryBodyRunStartsAfresh) {
   engine.Generate(TenPoints("2.000"), {"$REPORT", "$REPORT"});
   EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 1.800"), 2);
   EXPECT_NEAR(engine.sppointlist[4].h, 100.2, 1e-9);
+}
+
+// The heights of the points a full report of `lines` reports, by name; 1e20 for none.
+std::map<std::string, double> ReportedHeights(const StringList& lines,
+                                              const TAntennaHeightTable& table,
+                                              double maxRms2d = 1e20) {
+  TGpsRawReport engine;
+  engine.AntennaHeightTable = &table;
+  engine.Exclusion.MaxRMS2D = maxRms2d;
+  engine.RawFileSL = TTextLines(lines);
+  engine.GenerateReport();
+  std::map<std::string, double> heights;
+  for (const tsppoint& p : engine.sppointlist) heights[p.nr] = p.h;
+  return heights;
+}
+
+// Points 1..8 recorded with 2.000 m, at EL 100; the points named in `bad` with an RMS2D
+// that quality control rejects.
+StringList EightPoints(const std::set<int>& bad) {
+  StringList lines = {"JB,NMa", "LS,HR2.000"};
+  for (int i = 1; i <= 8; ++i) {
+    const std::string name = std::to_string(i);
+    lines.push_back("EP,PN" + name + ",RH" + (bad.count(i) ? "0.090" : "0.010"));
+    lines.push_back("GS,PN" + name + ",N 1,E 1,EL100.000");
+  }
+  return lines;
+}
+
+TEST(AntennaHeights, PointLeftOutByQualityControlStillBoundsItsRange) {
+  const struct Case {
+    const char* what;
+    std::vector<TAntennaHeightRow> rows;
+    std::set<int> bad;
+    std::map<std::string, double> heights;
+  } cases[] = {
+      {"the last point of the range left out",
+       {{"1.800", "3", "5"}},
+       {5},
+       {{"1", 100}, {"2", 100}, {"3", 100.2}, {"4", 100.2}, {"6", 100}, {"7", 100}, {"8", 100}}},
+      {"the first point of the range left out",
+       {{"1.800", "3", "5"}},
+       {3},
+       {{"1", 100}, {"2", 100}, {"4", 100.2}, {"5", 100.2}, {"6", 100}, {"7", 100}, {"8", 100}}},
+      {"a one-point range left out: the next range still applies",
+       {{"1.900", "3", ""}, {"2.100", "6", ""}},
+       {3},
+       {{"1", 100}, {"2", 100}, {"4", 100}, {"5", 100}, {"6", 99.9}, {"7", 100}, {"8", 100}}},
+  };
+  for (const Case& c : cases) {
+    TAntennaHeightRows table;
+    table.Rows = c.rows;
+    const std::map<std::string, double> heights =
+        ReportedHeights(EightPoints(c.bad), table, 0.03);
+    ASSERT_EQ(heights.size(), c.heights.size()) << c.what;
+    for (const auto& [name, h] : c.heights)
+      EXPECT_NEAR(heights.at(name), h, 1e-9) << c.what << ", point " << name;
+  }
+}
+
+TEST(AntennaHeights, UnknownRecordedHeightInsideARangeLeavesHeightsEmpty) {
+  TAntennaHeightRows table;
+  table.Rows = {{"1.800", "1", "4"}, {"1.800", "6", "7"}};
+  const std::map<std::string, double> heights = ReportedHeights(
+      {"LS,HR2.000", "GS,PN1,N 1,E 1,EL100", "LS,HR99", "GS,PN2,N 1,E 1,EL100",
+       "GS,PN3,N 1,E 1,EL100", "LS,HR2.000", "GS,PN4,N 1,E 1,EL100", "GS,PN5,N 1,E 1,EL100",
+       // The recorded height is already unknown when the second range starts.
+       "AH,DCROVER,MA99", "GS,PN6,N 1,E 1,EL100", "GS,PN7,N 1,E 1,EL100",
+       "GS,PN8,N 1,E 1,EL100"},
+      table);
+  const std::map<std::string, double> expected = {{"1", 100.2}, {"2", 1e20}, {"3", 1e20},
+                                                  {"4", 100.2}, {"5", 100},  {"6", 1e20},
+                                                  {"7", 1e20},  {"8", 1e20}};
+  for (const auto& [name, h] : expected)
+    EXPECT_NEAR(heights.at(name), h, 1e-9) << "point " << name;
 }
 
 class AntennaTableFile : public ::testing::Test {

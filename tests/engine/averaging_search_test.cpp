@@ -64,7 +64,7 @@ TAveragingResult PlainAverageRepeats(const std::vector<tsppoint>& points,
     return !removed[i] && (!settings.byDay || work[i].date == settings.day);
   };
   const auto near = [&](const tsppoint& a, const tsppoint& b) {
-    return Distance(a, b, settings.useHeight) <= settings.radius;
+    return Distance(a, b, settings.useHeight) <= settings.radius + kAveragingRadiusTolerance;
   };
   for (std::size_t first = 0; first < work.size(); ++first) {
     if (!takesPart(first)) continue;

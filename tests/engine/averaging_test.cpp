@@ -46,6 +46,18 @@ TEST(AverageRepeats, WhichPointsFormAGroup) {
       {"0.03 m apart", {Point("1", 10, 20, 5), Point("1a", 10.03, 20, 5)}, true, {"1"}},
       {"0.06 m apart", {Point("1", 10, 20, 5), Point("1a", 10.06, 20, 5)}, true, {"1", "1a"}},
       {"exactly the radius", {Point("1", 0, 0, 5), Point("1a", 0.03, 0.04, 5)}, true, {"1"}},
+      // Exactly 0.05 apart as written, whatever the size of the coordinates: the doubles
+      // differ by a few rounding steps more than the radius.
+      {"the radius near 100 m",
+       {Point("1", 100.002, 20, 5), Point("1a", 100.052, 20, 5)}, true, {"1"}},
+      {"the radius at 2000-zone values",
+       {Point("1", 5785100.02, 7501350.058, 5), Point("1a", 5785100.07, 7501350.058, 5)},
+       true,
+       {"1"}},
+      {"a tenth of a micrometre beyond the radius",
+       {Point("1", 5785100.02, 7501350.058, 5), Point("1a", 5785100.0700001, 7501350.058, 5)},
+       true,
+       {"1", "1a"}},
       // 0.03 in plan and 0.05 in height: 0.058 in space.
       {"3D 0.058", {Point("1", 10, 20, 5), Point("1a", 10.03, 20, 5.05)}, true, {"1", "1a"}},
       {"2D 0.03", {Point("1", 10, 20, 5), Point("1a", 10.03, 20, 5.05)}, false, {"1"}},

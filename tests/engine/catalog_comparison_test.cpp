@@ -133,5 +133,28 @@ TEST_F(AttachedCatalog, IsReadByTheComparison) {
   EXPECT_TRUE(ControlledPoints(engine).empty());
 }
 
+TEST_F(AttachedCatalog, ItsPointsReachTheKmlOnceWhateverTheControlList) {
+  const struct Case {
+    const char* what;
+    bool controlList, byDay;
+  } cases[] = {{"one control list", true, false},
+               {"a control list per day", true, true},
+               {"no control list", false, false}};
+  const StringList twoDays = {"SP,PN7,N 90,E 90,EL5", "--DT01-02-2024",
+                              "GS,PN21',N 100.004,E 100,EL5", "--DT01-03-2024",
+                              "GS,PN21'a,N 100.002,E 100,EL5", "--DT01-04-2024",
+                              "GS,PN30,N 120,E 120,EL5"};
+  for (const Case& c : cases) {
+    TTestReportEngine engine;
+    engine.PointsFilePath = Write("catalog.txt", "21 100.000 100.000 5.000 K\n");
+    engine.CheckBoxCtrlPtsCoord = c.controlList;
+    engine.CheckBoxCtrRepByDay = c.byDay;
+    engine.Generate(twoDays);
+    std::vector<std::string> names;
+    for (const TKmlPoint& point : KmlInputOf(engine).catalogPoints) names.push_back(point.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"7", "21"})) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace kelvano

@@ -78,6 +78,77 @@ TEST(LocalisationReport, ListWithoutAdjustmentIsNotWritten) {
   EXPECT_EQ(LineOf(engine.ReportSL, "Pomiar punktów dostosowania"), engine.ReportSL.size());
 }
 
+// The cells of the first report line that begins with `name` and a blank, after line `from`.
+StringList RowOf(const StringList& report, const std::string& name, std::size_t from = 0) {
+  for (std::size_t i = from; i < report.size(); ++i)
+    if (report[i].rfind(name + " ", 0) == 0) return test::Cells(report[i]);
+  return {};
+}
+
+// The rows of the residual list, by their first cell.
+StringList ResidualListNames(const StringList& report) {
+  StringList names;
+  const std::size_t list = LineOf(report, "Zestawienie współrzędnych punktów dostosowania");
+  for (std::size_t i = list + 2; i < report.size() && !report[i].empty(); ++i)
+    names.push_back(test::Cells(report[i]).front());
+  return names;
+}
+
+TEST(LocalisationReport, ControlPointQualityStaysWithTheControlPoint) {
+  // K1's PDOP comes from its HDOP and VDOP; point 100 has no PDOP of its own.
+  TGpsRawReport engine;
+  engine.RawFileSL = {"CT,PNK1,DM5,RH0.012,RV0.020",
+                      "EP,PNK1,LA52.1200000,LN21.0000000,HT150.350,RH0.010,RV0.015,DH0.8,DV1.2,"
+                      "TM10:01:02,GM4",
+                      "RP,PNK1,N 5785100.000,E 7500950.000,EL110.350",
+                      "HA,SF1.00002,E7501000,N5785000,TE-50,TH100,RT0.0573",
+                      "EP,PN100,LA52.1202000,LN21.0012000,HT151.000,RH0.010,RV0.015,TM10:10:00,GM4",
+                      "GS,PN100,N 5785200.000,E 7501100.000,EL111.000"};
+  engine.GenerateReport();
+  const StringList& report = engine.ReportSL;
+  const StringList k1 = RowOf(report, "K1");
+  // Name, time, mode, X, Y, Z, epochs (no satellites), PDOP, RMS2D, RMS1D.
+  ASSERT_EQ(k1.size(), 10u) << test::Joined(report);
+  EXPECT_EQ(k1[7], "1.4");
+  // Name, time, mode, X, Y, Z, x, y, h, epochs, then the two precisions: no PDOP between.
+  const StringList point = RowOf(report, "100");
+  ASSERT_EQ(point.size(), 12u) << test::Joined(report);
+  EXPECT_EQ(point[10], "0.010");
+}
+
+TEST(LocalisationReport, RecordsBetweenControlPointsLoseNoRows) {
+  for (const std::string& between :
+       {std::string("--Localization point stored"), std::string("GS,PN5,N 1,E 2,EL3"),
+        std::string("EP,PN9,LA52.1,LN21.0,HT150")}) {
+    TGpsRawReport engine;
+    engine.RawFileSL = {"CT,PNK1,DM5,RH0.012,RV0.020", "RP,PNK1,N 1,E 2,EL3", between,
+                        "CT,PNK2,DM4,RH0.004,RV0.006", "RP,PNK2,N 4,E 5,EL6",
+                        "HA,SF1.00002,E7501000,N5785000,TE-50,TH100,RT0.0573"};
+    engine.GenerateReport();
+    EXPECT_EQ(ResidualListNames(engine.ReportSL), (StringList{"K1", "K2"})) << between;
+  }
+}
+
+TEST(LocalisationReport, QualityScanStopsAtTheControlPointsOwnRecords) {
+  // K1's position has no HDOP: the scan must not reach point 1's quality record.
+  TGpsRawReport engine;
+  engine.SpinEditDefECount = 1;
+  engine.RawFileSL = {"GQ,PD9.9,SV4,NE99",
+                      "EP,PN1,LA52.1100000,LN21.0000000,HT150.000,RH0.010,RV0.015",
+                      "GS,PN1,N 5785000.000,E 7500900.000,EL110.000",
+                      "CT,PNK1,DM5,RH0.012,RV0.020",
+                      "EP,PNK1,LA52.1200000,LN21.0000000,HT150.350,RH0.010,RV0.015,TM10:01:02,GM4",
+                      "RP,PNK1,N 5785100.000,E 7500950.000,EL110.350",
+                      "HA,SF1.00002,E7501000,N5785000,TE-50,TH100,RT0.0573"};
+  engine.GenerateReport();
+  const std::size_t table = LineOf(engine.ReportSL, "Pomiar punktów dostosowania");
+  const StringList k1 = RowOf(engine.ReportSL, "K1", table);
+  // Name, time, mode, X, Y, Z, then the default epochs and the two precisions: no
+  // satellites, no PDOP.
+  ASSERT_EQ(k1.size(), 9u) << test::Joined(engine.ReportSL);
+  EXPECT_EQ(StringList(k1.begin() + 6, k1.end()), (StringList{"1", "0.010", "0.015"}));
+}
+
 bool HasCompanionTable(const TGpsRawReport& engine) {
   return LineOf(engine.ReportSL, kCompanionTitle) < engine.ReportSL.size();
 }

@@ -101,6 +101,24 @@ TEST(TotalStation, UnknownRodHeightLeavesHeightsEmptyAlsoForLaterGnssPoints) {
       << Joined(report);
 }
 
+TEST(TotalStation, GnssHeightsComeBackWhenThePoleHeightIsEnteredAgain) {
+  // GNSS point 1 on a 2.000 m pole; side shots with no rod height; the pole height entered
+  // again, unchanged, for GNSS point 4.
+  StringList lines = {"LS,HR2.000", "GS,PN1,N 1,E 1,EL100.000"};
+  for (const std::string& line : StationJob("99.000")) lines.push_back(line);
+  lines.push_back("LS,HR2.000");
+  lines.push_back("GS,PN4,N 1,E 1,EL100.000");
+  TGpsRawReport engine;
+  engine.RawFileSL = TTextLines(lines);
+  engine.GenerateReport();
+  ASSERT_EQ(engine.sppointlist.size(), 3u) << Joined(engine.ReportSL);
+  EXPECT_EQ(engine.sppointlist[1].h, 1e20);  // the side shot
+  EXPECT_EQ(engine.sppointlist[2].nr, "4");
+  EXPECT_EQ(engine.sppointlist[2].h, 100.0);
+  // The height did not change: no new antenna-height line.
+  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 2.000"), 1);
+}
+
 TEST(TotalStation, WithoutSolvedBacksightSideShotsHaveNoCoordinates) {
   // A backsight point the catalog lacks, and one without a circle reading.
   for (const char* backsight : {"BK,OP1,BP9,BC0.0000", "BK,OP1,BP2"}) {
