@@ -19,14 +19,32 @@ TKmlInput KmlInputOf(const TGpsRawReport& engine) {
   TKmlInput input;
   input.rawFilePath = engine.RawFilePath;
   input.recognizedSystem = engine.RecognizedCS;
-  for (const TBaseRow& base : engine.BaseRows)
-    input.bases.push_back(
-        {base.name, StrToFloatLenient(base.northing), StrToFloatLenient(base.easting)});
-  for (const tsppoint& point : engine.sppointlist)
-    input.reportedPoints.push_back({point.nr, point.x, point.y});
-  for (const TGeoPointGNSS& point : engine.StoredPointsTable.PointList)
-    input.catalogPoints.push_back({point.name, point.x, point.y});
+  input.bases = KmlBasesOf(engine.BaseRows);
+  input.reportedPoints = KmlPointsOf(engine.sppointlist);
+  input.catalogPoints = KmlCatalogPointsOf(engine);
   return input;
+}
+
+std::vector<TKmlPoint> KmlBasesOf(const std::vector<TBaseRow>& bases) {
+  std::vector<TKmlPoint> points;
+  points.reserve(bases.size());
+  for (const TBaseRow& base : bases)
+    points.push_back({base.name, StrToFloatLenient(base.northing), StrToFloatLenient(base.easting)});
+  return points;
+}
+
+std::vector<TKmlPoint> KmlPointsOf(const std::vector<tsppoint>& reported) {
+  std::vector<TKmlPoint> points;
+  points.reserve(reported.size());
+  for (const tsppoint& point : reported) points.push_back({point.nr, point.x, point.y});
+  return points;
+}
+
+std::vector<TKmlPoint> KmlCatalogPointsOf(const TGpsRawReport& engine) {
+  std::vector<TKmlPoint> points;
+  for (const TGeoPointGNSS& point : engine.StoredPointsTable.PointList)
+    points.push_back({point.name, point.x, point.y});
+  return points;
 }
 
 void RegenerateWithoutFailingPoints(TGpsRawReport& engine, const TQualityCriteria& criteria) {

@@ -12,6 +12,12 @@ namespace kelvano {
 // The quality list of the engine's last report run.
 TQualityList QualityListOf(const TGpsRawReport& engine);
 
+// The base stations and reported points as the KML export shows them.
+std::vector<TKmlPoint> KmlBasesOf(const std::vector<TBaseRow>& bases);
+std::vector<TKmlPoint> KmlPointsOf(const std::vector<tsppoint>& reported);
+// The catalog points of the engine's last report run, as the KML export shows them.
+std::vector<TKmlPoint> KmlCatalogPointsOf(const TGpsRawReport& engine);
+
 // The points and the coordinate system of the engine's last report run.
 TKmlInput KmlInputOf(const TGpsRawReport& engine);
 

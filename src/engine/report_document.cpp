@@ -1,5 +1,7 @@
 #include "engine/report_document.h"
 
+#include "engine/quality_kml_sources.h"
+
 namespace kelvano {
 
 void PrepareReportRun(TGpsRawReport& run, const TReportOptions& options,
@@ -22,6 +24,7 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   doc.bases = std::move(run.BaseRows);
   doc.vectors = std::move(run.VectorRows);
   doc.quality = std::move(run.QualityRows);
+  doc.catalogPoints = KmlCatalogPointsOf(run);
   doc.recognizedSystem = run.RecognizedCS;
   doc.warning = run.ImportWarning;
   doc.precXY = run.PrecXY;

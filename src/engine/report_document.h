@@ -16,6 +16,7 @@
 
 #include "engine/antenna_height_table.h"
 #include "engine/gps_raw_report.h"
+#include "engine/kml_export.h"
 #include "engine/raw_input.h"
 #include "engine/report_options.h"
 #include "engine/report_rows.h"
@@ -56,6 +57,7 @@ struct TReportDocument {
   std::vector<TBaseRow> bases;           // base stations that served reported vectors
   std::vector<TVectorRow> vectors;       // base-to-point vectors
   std::vector<TQualityRow> quality;      // one row per reported GNSS point
+  std::vector<TKmlPoint> catalogPoints;  // the attached catalog's points, as the KML shows them
   std::string recognizedSystem;          // a name, "" (none) or "*" (not recognised)
   std::string warning;                   // from reading the raw file
   int precXY = kDefaultPrecXY, precH = kDefaultPrecH, precBL = kDefaultPrecBL;

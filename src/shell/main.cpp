@@ -1,6 +1,9 @@
 // The desktop program: kelvano-gui [FILE]
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "infra/app_settings.h"
 #include "infra/special_folders.h"
 #include "infra/temp_file_register.h"
@@ -12,13 +15,24 @@ int main(int argc, char* argv[]) {
   // The desktop program and the command share one settings file: the command's.
   kelvano::SetAppIniFileName(kelvano::AppIniFileNameFor(kelvano::ProgramFolder() + "/kelvano"));
   kelvano::StartAppLog("Kelvano");
-  kelvano::TTempFileRegister tempFiles;
-  QStringList arguments = QApplication::arguments();
-  arguments.removeFirst();
-  auto window = kelvano::shell::StartProgram(app, arguments, &tempFiles);
-  window->show();
-  window->FormShow();
-  const int result = app.exec();
-  window.reset();
+  int result = 0;
+  bool serviceWorkLeft = false;
+  {
+    kelvano::TTempFileRegister tempFiles;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    auto window = kelvano::shell::StartProgram(app, arguments, &tempFiles);
+    window->show();
+    window->FormShow();
+    result = app.exec();
+    serviceWorkLeft = window->ServiceWorkRunning();
+    window.reset();
+  }
+  // A download or update check that did not end in time is not waited for: the program ends
+  // without tearing down the libraries that thread may still be using.
+  if (serviceWorkLeft) {
+    std::fflush(nullptr);
+    std::_Exit(result);
+  }
   return result;
 }

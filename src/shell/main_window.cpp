@@ -30,6 +30,7 @@
 #include "shell/report_browser.h"
 #include "shell/report_file.h"
 #include "shell/setup_window.h"
+#include "shell/window_user_interaction.h"
 
 namespace kelvano::shell {
 
@@ -57,7 +58,10 @@ struct TGpsRawOpFrm::OpenResult {
 
 TGpsRawOpFrm::TGpsRawOpFrm(const QStringList& arguments, TTempFileRegister* tempFiles,
                            QWidget* parent)
-    : QMainWindow(parent), FArguments(arguments), FTempFiles(tempFiles) {
+    : QMainWindow(parent),
+      FArguments(arguments),
+      FTempFiles(tempFiles),
+      FServices(std::make_shared<WindowUserInteraction>(this)) {
   setObjectName("GpsRawOpFrm");
   setWindowTitle(QApplication::applicationDisplayName());
   resize(kDesignedWidth, kDesignedHeight);
@@ -69,11 +73,12 @@ TGpsRawOpFrm::TGpsRawOpFrm(const QStringList& arguments, TTempFileRegister* temp
     std::error_code ec;
     if (!FRawFilePath.empty() && std::filesystem::exists(FRawFilePath, ec)) ReopenRawFile();
   });
-  DetectCGeoPluginMode(arguments);
+  DetectCGeoPluginMode(QCoreApplication::applicationFilePath(), arguments);
   UpdateModeCaptions();
 }
 
 TGpsRawOpFrm::~TGpsRawOpFrm() {
+  FServices->Detach();
   if (FWorker) {
     FWorker->wait();
     delete FWorker.data();
@@ -137,8 +142,14 @@ void TGpsRawOpFrm::BuildLayout() {
   connect(FFindDialog1, &FindDialog::Find, this, &TGpsRawOpFrm::FindRequest);
 
   connect(FButtonOpenFile, &QToolButton::clicked, this, [this] { Action("OtwrzplikRAW1")->trigger(); });
-  connect(FSpeedButton2, &QToolButton::clicked, this, [this] { SaveReport(true); });
-  connect(FSpeedButton3, &QToolButton::clicked, this, [this] { ShowSavedReport(true); });
+  connect(FSpeedButton2, &QToolButton::clicked, this, [this] {
+    if (FCGeoPluginMode) SendPointsToCGEO();
+    else SaveReport(true);
+  });
+  connect(FSpeedButton3, &QToolButton::clicked, this, [this] {
+    if (FCGeoPluginMode) SendReportToCGEO();
+    else ShowSavedReport(true);
+  });
 }
 
 QAction* TGpsRawOpFrm::AddAction(QMenu* menu, const char* name, const QString& caption) {
@@ -171,7 +182,10 @@ void TGpsRawOpFrm::BuildMenus() {
         QString());
     if (!path.isEmpty()) OpenRawFile(path);
   });
-  AddAction(file, "MenuItemOpenRawFileFromCloud", "Wczytaj plik RAW z Ardentis Cloud");
+  connect(AddAction(file, "MenuItemOpenRawFileFromCloud", "Wczytaj plik RAW z Ardentis Cloud"),
+          &QAction::triggered, this, &TGpsRawOpFrm::OpenRawFileFromCloudClick);
+  connect(AddAction(file, "MenuItemCloudAccountKey", "Klucz konta Ardentis Cloud..."),
+          &QAction::triggered, this, &TGpsRawOpFrm::CloudAccountKeyClick);
   connect(AddAction(file, "WczytajponownieplikRAW1", "Odśwież plik RAW"), &QAction::triggered, this,
           &TGpsRawOpFrm::ReopenRawFile);
   connect(AddAction(file, "MenuItemOpenFileLocation", "Otwórz lokalizację pliku RAW"),
@@ -223,10 +237,15 @@ void TGpsRawOpFrm::BuildMenus() {
   AddAction(tools, "Kontrolajakoci1", "Kontrola jakości...");
   AddAction(tools, "Korektawysokocianteny1", "Korekta wysokości anteny...");
   tools->addSeparator();
-  AddAction(tools, "WywietlpomierzonepunktywVistrel1", "Wyświetl pomierzone punkty w Vistrel");
-  AddAction(tools, "WywietlwszystkowGoogleEarth1", "Wyświetl wszystko w Google Earth");
-  AddAction(tools, "MenuItemSendPointsToCloud", "Wyślij pomierzone punkty do Ardentis Cloud")
-      ->setVisible(false);
+  connect(AddAction(tools, "WywietlpomierzonepunktywVistrel1",
+                    "Wyświetl pomierzone punkty w Vistrel"),
+          &QAction::triggered, this, &TGpsRawOpFrm::ShowPointsInVistrelClick);
+  connect(AddAction(tools, "WywietlwszystkowGoogleEarth1", "Wyświetl wszystko w Google Earth"),
+          &QAction::triggered, this, &TGpsRawOpFrm::ShowInGoogleEarthClick);
+  QAction* sendToCloud =
+      AddAction(tools, "MenuItemSendPointsToCloud", "Wyślij pomierzone punkty do Ardentis Cloud");
+  sendToCloud->setVisible(false);
+  connect(sendToCloud, &QAction::triggered, this, &TGpsRawOpFrm::SendPointsToCloudClick);
   tools->addSeparator();
   connect(AddAction(tools, "Opcje1", "Opcje..."), &QAction::triggered, this, [this] {
     FSetup->exec();
@@ -235,7 +254,8 @@ void TGpsRawOpFrm::BuildMenus() {
   QMenu* help = addMenu("Pomoc1", "P&omoc");
   connect(AddAction(help, "Pomoc2", "Pomoc"), &QAction::triggered, this, &TGpsRawOpFrm::HelpClick);
   help->addSeparator();
-  AddAction(help, "Sprawdaktualizacje1", "Sprawdź aktualizacje...");
+  connect(AddAction(help, "Sprawdaktualizacje1", "Sprawdź aktualizacje..."), &QAction::triggered,
+          this, &TGpsRawOpFrm::CheckForUpdatesClick);
   connect(AddAction(help, "Oprogramie1", "O programie..."), &QAction::triggered, this,
           &TGpsRawOpFrm::AboutClick);
 
@@ -272,9 +292,9 @@ void TGpsRawOpFrm::UpdateMenuStates() {
                    system != "*");
 }
 
-void TGpsRawOpFrm::DetectCGeoPluginMode(const QStringList& arguments) {
+void TGpsRawOpFrm::DetectCGeoPluginMode(const QString& programPath, const QStringList& arguments) {
   FCGeoPluginMode = false;
-  const QString program = QCoreApplication::applicationFilePath().toUpper();
+  const QString program = programPath.toUpper();
   if (arguments.size() >= 2 && (program.contains("C-GEO") || program.contains("CGEO")) &&
       program.contains("WTYCZKI")) {
     FCGeoPluginMode = true;
@@ -333,8 +353,9 @@ void TGpsRawOpFrm::closeEvent(QCloseEvent* event) {
       // A settings file that cannot be written only loses the window size.
     }
   }
-  // The background update check joins here with the update service.
   event->accept();
+  hide();
+  RunClosingUpdateCheck();
 }
 
 void TGpsRawOpFrm::dragEnterEvent(QDragEnterEvent* event) {

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "services/user_interaction.h"
 #include "shell/report_document.h"
 
 class QAction;
@@ -30,6 +32,7 @@ namespace kelvano::shell {
 
 class TKelvanoSetupFrm;
 class FindDialog;
+class WindowUserInteraction;
 
 class TGpsRawOpFrm : public QMainWindow {
   Q_OBJECT
@@ -72,6 +75,29 @@ class TGpsRawOpFrm : public QMainWindow {
   void HelpClick();
   void AboutClick();
   void PrintClick();
+  // The hand-offs to outside programs and the services.
+  void ShowPointsInVistrelClick();
+  void ShowInGoogleEarthClick();
+  void OpenRawFileFromCloudClick();
+  void SendPointsToCloudClick();
+  // Asks for the cloud account key and stores it as the command does (never in the settings
+  // file); false when none was given.
+  bool CloudAccountKeyClick();
+  void CheckForUpdatesClick();
+  // The two buttons of the C-GEO plug-in mode.
+  void SendPointsToCGEO();
+  void SendReportToCGEO();
+  // Plug-in mode when the program lies in C-GEO's plug-in folder and has C-GEO's parameters.
+  void DetectCGeoPluginMode(const QString& programPath, const QStringList& arguments);
+
+  // What the services show, in the window's thread (see WindowUserInteraction).
+  void ServiceMessage(TMessageKind kind, const QString& text);
+  TAnswer ServiceQuestion(TMessageKind kind, const QString& text,
+                          const std::vector<TAnswer>& buttons);
+  void OpenWithDesktop(const QString& pathOrUrl);
+  // Whether a download or an update check started by the window is still running; the program
+  // does not wait for one when it ends.
+  bool ServiceWorkRunning() const;
 
   // State for the commands and tests.
   const std::string& RawFilePath() const { return FRawFilePath; }
@@ -94,6 +120,11 @@ class TGpsRawOpFrm : public QMainWindow {
   // box instead of showing it.
   std::function<QString(QFileDialog& dialog)> FileDialogHook;
   std::function<void(const QString& text)> MessageHook;
+  // Likewise for questions (returns the answer), for documents and addresses handed to the
+  // desktop, and for the text asked of the user (empty for Cancel).
+  std::function<TAnswer(const QString& text)> QuestionHook;
+  std::function<void(const QString& pathOrUrl)> OpenDocumentHook;
+  std::function<QString(const QString& prompt)> TextInputHook;
 
  signals:
   // A report run ended: shown (true) or failed (false).
@@ -109,7 +140,11 @@ class TGpsRawOpFrm : public QMainWindow {
   void BuildLayout();
   void BuildMenus();
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption);
-  void DetectCGeoPluginMode(const QStringList& arguments);
+  struct ServiceWork;
+  void StartServiceWork(const char* actionName, std::function<void(TUserInteraction&)> work);
+  void ForgetFinishedServiceWork();
+  void RunClosingUpdateCheck();
+  bool EnsureCloudAccountKey();
   void ReportReady(const std::string& path, const std::shared_ptr<OpenResult>& result);
   void ShowReport(const ReportDocument& document);
   QString ExecSaveDialog(const QStringList& filters, const QString& defaultSuffix,
@@ -157,6 +192,8 @@ class TGpsRawOpFrm : public QMainWindow {
   QTextBrowser* FWebBrowser1;
   QTimer* FTimer1;
   FindDialog* FFindDialog1;
+  std::shared_ptr<WindowUserInteraction> FServices;
+  std::vector<std::shared_ptr<ServiceWork>> FServiceWork;
   QMap<QString, QAction*> FActions;
   QMap<QString, QMenu*> FMenus;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/kml_export.h"
 #include "engine/localisation_files.h"
+#include "engine/quality_kml_sources.h"
 #include "engine/raw_input.h"
 #include "engine/report_document.h"
 #include "engine/report_options.h"
@@ -143,6 +145,28 @@ const std::string& ReportDocument::RecognizedSystem() const {
 void ReportDocument::ExportCoordinates(const std::string& path, int layout) const {
   kelvano::ExportCoordinates(path, FImpl->report.points, layout, FImpl->report.precXY,
                              FImpl->report.precH);
+}
+
+std::vector<TReportedPoint> ReportDocument::ReportedPoints() const {
+  std::vector<TReportedPoint> points;
+  points.reserve(FImpl->report.points.size());
+  for (const tsppoint& point : FImpl->report.points)
+    points.push_back({point.nr, point.kod, point.x, point.y, point.h});
+  return points;
+}
+
+int ReportDocument::PrecXY() const { return FImpl->report.precXY; }
+int ReportDocument::PrecH() const { return FImpl->report.precH; }
+
+bool ReportDocument::ExportKml(const std::string& path) const {
+  const TReportDocument& report = FImpl->report;
+  TKmlInput input;
+  input.rawFilePath = report.rawFilePath;
+  input.recognizedSystem = report.recognizedSystem;
+  input.bases = KmlBasesOf(report.bases);
+  input.reportedPoints = KmlPointsOf(report.points);
+  input.catalogPoints = report.catalogPoints;
+  return ExportKML(input, path);
 }
 
 void ReportDocument::ExportBaseStations(const std::string& path) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "infra/text_utils.h"
+#include "services/reported_point.h"
 
 namespace kelvano::shell {
 
@@ -98,11 +99,20 @@ class ReportDocument {
   // The recognised coordinate system: a name, "" (none) or "*" (not recognised).
   const std::string& RecognizedSystem() const;
 
+  // The reported points in report order, as the hand-offs and the cloud take them, and the
+  // decimals they are shown with.
+  std::vector<TReportedPoint> ReportedPoints() const;
+  int PrecXY() const;
+  int PrecH() const;
+
   // The exports of the last report; each throws std::runtime_error naming the file.
   // Layout 1..5 of the coordinate export; any other number means 1.
   void ExportCoordinates(const std::string& path, int layout) const;
   void ExportBaseStations(const std::string& path) const;
   void ExportVectors(const std::string& path) const;
+  // The KML of the base stations, points and catalog points; false, writing nothing, when the
+  // report has no coordinate system in force.
+  bool ExportKml(const std::string& path) const;
 
  private:
   ReportDocument();
