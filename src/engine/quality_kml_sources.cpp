@@ -4,15 +4,19 @@
 
 namespace kelvano {
 
-TQualityList QualityListOf(const TGpsRawReport& engine) {
+TQualityList QualityListOf(const std::vector<TQualityRow>& rows, int rplineoffset) {
   TQualityList list;
-  list.rows.reserve(engine.QualityRows.size());
-  for (const TQualityRow& row : engine.QualityRows)
+  list.rows.reserve(rows.size());
+  for (const TQualityRow& row : rows)
     list.rows.push_back({row.pointName, QualityValue(row.pdop), QualityValue(row.rms2d),
                          QualityValue(row.rms1d), QualityValue(row.satellites),
                          static_cast<int>(row.reportLine)});
-  list.rplineoffset = engine.rplineoffset;
+  list.rplineoffset = rplineoffset;
   return list;
+}
+
+TQualityList QualityListOf(const TGpsRawReport& engine) {
+  return QualityListOf(engine.QualityRows, engine.rplineoffset);
 }
 
 TKmlInput KmlInputOf(const TGpsRawReport& engine) {

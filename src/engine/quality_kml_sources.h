@@ -11,6 +11,8 @@ namespace kelvano {
 
 // The quality list of the engine's last report run.
 TQualityList QualityListOf(const TGpsRawReport& engine);
+// The quality list of a finished report's quality rows.
+TQualityList QualityListOf(const std::vector<TQualityRow>& rows, int rplineoffset);
 
 // The base stations and reported points as the KML export shows them.
 std::vector<TKmlPoint> KmlBasesOf(const std::vector<TBaseRow>& bases);

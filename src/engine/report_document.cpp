@@ -13,6 +13,7 @@ void PrepareReportRun(TGpsRawReport& run, const TReportOptions& options,
   run.TodayText = services.today;
   run.PointsFilePath = services.catalogFilePath;
   run.AskLocFile = services.askLocFile;
+  run.Exclusion = services.exclusion;
 }
 
 TReportDocument TakeReportDocument(TGpsRawReport& run) {
@@ -27,6 +28,7 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   doc.catalogPoints = KmlCatalogPointsOf(run);
   doc.recognizedSystem = run.RecognizedCS;
   doc.warning = run.ImportWarning;
+  doc.rplineoffset = run.rplineoffset;
   doc.precXY = run.PrecXY;
   doc.precH = run.PrecH;
   doc.precBL = run.PrecBL;

@@ -38,6 +38,9 @@ struct TReportServices {
   // Asks for the SurvCE ".loc" file the localisation report needs when none is found (the
   // file-type filter given); returns the path or "" for none. Empty: no question, no file.
   std::function<std::string(const std::string& filter)> askLocFile;
+  // Quality control's thresholds for this one run: points failing them are left out (off
+  // by default).
+  TExclusionThresholds exclusion;
 };
 
 // How a caller follows and stops a report run.
@@ -60,6 +63,7 @@ struct TReportDocument {
   std::vector<TKmlPoint> catalogPoints;  // the attached catalog's points, as the KML shows them
   std::string recognizedSystem;          // a name, "" (none) or "*" (not recognised)
   std::string warning;                   // from reading the raw file
+  int rplineoffset = 0;                  // lines template expansion put ahead of the point rows
   int precXY = kDefaultPrecXY, precH = kDefaultPrecH, precBL = kDefaultPrecBL;
 };
 

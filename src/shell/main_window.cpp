@@ -18,15 +18,18 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <utility>
 
 #include "infra/app_settings.h"
 #include "infra/system_utils.h"
 #include "infra/temp_file_register.h"
+#include "shell/antenna_height_window.h"
 #include "shell/desktop_actions.h"
 #include "shell/file_dialog_filter.h"
 #include "shell/find_dialog.h"
 #include "shell/message_boxes.h"
 #include "shell/qt_text.h"
+#include "shell/quality_control_window.h"
 #include "shell/report_browser.h"
 #include "shell/report_file.h"
 #include "shell/setup_window.h"
@@ -73,6 +76,12 @@ TGpsRawOpFrm::TGpsRawOpFrm(const QStringList& arguments, TTempFileRegister* temp
     std::error_code ec;
     if (!FRawFilePath.empty() && std::filesystem::exists(FRawFilePath, ec)) ReopenRawFile();
   });
+  FQualityControlFrm = new TQualityControlFrm(*this);
+  FAntHCorFrm = new TAntHCorFrm(this);
+  connect(FAntHCorFrm, &TAntHCorFrm::RefreshRequested, this,
+          qOverload<>(&TGpsRawOpFrm::ReopenRawFile));
+  connect(this, &TGpsRawOpFrm::ReportFinished, FAntHCorFrm,
+          [this] { FAntHCorFrm->SetRefreshEnabled(!FRawFilePath.empty()); });
   DetectCGeoPluginMode(QCoreApplication::applicationFilePath(), arguments);
   UpdateModeCaptions();
 }
@@ -187,7 +196,7 @@ void TGpsRawOpFrm::BuildMenus() {
   connect(AddAction(file, "MenuItemCloudAccountKey", "Klucz konta Ardentis Cloud..."),
           &QAction::triggered, this, &TGpsRawOpFrm::CloudAccountKeyClick);
   connect(AddAction(file, "WczytajponownieplikRAW1", "Odśwież plik RAW"), &QAction::triggered, this,
-          &TGpsRawOpFrm::ReopenRawFile);
+          qOverload<>(&TGpsRawOpFrm::ReopenRawFile));
   connect(AddAction(file, "MenuItemOpenFileLocation", "Otwórz lokalizację pliku RAW"),
           &QAction::triggered, this, [this] { ShowInFileManager(Q(FRawFilePath)); });
   file->addSeparator();
@@ -234,8 +243,17 @@ void TGpsRawOpFrm::BuildMenus() {
   connect(AddAction(tools, "EksportujwektorydlaWinkalk1", "Eksportuj wektory dla Winkalk..."),
           &QAction::triggered, this, &TGpsRawOpFrm::ExportVectorsClick);
   tools->addSeparator();
-  AddAction(tools, "Kontrolajakoci1", "Kontrola jakości...");
-  AddAction(tools, "Korektawysokocianteny1", "Korekta wysokości anteny...");
+  auto showTool = [](QDialog* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+  };
+  connect(AddAction(tools, "Kontrolajakoci1", "Kontrola jakości..."), &QAction::triggered, this,
+          [this, showTool] {
+            if (FDocument && FDocument->HasQualityLines()) showTool(FQualityControlFrm);
+          });
+  connect(AddAction(tools, "Korektawysokocianteny1", "Korekta wysokości anteny..."),
+          &QAction::triggered, this, [this, showTool] { showTool(FAntHCorFrm); });
   tools->addSeparator();
   connect(AddAction(tools, "WywietlpomierzonepunktywVistrel1",
                     "Wyświetl pomierzone punkty w Vistrel"),
@@ -341,7 +359,8 @@ void TGpsRawOpFrm::FormShow() {
   const int width = ReadAppInteger("Setup", "FormWidth", 0);
   const int height = ReadAppInteger("Setup", "FormHeight", 0);
   if (width > 100 && height > 100) resize(width, height);
-  if (FArguments.size() == 1 && QFileInfo(FArguments[0]).isFile()) OpenRawFile(FArguments[0]);
+  // A missing or unreadable file gets the message of the open command.
+  if (FArguments.size() == 1) OpenRawFile(FArguments[0]);
 }
 
 void TGpsRawOpFrm::closeEvent(QCloseEvent* event) {
@@ -372,9 +391,10 @@ void TGpsRawOpFrm::WMDropFiles(const QMimeData& data) {
   if (!urls.isEmpty() && urls.first().isLocalFile()) OpenRawFile(urls.first().toLocalFile());
 }
 
-void TGpsRawOpFrm::OpenRawFile(const QString& path) {
+void TGpsRawOpFrm::OpenRawFile(const QString& path, const TExclusionThresholds& exclusion) {
   if (IsBusy()) {
     FPendingOpen = path;
+    FPendingExclusion = exclusion;
     return;
   }
   const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
@@ -388,10 +408,13 @@ void TGpsRawOpFrm::OpenRawFile(const QString& path) {
   if (ReportDocument::LocFileQuestionNeeded(file, settings, FLocFilePath))
     FLocFilePath = S(ExecOpenDialog(NameFilters(ReportDocument::LocFileFilter()), QString()));
   const std::string loc = FLocFilePath;
+  // The run reads its own copy: the user may go on typing in the table meanwhile.
+  auto antennaHeights = std::make_shared<const TAntennaHeightRows>(FAntHCorFrm->AntennaHeights());
   auto result = std::make_shared<OpenResult>();
-  QThread* worker = QThread::create([result, file, settings, catalog, loc] {
+  QThread* worker = QThread::create([result, file, settings, catalog, loc, antennaHeights, exclusion] {
     try {
-      result->document = ReportDocument::Open(file, settings, catalog, loc);
+      result->document =
+          ReportDocument::Open(file, settings, catalog, loc, antennaHeights.get(), exclusion);
     } catch (const std::exception& e) {
       result->error = e.what();
     }
@@ -407,9 +430,11 @@ void TGpsRawOpFrm::OpenRawFile(const QString& path) {
   worker->start();
 }
 
-void TGpsRawOpFrm::ReopenRawFile() {
+void TGpsRawOpFrm::ReopenRawFile() { ReopenRawFile(TExclusionThresholds{}); }
+
+void TGpsRawOpFrm::ReopenRawFile(const TExclusionThresholds& exclusion) {
   if (FRawFilePath.empty() || !QFileInfo(Q(FRawFilePath)).isFile()) return;
-  OpenRawFile(Q(FRawFilePath));
+  OpenRawFile(Q(FRawFilePath), exclusion);
 }
 
 void TGpsRawOpFrm::ReportReady(const std::string& path, const std::shared_ptr<OpenResult>& result) {
@@ -425,7 +450,7 @@ void TGpsRawOpFrm::ReportReady(const std::string& path, const std::shared_ptr<Op
   if (!FPendingOpen.isEmpty()) {
     const QString next = FPendingOpen;
     FPendingOpen.clear();
-    OpenRawFile(next);
+    OpenRawFile(next, std::exchange(FPendingExclusion, TExclusionThresholds{}));
   }
   emit ReportFinished(shown);
   if (!shown) Message(Q(result->error), true);
@@ -464,9 +489,13 @@ void TGpsRawOpFrm::HtmlRepUpdate(const QString& anchor) {
     FHtmlPageRegistered = true;
   }
   QUrl url = QUrl::fromLocalFile(path);
-  if (anchor.startsWith('#')) url.setFragment(anchor.mid(1));
   FWebBrowser1->setSource(url);
   FWebBrowser1->reload();
+  // The view reloads without the anchor; the jump to it comes after the page is read again.
+  if (anchor.startsWith('#') && anchor.size() > 1) {
+    url.setFragment(anchor.mid(1));
+    FWebBrowser1->setSource(url);
+  }
   if (anchor == "#qualityreport") {
     FQualityReportUrl = url.toString();
     FTimer1->start();

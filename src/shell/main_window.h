@@ -31,6 +31,8 @@ class TTempFileRegister;
 namespace kelvano::shell {
 
 class TKelvanoSetupFrm;
+class TQualityControlFrm;
+class TAntHCorFrm;
 class FindDialog;
 class WindowUserInteraction;
 
@@ -50,9 +52,12 @@ class TGpsRawOpFrm : public QMainWindow {
 
   // Opens a raw file and shows its report; the work runs in the background with a busy
   // cursor. A failure leaves the previous report and names the file in a message.
-  void OpenRawFile(const QString& path);
+  // `exclusion`: quality control's thresholds for this one report (off by default).
+  void OpenRawFile(const QString& path, const TExclusionThresholds& exclusion = {});
   // Reads the current raw file again when it still exists.
   void ReopenRawFile();
+  // The same, leaving out the points that fail `exclusion` (for this one report only).
+  void ReopenRawFile(const TExclusionThresholds& exclusion);
   bool IsBusy() const { return FWorker != nullptr; }
   // Files dropped on the window: the first one is opened, the others are ignored.
   void WMDropFiles(const QMimeData& data);
@@ -111,6 +116,8 @@ class TGpsRawOpFrm : public QMainWindow {
   QString HtmlReportPath() const;
   const ReportDocument* Document() const { return FDocument.get(); }
   TKelvanoSetupFrm* SetupForm() const { return FSetup; }
+  TQualityControlFrm* QualityControlForm() const { return FQualityControlFrm; }
+  TAntHCorFrm* AntHCorForm() const { return FAntHCorFrm; }
   QPlainTextEdit* Memo2() const { return FMemo2; }
   QTextBrowser* WebBrowser1() const { return FWebBrowser1; }
   QAction* Action(const QString& name) const;
@@ -165,9 +172,12 @@ class TGpsRawOpFrm : public QMainWindow {
   QStringList FArguments;
   TTempFileRegister* FTempFiles;
   TKelvanoSetupFrm* FSetup;
+  TQualityControlFrm* FQualityControlFrm;
+  TAntHCorFrm* FAntHCorFrm;
   std::shared_ptr<ReportDocument> FDocument;
   QPointer<QThread> FWorker;
   QString FPendingOpen;
+  TExclusionThresholds FPendingExclusion;
 
   std::string FRawFilePath;
   std::string FSavedReportPath;

@@ -103,13 +103,17 @@ ReportDocument::~ReportDocument() = default;
 std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
                                                      const ReportSettings& settings,
                                                      const std::string& catalogFilePath,
-                                                     const std::string& locFilePath) {
+                                                     const std::string& locFilePath,
+                                                     const TAntennaHeightTable* antennaHeights,
+                                                     const TExclusionThresholds& exclusion) {
   std::unique_ptr<ReportDocument> doc(new ReportDocument());
   Impl& d = *doc->FImpl;
   d.path = path;
   try {
     TReportServices services;
     services.catalogFilePath = catalogFilePath;
+    services.antennaHeights = antennaHeights;
+    services.exclusion = exclusion;
     // The window asked the question before the run; the run takes its answer.
     if (!locFilePath.empty()) services.askLocFile = [locFilePath](const std::string&) { return locFilePath; };
     d.report = MakeReport(ReadRawInput(path), settings.FImpl->options, services);
@@ -138,6 +142,9 @@ bool ReportDocument::HasPoints() const { return !FImpl->report.points.empty(); }
 bool ReportDocument::HasBaseLines() const { return !FImpl->report.bases.empty(); }
 bool ReportDocument::HasVectorLines() const { return !FImpl->report.vectors.empty(); }
 bool ReportDocument::HasQualityLines() const { return !FImpl->report.quality.empty(); }
+TQualityList ReportDocument::QualityList() const {
+  return QualityListOf(FImpl->report.quality, FImpl->report.rplineoffset);
+}
 const std::string& ReportDocument::RecognizedSystem() const {
   return FImpl->report.recognizedSystem;
 }

@@ -1,12 +1,15 @@
 // The desktop program's only door to the report engine: the option values with their stored
 // form and templates, one generated report with the lists the commands read, and the exports.
-// Nothing else in the shell includes an engine header.
+// Besides this file the shell uses only the engine's plain records of quality control and of
+// the antenna-height table.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/antenna_height_table.h"
+#include "engine/quality_control.h"
 #include "infra/text_utils.h"
 #include "services/reported_point.h"
 
@@ -74,11 +77,15 @@ class ReportDocument {
   // catalog coordinates file (empty for none). Throws std::runtime_error naming the file.
   // May run on a worker thread, one run at a time.
   // `locFilePath` is the SurvCE ".loc" file chosen for the localisation report of `path`
-  // (empty for none).
+  // (empty for none). `antennaHeights` are the antenna-height correction ranges (none for
+  // nullptr; read during the run, so not changed before it ends); `exclusion` leaves the
+  // points failing quality control out of this report.
   static std::unique_ptr<ReportDocument> Open(const std::string& path,
                                               const ReportSettings& settings,
                                               const std::string& catalogFilePath,
-                                              const std::string& locFilePath = {});
+                                              const std::string& locFilePath = {},
+                                              const TAntennaHeightTable* antennaHeights = nullptr,
+                                              const TExclusionThresholds& exclusion = {});
   // Whether the localisation report of `path` needs a ".loc" file from the user: none is
   // named by its companion files and `knownLocFile` (chosen before) does not exist.
   static bool LocFileQuestionNeeded(const std::string& path, const ReportSettings& settings,
@@ -96,6 +103,8 @@ class ReportDocument {
   bool HasBaseLines() const;
   bool HasVectorLines() const;
   bool HasQualityLines() const;
+  // The quality rows of the reported GNSS points, as quality control reads them.
+  TQualityList QualityList() const;
   // The recognised coordinate system: a name, "" (none) or "*" (not recognised).
   const std::string& RecognizedSystem() const;
 

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
@@ -270,10 +271,50 @@ class MainWindowTest : public QObject {
     QVERIFY(finished.wait(20000));
     QVERIFY(window.Memo2()->toPlainText().contains("SHELL_JOB"));
 
-    TGpsRawOpFrm none({sandbox.Path("missing.rw5")}, nullptr);
+    // A missing file: no report, and the message the open command gives for it.
+    const QString missing = sandbox.Path("missing.rw5");
+    TGpsRawOpFrm menu({}, nullptr);
+    QStringList menuMessages;
+    menu.MessageHook = [&](const QString& text) { menuMessages << text; };
+    menu.FileDialogHook = [&](QFileDialog&) { return missing; };
+    menu.FormShow();
+    QSignalSpy menuFinished(&menu, &TGpsRawOpFrm::ReportFinished);
+    menu.Action("OtwrzplikRAW1")->trigger();
+    QVERIFY(menuFinished.wait(20000));
+    QCOMPARE(menuMessages.size(), 1);
+    QVERIFY(menuMessages.first().contains(missing));
+
+    TGpsRawOpFrm none({missing}, nullptr);
+    QStringList messages;
+    none.MessageHook = [&](const QString& text) { messages << text; };
+    QSignalSpy noneFinished(&none, &TGpsRawOpFrm::ReportFinished);
     none.FormShow();
-    QVERIFY(!none.IsBusy());
+    QVERIFY(noneFinished.wait(20000));
+    QCOMPARE(noneFinished.first().first().toBool(), false);
     QVERIFY(none.Memo2()->toPlainText().isEmpty());
+    QCOMPARE(messages, menuMessages);
+  }
+
+  void CommandLineFileThatCannotBeReadGivesTheOpenMessage() {
+    SettingsSandbox sandbox;
+    // A folder stands for a file nobody can read (file modes do not stop the superuser).
+    const QString folder = sandbox.Path("folder.rw5");
+    QVERIFY(QDir().mkpath(folder));
+    QStringList menuMessages;
+    TGpsRawOpFrm menu({}, nullptr);
+    menu.MessageHook = [&](const QString& text) { menuMessages << text; };
+    menu.FormShow();
+    QVERIFY(!OpenAndWait(menu, folder));
+    QCOMPARE(menuMessages.size(), 1);
+    QVERIFY(menuMessages.first().contains(folder));
+
+    TGpsRawOpFrm window({folder}, nullptr);
+    QStringList messages;
+    window.MessageHook = [&](const QString& text) { messages << text; };
+    QSignalSpy finished(&window, &TGpsRawOpFrm::ReportFinished);
+    window.FormShow();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(messages, menuMessages);
   }
 
   void HelpWithoutAHelpFileShowsTheBuiltInManual() {
