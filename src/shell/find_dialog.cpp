@@ -31,6 +31,10 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(FMatchCase, 1, 0, 1, 2);
   layout->addWidget(cancel, 1, 2);
 
+  // Nothing to look for: the button waits for a text.
+  FFindNext->setEnabled(false);
+  connect(FEdit, &QLineEdit::textChanged, FFindNext,
+          [this](const QString& text) { FFindNext->setEnabled(!text.isEmpty()); });
   connect(FFindNext, &QPushButton::clicked, this, [this] {
     if (!FEdit->text().isEmpty()) emit Find(FEdit->text(), FMatchCase->isChecked());
   });

@@ -1,6 +1,10 @@
 #include "shell/message_boxes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 #include "infra/language.h"
 
@@ -30,6 +34,32 @@ constexpr ButtonText kButtonTexts[] = {
     {QMessageBox::YesToAll, "Yes to &All"}, {QMessageBox::NoToAll, "N&o to All"},
 };
 
+// Room in a title bar besides the title: the window's icon, its close button (and, under
+// some window managers, two more) and the padding between them.
+constexpr int kTitleBarControls = 140;
+constexpr const char* kTitleSpacerProperty = "kelvanoTitleSpacer";
+
+// Title bars draw their text larger and bolder than the dialog's own font, and Qt's own
+// estimate leaves room for one button only: a short message under a long caption would
+// show the caption cut.
+void KeepTitleWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.15);
+  const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarControls;
+  auto* spacer = reinterpret_cast<QSpacerItem*>(box.property(kTitleSpacerProperty).value<quintptr>());
+  if (!spacer) {
+    spacer = new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    box.setProperty(kTitleSpacerProperty, QVariant::fromValue(reinterpret_cast<quintptr>(spacer)));
+  } else {
+    spacer->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    grid->invalidate();
+  }
+}
+
 void Show(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
   QMessageBox box(icon, QString(), text, QMessageBox::Ok, parent);
   box.setObjectName("MessageBox");
@@ -47,6 +77,7 @@ void LocalizeMessageBox(QMessageBox& box) {
   box.setWindowTitle(DialogText(CaptionOf(box.icon())));
   for (const ButtonText& b : kButtonTexts)
     if (QAbstractButton* button = box.button(b.button)) button->setText(DialogText(b.platformText));
+  KeepTitleWhole(box);
 }
 
 void ShowInformation(QWidget* parent, const QString& text) {

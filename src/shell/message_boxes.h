@@ -12,7 +12,8 @@ namespace kelvano::shell {
 // The label of a platform dialog text in the interface language ("&Yes" -> "&Tak").
 QString DialogText(const char* platformText);
 
-// Gives a message box the localised caption for its icon and the localised button labels.
+// Gives a message box the localised caption for its icon and the localised button labels,
+// and the width its caption needs in the title bar.
 void LocalizeMessageBox(QMessageBox& box);
 
 // Shows a modal box with OK; returns when it is closed.

@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -27,6 +30,32 @@ namespace kelvano::shell {
 namespace {
 
 constexpr const char* kTemplateNumber = "EditReportTemplate";
+// The largest size the window asks for without a screen to measure: a 1366 x 768 screen at
+// 100 % scaling less a task bar and the title bar.
+constexpr QSize kLargestSize(1340, 680);
+// Room left on the screen for the window frame, the title bar and a task bar.
+constexpr QSize kFrameAllowance(26, 88);
+
+QSize RoomOn(const QScreen* screen) {
+  return screen ? screen->availableGeometry().size() - kFrameAllowance : kLargestSize;
+}
+
+// A scrolling page that asks for the room its content needs; it can still shrink to a strip.
+class ScrollingPage : public QScrollArea {
+ public:
+  ScrollingPage(QWidget* content, const char* name) {
+    setObjectName(name);
+    setWidget(content);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+  }
+
+  QSize sizeHint() const override {
+    const int bar = verticalScrollBar()->sizeHint().width();
+    return widget()->sizeHint() + QSize(2 * frameWidth() + bar, 2 * frameWidth());
+  }
+  QSize minimumSizeHint() const override { return QSize(160, 120); }
+};
 
 struct Hint {
   const char* control;
@@ -93,7 +122,7 @@ TKelvanoSetupFrm::TKelvanoSetupFrm(QWidget* parent) : QDialog(parent), FOptions(
 
   FTabs = new QTabWidget(this);
   FTabs->setObjectName("PageControl1");
-  FTabs->addTab(BuildOptionsTab(), "Opcje");
+  FTabs->addTab(new ScrollingPage(BuildOptionsTab(), "TabSheetOptions"), "Opcje");
   FTabs->addTab(BuildTemplateTab(), "Szablon raportu");
 
   auto* bottom = new QWidget(this);
@@ -124,6 +153,15 @@ TKelvanoSetupFrm::TKelvanoSetupFrm(QWidget* parent) : QDialog(parent), FOptions(
   // 0 until the first LoadConfig: a settings file without a number is a first start.
   EditReportTemplate()->setMinimum(0);
   ShowSettings(ReportSettings());
+}
+
+QSize TKelvanoSetupFrm::sizeHint() const { return QDialog::sizeHint().boundedTo(RoomOn(screen())); }
+
+void TKelvanoSetupFrm::showEvent(QShowEvent* event) {
+  // The buttons stay on the screen: the window never exceeds it, the options page scrolls.
+  const QSize room = RoomOn(screen());
+  if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+  QDialog::showEvent(event);
 }
 
 QSpinBox* TKelvanoSetupFrm::EditReportTemplate() const {
@@ -171,7 +209,7 @@ QLabel* TKelvanoSetupFrm::LabelFor(const QString& controlName, const QString& la
 QWidget* TKelvanoSetupFrm::BuildOptionsTab() {
   auto c = [this](const char* name) { return FControls.value(name); };
   auto* page = new QWidget;
-  page->setObjectName("TabSheetOptions");
+  page->setObjectName("PanelOptions");
 
   // Left column: style, report sections, averaging, control measurements, SurvCE files.
   auto* style = Group("GroupBoxReportStyle", "Styl raportu");

@@ -45,9 +45,15 @@ class TKelvanoSetupFrm : public QDialog {
   void SaveTemplate();
   void UpdateOptionStates();
 
+  // What the options need, never more than the screen holds (the options page scrolls).
+  QSize sizeHint() const override;
+
  signals:
   // OK was pressed with the refresh box ticked.
   void RefreshRequested();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* MakeControl(const OptionDescription& option);

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -243,6 +244,26 @@ class MainWindowTest : public QObject {
     QVERIFY(maximised.isMaximized());
     maximised.close();
     QCOMPARE(ReadAppInteger("Setup", "FormWidth", 0), 700);
+  }
+
+  void FindNextWaitsForAText() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    QStringList messages;
+    window.MessageHook = [&](const QString& text) { messages << text; };
+    window.FormShow();
+    QVERIFY(OpenAndWait(window, sandbox.Fixture("job1.rw5")));
+    window.Action("Znajd1")->trigger();
+    auto* edit = window.findChild<QLineEdit*>("EditFindText");
+    auto* next = window.findChild<QPushButton*>("ButtonFindNext");
+    QVERIFY(edit && next);
+    edit->clear();
+    QVERIFY(!next->isEnabled());
+    edit->setText("abc");
+    QVERIFY(next->isEnabled());
+    next->click();
+    QCOMPARE(window.Memo2()->textCursor().selectedText(), QString("abc"));
+    QVERIFY(messages.isEmpty());
   }
 
   void FailedOpenKeepsThePreviousReport() {

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -28,6 +29,33 @@ class SetupWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void FitsALaptopScreen() {
+    SettingsSandbox sandbox;
+    TKelvanoSetupFrm form;
+    form.LoadConfig();
+    // A 1366 x 768 screen at 100 %, less the task bar and the window's title bar.
+    const QSize room(1340, 680);
+    QVERIFY(form.sizeHint().width() <= 1366 && form.sizeHint().height() <= 768);
+    QVERIFY(form.minimumSizeHint().width() <= room.width());
+    QVERIFY(form.minimumSizeHint().height() <= room.height());
+    form.show();
+    for (const QSize size : {room, QSize(1024, 560)}) {
+      form.resize(size);
+      QCOMPARE(form.size(), size);
+      QCoreApplication::processEvents();
+      for (QWidget* button : {static_cast<QWidget*>(form.ButtonOK()), static_cast<QWidget*>(form.ButtonCancel())}) {
+        const QRect where(button->mapTo(&form, QPoint(0, 0)), button->size());
+        QVERIFY2(form.rect().contains(where), qPrintable(QString("%1x%2").arg(size.width()).arg(size.height())));
+      }
+      // The page scrolls to its last control.
+      auto* page = form.findChild<QScrollArea*>("TabSheetOptions");
+      QVERIFY(page);
+      QWidget* last = form.Control("RadioButtonTxtSaveDef");
+      page->ensureWidgetVisible(last);
+      QVERIFY(!last->visibleRegion().isEmpty());
+    }
+  }
+
   void EveryControlIsBuiltWithItsDefault() {
     SettingsSandbox sandbox;
     TKelvanoSetupFrm form;

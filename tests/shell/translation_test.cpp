@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -8,7 +9,10 @@
 #include <QTextStream>
 #include <QToolButton>
 
+#include "shell/antenna_height_window.h"
 #include "shell/message_boxes.h"
+#include "shell/qr_grid.h"
+#include "shell/quality_control_window.h"
 #include "shell/setup_window.h"
 #include "shell/widget_translation.h"
 #include "shell_test_support.h"
@@ -68,6 +72,23 @@ class TranslationTest : public QObject {
 
   }
 
+  void MessageBoxIsWideEnoughForItsTitle() {
+    SettingsSandbox sandbox;
+    // A short message under its caption: the title bar also holds the icon and the buttons.
+    for (const QMessageBox::Icon icon : {QMessageBox::Information, QMessageBox::Warning}) {
+      QMessageBox box(icon, QString(), "x", QMessageBox::Ok);
+      LocalizeMessageBox(box);
+      LocalizeMessageBox(box);  // a second call makes no more room
+      box.show();
+      QFont font = QApplication::font("QMdiSubWindowTitleBar");
+      font.setBold(true);
+      const int title = QFontMetrics(font).horizontalAdvance(box.windowTitle());
+      QVERIFY2(box.width() >= title + 120, qPrintable(QString::number(box.width())));
+      QVERIFY(box.width() < title + 400);
+      box.hide();
+    }
+  }
+
   void TranslatingANewWindowLeavesTheOthers() {
     SettingsSandbox sandbox;
     TGpsRawOpFrm window({}, nullptr);
@@ -122,6 +143,16 @@ class TranslationTest : public QObject {
     QCOMPARE(QString::fromStdString(Tr("msgSaveHtmlRep", "Zapisz raport HTML")), QString("Save HTML report"));
     // Every control of the options window has an English caption or label.
     QVERIFY(window.SetupForm()->Control("CheckBoxAvCoord")->property("text").toString().startsWith("Average"));
+    // The quality and antenna windows, their texts looked up by key included.
+    QCOMPARE(window.QualityControlForm()->BitBtn1()->text(),
+             QString("Add the quality control report to the main report"));
+    QCOMPARE(window.QualityControlForm()->GetCriteria().Description,
+             std::string(" RMS2D<=0,030, RMS1D<=0,050, PDOP<=4,000, Number of satellites>=5"));
+    window.Action("Korektawysokocianteny1")->trigger();
+    QCOMPARE(window.AntHCorForm()->windowTitle(), QString("Antenna height correction"));
+    QCOMPARE(window.AntHCorForm()->GridCorAH()->Naglowek(),
+             QStringList({"t   lNo.", "f3   Antenna height", "t   lFrom point", "t   lTo point"}));
+    QVERIFY(window.AntHCorForm()->Memo1()->toPlainText().startsWith("In the table below"));
   }
 };
 
