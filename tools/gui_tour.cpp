@@ -1,28 +1,106 @@
 // Shows one state of the desktop program for tools/screenshot.sh:
 //   kelvano-gui-tour options|template   the options window on its first or second tab
+//   kelvano-gui-tour quality FILE       FILE's report with the quality window beside it, the
+//                                       thresholds tightened to 0,010 / 0,015 and the second
+//                                       failing point shown in the report
+//   kelvano-gui-tour antenna FILE       FILE's report made with a correction range of 1,800 m
+//                                       from its first to its third GNSS point, the antenna
+//                                       window beside it
+#include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <cstring>
 
 #include "infra/app_settings.h"
 #include "infra/special_folders.h"
+#include "shell/antenna_height_window.h"
 #include "shell/main_window.h"
 #include "shell/program_start.h"
+#include "shell/qr_grid.h"
+#include "shell/quality_control_window.h"
 #include "shell/setup_window.h"
+#include "shell/val_edit.h"
+
+namespace {
+
+using kelvano::shell::TGpsRawOpFrm;
+
+int Usage() {
+  std::fprintf(stderr, "usage: kelvano-gui-tour options|template\n"
+                       "       kelvano-gui-tour quality|antenna FILE\n");
+  return 2;
+}
+
+// The main window on the left of the screen, a tool window to its right.
+void SideBySide(TGpsRawOpFrm& window, QWidget& tool) {
+  window.move(0, 0);
+  window.resize(860, 760);
+  tool.move(870, 0);
+}
+
+void ShowQualityControl(TGpsRawOpFrm& window) {
+  kelvano::shell::TQualityControlFrm& quality = *window.QualityControlForm();
+  quality.ValEditRMS2D()->setText("0,010");
+  quality.ValEditRMS1D()->setText("0,015");
+  window.Action("Kontrolajakoci1")->trigger();
+  SideBySide(window, quality);
+  quality.ButtonShowPoint()->click();
+  quality.ButtonShowPoint()->click();
+}
+
+void ShowAntennaCorrection(TGpsRawOpFrm& window, bool& rangeTyped) {
+  kelvano::shell::TAntHCorFrm& antenna = *window.AntHCorForm();
+  window.Action("Korektawysokocianteny1")->trigger();
+  SideBySide(window, antenna);
+  if (rangeTyped) {
+    // The corrected report: the view on the corrected height's line.
+    QPlainTextEdit* report = window.Memo2();
+    report->moveCursor(QTextCursor::Start);
+    if (report->find(QString::fromUtf8("Wysokość anteny: 1.800"))) report->centerCursor();
+    return;
+  }
+  if (!window.Document()) return;
+  const kelvano::TQualityList points = window.Document()->QualityList();
+  if (points.rows.size() < 3) return;
+  kelvano::shell::TQrGrid& grid = *antenna.GridCorAH();
+  grid.SetCells(1, 1, "1,800");
+  grid.SetCells(2, 1, QString::fromStdString(points.rows[0].name));
+  grid.SetCells(3, 1, QString::fromStdString(points.rows[2].name));
+  rangeTyped = true;
+  antenna.Button1()->click();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  if (argc != 2 || (std::strcmp(argv[1], "options") != 0 && std::strcmp(argv[1], "template") != 0)) {
-    std::fprintf(stderr, "usage: kelvano-gui-tour options|template\n");
-    return 2;
-  }
+  const bool windowState = argc == 2 && (std::strcmp(argv[1], "options") == 0 ||
+                                         std::strcmp(argv[1], "template") == 0);
+  const bool toolState = argc == 3 && (std::strcmp(argv[1], "quality") == 0 ||
+                                       std::strcmp(argv[1], "antenna") == 0);
+  if (!windowState && !toolState) return Usage();
   kelvano::SetAppIniFileName(kelvano::AppIniFileNameFor(kelvano::ProgramFolder() + "/kelvano"));
   auto window = kelvano::shell::StartProgram(app, {}, nullptr);
+  if (windowState) {
+    window->FormShow();
+    kelvano::shell::TKelvanoSetupFrm* setup = window->SetupForm();
+    setup->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(std::strcmp(argv[1], "template") == 0);
+    setup->setParent(nullptr, Qt::Window);
+    setup->show();
+    return app.exec();
+  }
+  window->show();
   window->FormShow();
-  kelvano::shell::TKelvanoSetupFrm* setup = window->SetupForm();
-  setup->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(std::strcmp(argv[1], "template") == 0);
-  setup->setParent(nullptr, Qt::Window);
-  setup->show();
+  const bool quality = std::strcmp(argv[1], "quality") == 0;
+  bool rangeTyped = false;
+  QObject::connect(window.get(), &TGpsRawOpFrm::ReportFinished, window.get(), [&](bool shown) {
+    if (!shown) return;
+    if (quality) ShowQualityControl(*window);
+    else ShowAntennaCorrection(*window, rangeTyped);
+  });
+  window->OpenRawFile(QString::fromLocal8Bit(argv[2]));
   return app.exec();
 }

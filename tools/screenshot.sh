@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Starts the desktop program under Xvfb on the demo file and saves PNGs of the main window in
-# text and in HTML style and of both tabs of the options window:
+# text and in HTML style, of both tabs of the options window, and of the quality-control and
+# antenna-height windows beside the report of a real field file:
 #   tools/screenshot.sh [OUTDIR]      (default build/screenshots)
 # KELVANO_SCREENSHOT_SCALE=2 shows the windows as at 200 % display scaling (whole numbers only).
 # Needs Xvfb and ImageMagick's `import`; builds kelvano-gui and kelvano-gui-tour when missing.
 # KELVANO_SCREENSHOT_FILE=RAW shows that raw file instead of the demo job.
+# KELVANO_SCREENSHOT_SAMPLE=RAW is the file of the tool windows (default: a SurvCE job of
+# /work/shared/samples when there, else the demo job); it is only read, never copied.
 # Uses a settings folder of its own, so the user's settings are left alone.
 set -euo pipefail
 
@@ -61,6 +64,10 @@ shot() {
 
 demo="${KELVANO_SCREENSHOT_FILE:-$root/data/demo/demo.rw5}"
 shot main-text "$build/bin/kelvano-gui" "$demo"
+sample="${KELVANO_SCREENSHOT_SAMPLE:-/work/shared/samples/rw5/survce_full_job_24163AT.rw5}"
+[ -f "$sample" ] || sample="$demo"
+shot quality-window "$build/bin/kelvano-gui-tour" quality "$sample"
+shot antenna-window "$build/bin/kelvano-gui-tour" antenna "$sample"
 printf '[TRadioButton]\r\nRadioButtonTxtMode=0\r\nRadioButtonHtmlMode=1\r\n' >>"$settings"
 shot main-html "$build/bin/kelvano-gui" "$demo"
 shot options-tab "$build/bin/kelvano-gui-tour" options

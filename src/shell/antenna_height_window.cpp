@@ -1,6 +1,9 @@
 #include "shell/antenna_height_window.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,7 +59,9 @@ TAntHCorFrm::TAntHCorFrm(QWidget* parent) : QDialog(parent) {
   palette.setColor(QPalette::Base, palette.color(QPalette::Midlight));
   FMemo1->setPalette(palette);
   FMemo1->setPlainText(Q(ExplanationText()));
-  FMemo1->setFixedHeight(FMemo1->fontMetrics().lineSpacing() * 5 + 8);
+  // Room for the explanation wrapped to six lines.
+  FMemo1->setFixedHeight(FMemo1->fontMetrics().lineSpacing() * 6 +
+                         2 * static_cast<int>(FMemo1->document()->documentMargin()) + 4);
 
   FGridCorAH = new TQrGrid(4, 2, this);
   FGridCorAH->setObjectName("GridCorAH");
@@ -67,7 +72,7 @@ TAntHCorFrm::TAntHCorFrm(QWidget* parent) : QDialog(parent) {
   FGridCorAH->SetRowIndexDisplay(true);
   FGridCorAH->SetRowSelectionDisplayMode(TQrGrid::MarkButtonShadow);
   FGridCorAH->verticalHeader()->setDefaultSectionSize(20);
-  for (int c = 0; c < 4; ++c) FGridCorAH->setColumnWidth(c, kColumnWidths[c]);
+  FitColumns();
   FGridCorAH->horizontalHeader()->setStretchLastSection(true);
 
   FButton2 = new QPushButton("Wyczyść tabelkę", this);
@@ -99,6 +104,14 @@ TAntennaHeightRows TAntHCorFrm::AntennaHeights() const {
   return table;
 }
 
+void TAntHCorFrm::FitColumns() {
+  // The designed widths, wider where a title needs more in the font in use.
+  const QFontMetrics metrics(FGridCorAH->horizontalHeader()->font());
+  for (int c = 0; c < FGridCorAH->ColCount() && c < 4; ++c)
+    FGridCorAH->setColumnWidth(
+        c, std::max(kColumnWidths[c], metrics.horizontalAdvance(FGridCorAH->DspStr(c, 0)) + 16));
+}
+
 void TAntHCorFrm::SetRefreshEnabled(bool enabled) { FButton1->setEnabled(enabled); }
 
 void TAntHCorFrm::showEvent(QShowEvent* event) {
@@ -113,6 +126,7 @@ void TAntHCorFrm::FormShow() {
   QStringList header = QTr("msgAntHCorTblHeader", HeaderText()).remove('\r').split('\n');
   for (int c = 0; c < std::min<int>(header.size(), FGridCorAH->ColCount()); ++c)
     FGridCorAH->SetCells(c, 0, header[c]);
+  FitColumns();
 }
 
 }  // namespace kelvano::shell

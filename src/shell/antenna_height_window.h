@@ -41,6 +41,7 @@ class TAntHCorFrm : public QDialog {
  private:
   // Translates the window, the explanation and the table header (each showing).
   void FormShow();
+  void FitColumns();
 
   QPlainTextEdit* FMemo1;
   TQrGrid* FGridCorAH;

@@ -201,8 +201,10 @@ void TQualityControlFrm::SelectReportRow(const std::string& pointName, int fromL
   for (QTextBlock block = memo->document()->findBlockByNumber(std::max(fromLine, 0));
        block.isValid(); block = block.next()) {
     if (!block.text().startsWith(start)) continue;
+    // The cursor at the start keeps the view on the point's name.
     QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
     memo->setTextCursor(cursor);
     memo->centerCursor();
     FMain.activateWindow();
