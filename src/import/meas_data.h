@@ -77,6 +77,8 @@ struct TMeasPoint {
   std::int32_t EMA = -1;      // elevation mask, whole degrees; -1 = unknown
   TShortString<20> baseName;  // RTK reference of a measured point
   TShortString<10> fixName;   // solution type as text ("Fix", "Float", "Auto")
+  // x, y and h are a base's own grid coordinates, written after its base record.
+  bool ownGridKnown = false;
 };
 
 using PMeasPoint = TMeasPoint*;

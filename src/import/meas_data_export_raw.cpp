@@ -86,6 +86,11 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
         lines.Append({"RG,BT", Rw5TimeText(base->time)});
         lines.Append({"BP,PN", lastBase, ",LA", Dms(base->lat).view(), ",LN",
                       Dms(base->lon).view(), ",HT", FormatFixed(3, base->eh), ",SG0"});
+        // The base's own coordinate line, in the commented form SurvCE writes after its base
+        // record: the report takes the base's plane coordinates and height from it.
+        if (base->ownGridKnown)
+          lines.Append({"--GS,PN", lastBase, ",N ", FormatFixed(3, base->x), ",E ",
+                        FormatFixed(3, base->y), ",EL", FormatFixed(3, base->h)});
       }
     }
 

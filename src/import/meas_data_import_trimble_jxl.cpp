@@ -135,6 +135,18 @@ class JobXmlReader {
                   lastBase_.Z + ReadNumber(ChildText(deltas, "DeltaZ"), what + "DeltaZ"));
     }
 
+    // A base record holds its own grid coordinates; the reductions may name the base too.
+    if (pugi::xml_node grid = record.child("ComputedGrid"); grid && p->sourceType == kMeasBase) {
+      const std::string north = ChildText(grid, "North"), east = ChildText(grid, "East"),
+                        elevation = ChildText(grid, "Elevation");
+      if (!Trim(north).empty() && !Trim(east).empty() && !Trim(elevation).empty()) {
+        p->x = ReadNumber(north, what + "North");
+        p->y = ReadNumber(east, what + "East");
+        p->h = ReadNumber(elevation, what + "Elevation");
+        p->ownGridKnown = true;
+      }
+    }
+
     if (pugi::xml_node precision = record.child("Precision")) {
       p->mp = static_cast<float>(ReadNumber(ChildText(precision, "Horizontal"), what + "Horizontal"));
       p->mh = static_cast<float>(ReadNumber(ChildText(precision, "Vertical"), what + "Vertical"));

@@ -166,6 +166,32 @@ TEST_F(ReportCommand, UnreadableInputsNameTheFileAndLineAndWriteNothing) {
   }
 }
 
+// A JobXML base shows the height of its own record's grid, not one worked out from the
+// geoid separation at a rover far away.
+TEST_F(ReportCommand, JobXmlBaseTableShowsTheBasesOwnHeight) {
+  Write("base.jxl",
+        "<JOBFile jobName=\"J\"><FieldBook>"
+        "<PointRecord><Name>REF</Name><Method>FromBase</Method><SurveyMethod>KeyedIn</SurveyMethod>"
+        "<WGS84><Latitude>52.5</Latitude><Longitude>21.25</Longitude><Height>40.75</Height></WGS84>"
+        "<ComputedGrid><North>5818000.0494</North><East>7514000.0191</East>"
+        "<Elevation>5.6123</Elevation></ComputedGrid></PointRecord>"
+        "<PointRecord><Name>7</Name><Method>GpsRTK</Method><SurveyMethod>Fix</SurveyMethod>"
+        "<RTK_Base>REF</RTK_Base><WGS84><Latitude>52.51</Latitude><Longitude>21.26</Longitude>"
+        "<Height>131</Height></WGS84></PointRecord></FieldBook>"
+        "<Reductions><Point><Name>7</Name><Grid><North>5819100</North><East>7514700</East>"
+        "<Elevation>100</Elevation></Grid></Point></Reductions></JOBFile>");
+  const test::CliResult r = Report({(dir / "base.jxl").string(), "--text"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string baseRow;
+  for (std::size_t at = r.out.find("\nREF "); at != std::string::npos; at = std::string::npos)
+    baseRow = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+  ASSERT_FALSE(baseRow.empty()) << r.out;
+  EXPECT_NE(baseRow.find("5818000.049"), std::string::npos) << baseRow;
+  EXPECT_NE(baseRow.find(" 5.612"), std::string::npos) << baseRow;
+  // The base's coordinate line is not a measured point.
+  EXPECT_EQ(r.out.find("\nREF ", r.out.find("\nREF ") + 1), std::string::npos) << r.out;
+}
+
 TEST_F(ReportCommand, UsageErrorsAndHelp) {
   EXPECT_EQ(Report({}).exitCode, 2);
   EXPECT_EQ(Report({"a.rw5", "b.rw5"}).exitCode, 2);

@@ -133,6 +133,48 @@ TEST_F(JobXmlFixture, WrittenAsRw5) {
   for (const auto& l : lines) EXPECT_EQ(l.find("CAL1"), std::string::npos) << l;
 }
 
+// A base record's own "ComputedGrid" is written after its base record as the base's
+// coordinate line; a grid without all three values gives no line.
+TEST(JobXmlBaseGrid, TheBaseRecordsOwnGridFollowsItsBaseRecord) {
+  const std::string rover =
+      "<PointRecord><Name>7</Name><Method>GpsRTK</Method><SurveyMethod>Fix</SurveyMethod>"
+      "<RTK_Base>REF</RTK_Base><WGS84><Latitude>52.51</Latitude><Longitude>21.26</Longitude>"
+      "<Height>131</Height></WGS84></PointRecord>";
+  struct Case {
+    const char* grid;
+    const char* expected;  // the line after the base record
+  };
+  const Case cases[] = {
+      {"<ComputedGrid><North>5818000.0494</North><East>7514000.0191</East>"
+       "<Elevation>5.6123</Elevation></ComputedGrid>",
+       "--GS,PNREF,N 5818000.049,E 7514000.019,EL5.612"},
+      {"<ComputedGrid><North>5818000.0494</North><East>7514000.0191</East><Elevation/>"
+       "</ComputedGrid>",
+       "AH,DCROVER,MA0.0000"},
+      {"", "AH,DCROVER,MA0.0000"},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.Write(
+        "base.jxl", std::string("<JOBFile jobName=\"J\"><FieldBook><PointRecord><Name>REF</Name>"
+                                "<Method>FromBase</Method><SurveyMethod>KeyedIn</SurveyMethod>"
+                                "<WGS84><Latitude>52.5</Latitude><Longitude>21.25</Longitude>"
+                                "<Height>40.75</Height></WGS84>") +
+                        c.grid + "</PointRecord>" + rover + "</FieldBook></JOBFile>");
+    TMeasData d;
+    const TImportResult r = ImportJobXml(path, d);
+    ASSERT_TRUE(r.complete) << r.message;
+    TTextLines written;
+    WriteRW5Lines(d, written);
+    const StringList lines = written.ToStrings();
+    const auto bp = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.rfind("BP,PNREF,", 0) == 0; });
+    ASSERT_NE(bp, lines.end()) << c.grid;
+    ASSERT_NE(bp + 1, lines.end());
+    EXPECT_EQ(*(bp + 1), c.expected) << c.grid;
+  }
+}
+
 // The kind of a point record from its "Method" and "SurveyMethod".
 TEST(JobXmlPointKind, FromMethodAndSurveyMethod) {
   struct Case {
