@@ -376,6 +376,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Total station: a circle reading in radians, and the four observation header cells.
   double CircleReadingRadians(std::string_view reading) const;
   std::string ObservationHeader() const;
+  // The coordinates of the latest point of the report so far named `name`; false when none.
+  bool JobPointByName(std::string_view name, double& n, double& e, double& h) const;
   // Catalog points from DE and SP records.
   void AddCatalogPoint(const std::string& line);
 

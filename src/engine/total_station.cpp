@@ -37,11 +37,14 @@ double CircleOfAngleUnit(std::string_view moRecord) {
 }
 
 // The circle of a setup at line `index`: grads, unless an MO record of the job says the angles
-// are degrees. The walk back stops at the previous setup, whose circle `current` is.
-double SetupCircle(const TTextLines* lines, int index, double current) {
+// are degrees. The walk back stops at the previous setup, whose circle `current` is. Many
+// jobs write the MO record commented out ("--MO,..."), which the reader takes as the record
+// unless the file comes from ".Survey to .Raw".
+double SetupCircle(const TTextLines* lines, int index, double current, bool surveyToRaw) {
   for (int i = index; lines && i-- > 0;) {
-    const std::string_view text = (*lines)[static_cast<std::size_t>(i)];
+    std::string_view text = (*lines)[static_cast<std::size_t>(i)];
     if (StartsWith(text, "OC,")) return current;
+    if (!surveyToRaw && StartsWith(text, "--MO,")) text.remove_prefix(2);
     if (StartsWith(text, "MO,")) {
       if (const double circle = CircleOfAngleUnit(text); circle != 0) return circle;
     }
@@ -98,22 +101,48 @@ void TGpsRawReport::HandleOC(const std::string& line) {
   Station.StationE = StrToFloatLenient(e);
   Station.StationElevation = StrToFloatLenient(el);
   Station.StationH = Station.StationElevation + StrToFloatLenient(Station.InstrHeight);
-  Station.FullCircle = SetupCircle(Lines(), LineIndex(), Station.FullCircle);
+  Station.FullCircle =
+      SetupCircle(Lines(), LineIndex(), Station.FullCircle, CollectorSurveyToRaw);
   Station.Oriented = false;
+}
+
+bool TGpsRawReport::JobPointByName(std::string_view name, double& n, double& e, double& h) const {
+  for (auto point = sppointlist.rbegin(); point != sppointlist.rend(); ++point) {
+    if (point->nr.view() != name) continue;
+    n = point->x;
+    e = point->y;
+    h = point->h;
+    return true;
+  }
+  return false;
 }
 
 void TGpsRawReport::HandleBK(const std::string& line) {
   const std::string backsight = Rw5Field(line, "BP");
   const std::string circle = Rw5Field(line, "BC");
+  const std::string backAzimuth = Rw5Field(line, "BS");
   // The backsight observation is the line after the record.
   const std::string observation(NextLine());
   const std::string zenith = GetRw5Value(observation, "ZE");
   const std::string slope = GetRw5Value(observation, "SD");
 
+  // The orientation comes from the backsight's catalog coordinates; else from the azimuth
+  // the controller oriented with (BS); else from the backsight as this job measured it (a
+  // GNSS point or an earlier side shot), which is where a traverse's next station comes from.
   std::string code;
   double n = 0, e = 0, z = 0;
+  bool backsightKnown = false;
+  if (!circle.empty()) {
+    backsightKnown = StoredPointsTable.GetPointByName(backsight, code, n, e, z);
+    if (!backsightKnown && !backAzimuth.empty()) {
+      Station.Orientation = CircleReadingRadians(backAzimuth) - CircleReadingRadians(circle);
+      Station.Oriented = true;
+    } else if (!backsightKnown) {
+      backsightKnown = JobPointByName(backsight, n, e, z);
+    }
+  }
   double horizontalMisclosure = 0, verticalMisclosure = 0;
-  if (!circle.empty() && StoredPointsTable.GetPointByName(backsight, code, n, e, z)) {
+  if (backsightKnown) {
     const double azimuth = std::atan2(e - Station.StationE, n - Station.StationN);
     Station.Orientation = azimuth - CircleReadingRadians(circle);
     const TReducedDistance d = Reduce(StrToFloatLenient(slope), CircleReadingRadians(zenith));
@@ -126,20 +155,20 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   EndSection();
   AddLine(Title(Tr("msgRpBK", "Nawiązanie tachimetryczne")));
   std::string header = TDmsgNr;
-  if (Station.Oriented) header += PlaneHeader();
+  if (backsightKnown) header += PlaneHeader();
   header += ObservationHeader();
-  if (Station.Oriented)
+  if (backsightKnown)
     header += Cell(Tr("msgHdev", "o.poz."), 7) + Cell(Tr("msgVdev", "o.pion."), 0);
   AddLine(TableOpen() + Row(header));
 
   std::string cells = Cell(backsight, 13);
-  if (Station.Oriented) cells += PlaneValues(n, e, z, z < 1e19);
+  if (backsightKnown) cells += PlaneValues(n, e, z, z < 1e19);
   cells += Cell(FormatNumText(circle, 5), 13) + Cell(FormatNumText(zenith, 5), 13) +
            Cell(FormatNumText(slope, PrecXY), PrecXY + 10) +
            Cell(FormatNumText(Station.RodHeightText, 3), 8);
-  if (Station.Oriented)
+  if (backsightKnown)
     cells += Cell(FormatFixed(PrecXY, horizontalMisclosure), -7) +
-             Cell(FormatFixed(PrecH, verticalMisclosure), -7);
+             Cell(z < 1e19 ? FormatFixed(PrecH, verticalMisclosure) : std::string(), -7);
   AddLine(Row(cells) + TableClose());
 }
 
