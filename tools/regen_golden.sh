@@ -9,8 +9,8 @@ kelvano_build >&2
 data="$root/tests/data/report"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# Fixed report date and private settings, as the golden test runs it.
-export SOURCE_DATE_EPOCH=1717718400 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+# Fixed report date, private settings and local times in UTC, as the golden test runs it.
+export SOURCE_DATE_EPOCH=1717718400 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TZ=UTC0
 # The job fixture holds the set-up sections; the shipped demo job adds bases and points; the
 # station job mixes GNSS, total-station and computed points.
 for input in "$data/job.rw5:job" "$root/data/demo/demo.rw5:demo" "$data/station_job.rw5:station_job"; do

@@ -126,8 +126,7 @@ void TGpsRawReport::HandleGQ(const std::string& line) {
   const std::string week = Rw5Field(line, "WE");
   if (week.empty()) return;
   const TDateTime t =
-      GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(Rw5Field(line, "ES")),
-                     LocalMinusUtcMinutes);
+      GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(Rw5Field(line, "ES")));
   ObsTime = TimeText(t);
   DateChange(DateText(t));
 }
@@ -341,7 +340,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
     AppendCell(cells, name, 13);
   if (CheckBoxDate) AppendCell(cells, JBDTc, 11);
   AppendCell(cells, ObsTime, 9);
-  if (CheckBoxGMT) AppendCell(cells, LocalTimeTextToUtc(ObsTime, LocalMinusUtcMinutes), 9);
+  if (CheckBoxGMT) AppendCell(cells, LocalTimeTextToUtc(ObsTime, JBDTc), 9);
   AppendCell(cells, ObsSolution, 7);
   if (CheckBoxDisplayWGS) {
     if (RadioButtonCoGeo || !DatumIsWgs84) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);

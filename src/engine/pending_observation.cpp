@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
+
+#include "infra/gps_time.h"
+#include "infra/time_zone.h"
 
 namespace kelvano {
 
@@ -75,6 +79,17 @@ bool ParseTimeOfDay(std::string_view text, double& day) {
   if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 60) return false;
   day = (h * 3600.0 + m * 60.0 + s) / 86400.0;
   return true;
+}
+
+// A "dd-mm-yyyy" date, as the report keeps the job date.
+bool DayMonthYear(std::string_view text, TDateTime& date) {
+  long long day = 0, month = 0, year = 0;
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-' ||
+      !ParseWholeNumber(text.substr(0, 2), day) || !ParseWholeNumber(text.substr(3, 2), month) ||
+      !ParseWholeNumber(text.substr(6, 4), year))
+    return false;
+  return TryEncodeDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
+                       date);
 }
 
 std::string TimeOfDayText(double day) {
@@ -160,16 +175,8 @@ void FillObservationGaps(TPendingObservation& obs) {
   if (obs.ObsRMS2D.empty()) obs.ObsRMS2D = obs.ObsHP;
 }
 
-double LocalUtcOffsetDays() { return CurrentUtcOffsetMinutes() / 1440.0; }
-
-TDateTime GpsTimeToLocal(double week, double secondsOfWeek, int localMinusUtcMinutes) {
-  // Day 29226 is 6 January 1980, the start of GPS time.
-  const double utc = week * 7.0 + 29226.0 + secondsOfWeek / 86400.0;
-  return UtcToLocal(utc, localMinusUtcMinutes);
-}
-
 TDateTime GpsTimeToLocal(double week, double secondsOfWeek) {
-  return GpsTimeToLocal(week, secondsOfWeek, CurrentUtcOffsetMinutes());
+  return UtcToLocal(GpsWeekSecondsToUtc(week, secondsOfWeek));
 }
 
 // Like every shown time, a GPS time loses its fraction of a second (as "TM" texts do);
@@ -178,24 +185,22 @@ std::string TimeText(TDateTime t) { return FormatTimeOfDay(t); }
 
 std::string DateText(TDateTime t) { return FormatDayMonthYear(t); }
 
-std::string LocalTimeTextToUtc(std::string_view localTime, int localMinusUtcMinutes) {
+std::string LocalTimeTextToUtc(std::string_view localTime, std::string_view localDate) {
   double day = 0;
   if (!ParseTimeOfDay(localTime, day)) return "";
-  return TimeOfDayText(day - localMinusUtcMinutes / 1440.0);
+  TDateTime date = 0;
+  const int offset = DayMonthYear(localDate, date) ? UtcOffsetMinutesAtLocal(date + day)
+                                                   : CurrentUtcOffsetMinutes();
+  return TimeOfDayText(day - offset / 1440.0);
 }
 
-std::string LocalTimeTextToUtc(std::string_view localTime) {
-  return LocalTimeTextToUtc(localTime, CurrentUtcOffsetMinutes());
-}
-
-std::string UtcTimeTextToLocal(std::string_view utcTime, int localMinusUtcMinutes) {
+std::string UtcTimeTextToLocal(std::string_view utcTime, TDateTime utcDate) {
   double day = 0;
   if (!ParseTimeOfDay(utcTime, day)) return "";
-  return TimeOfDayText(day + localMinusUtcMinutes / 1440.0);
-}
-
-std::string UtcTimeTextToLocal(std::string_view utcTime) {
-  return UtcTimeTextToLocal(utcTime, CurrentUtcOffsetMinutes());
+  const int offset = IsValidDateTime(utcDate) && utcDate != 0
+                         ? UtcOffsetMinutesAt(std::floor(utcDate) + day)
+                         : CurrentUtcOffsetMinutes();
+  return TimeOfDayText(day + offset / 1440.0);
 }
 
 namespace {
@@ -348,8 +353,8 @@ bool IsGpsStatisticsLine(std::string_view line) {
 }
 
 // Whether the third blank-or-comma-separated field of a "G0".."G3" line is a time and
-// there are more than five fields; the time field then.
-bool GpsStatisticsTime(std::string_view line, std::string_view& time) {
+// there are more than five fields; the time field then, and the second field (the date).
+bool GpsStatisticsTime(std::string_view line, std::string_view& time, std::string_view& date) {
   std::size_t count = 0;
   std::size_t i = 0;
   while (i < line.size()) {
@@ -357,9 +362,24 @@ bool GpsStatisticsTime(std::string_view line, std::string_view& time) {
     if (i >= line.size()) break;
     const std::size_t begin = i;
     while (i < line.size() && line[i] != ' ' && line[i] != ',') ++i;
-    if (++count == 3) time = line.substr(begin, i - begin);
+    if (++count == 2) date = line.substr(begin, i - begin);
+    if (count == 3) time = line.substr(begin, i - begin);
   }
   return count > 5 && time.find(':') != std::string_view::npos;
+}
+
+bool GpsStatisticsTime(std::string_view line, std::string_view& time) {
+  std::string_view date;
+  return GpsStatisticsTime(line, time, date);
+}
+
+// The UTC date of a "G0".."G3" line ("yyyy-mm-dd"); 0 when it is none.
+TDateTime GpsStatisticsDate(std::string_view date) {
+  try {
+    return date.size() == 10 ? ParseIso8601(date) : 0;
+  } catch (const std::invalid_argument&) {
+    return 0;
+  }
 }
 
 constexpr std::string_view kStatisticsKeys[] = {"ERMS:", "NRMS:", "HRMS:", "HSDV:", "HSIG:",
@@ -594,9 +614,9 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     if (line.size() <= 3) continue;
 
     if (IsGpsStatisticsLine(line)) {
-      std::string_view time;
-      if (GpsStatisticsTime(line, time) && obs.ObsTime.empty())
-        obs.ObsTime = UtcTimeTextToLocal(time, obs.LocalMinusUtcMinutes);
+      std::string_view time, date;
+      if (GpsStatisticsTime(line, time, date) && obs.ObsTime.empty())
+        obs.ObsTime = UtcTimeTextToLocal(time, GpsStatisticsDate(date));
       continue;
     }
     if (StartsWith(line, "DZ,")) {
@@ -609,8 +629,7 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
     if (StartsWith(line, ",GT,")) {
       const std::string_view week = Rw5ValueView(line, "EW");
       const std::string_view ms = Rw5ValueView(line, "ET");
-      const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0,
-                                         obs.LocalMinusUtcMinutes);
+      const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0);
       obs.ObsTime = TimeText(t);
       if (onDate) onDate(DateText(t));
       continue;

@@ -32,9 +32,6 @@ struct TPendingObservation {
   std::string StatEpochs, StatSats;  // " Tolerance: " comments
   std::string ElevMask;
   std::string ExtraCode;             // "DZ," comments after the point
-  // The computer's offset of local time from UTC, taken once when the run starts, so that
-  // every GPS time of a report is shown in the same local time.
-  int LocalMinusUtcMinutes = CurrentUtcOffsetMinutes();
 
   // Start of a body run: everything empty, the elevation mask from the options.
   void Reset(const std::string& defaultElevMask);
@@ -54,21 +51,20 @@ std::string RootSumSquares(std::string_view a, std::string_view b, int decimals)
 // from BL's HP and VP.
 void FillObservationGaps(TPendingObservation& obs);
 
-// GPS week and seconds of week (UTC) as a local date-time, at the computer's current offset
-// from UTC or at the one given.
+// GPS week and seconds of week (GPS time) as a local date-time: the leap seconds in force then
+// taken off (gps_time.h), then the zone's offset from UTC at that moment added.
 TDateTime GpsTimeToLocal(double week, double secondsOfWeek);
-TDateTime GpsTimeToLocal(double week, double secondsOfWeek, int localMinusUtcMinutes);
-// The computer's current offset of local time from UTC, in days.
-double LocalUtcOffsetDays();
 // "hh:mm:ss" of a date-time, and its "dd-mm-yyyy" date.
 std::string TimeText(TDateTime t);
 std::string DateText(TDateTime t);
-// A local "hh:mm:ss" time in UTC; empty when the text is not a time.
-std::string LocalTimeTextToUtc(std::string_view localTime);
-std::string LocalTimeTextToUtc(std::string_view localTime, int localMinusUtcMinutes);
-// An "hh:mm:ss[.fff]" UTC time of day in local time; empty when not a time.
-std::string UtcTimeTextToLocal(std::string_view utcTime);
-std::string UtcTimeTextToLocal(std::string_view utcTime, int localMinusUtcMinutes);
+// A local "hh:mm:ss" time of the day `localDate` ("dd-mm-yyyy") in UTC, with the offset in
+// force at that moment; when the date is not one, with today's offset. Empty when the text
+// is not a time.
+std::string LocalTimeTextToUtc(std::string_view localTime, std::string_view localDate);
+// An "hh:mm:ss[.fff]" UTC time of the day `utcDate` (a date-time, its time of day unused) in
+// local time, with the offset in force at that moment; when `utcDate` is no date (0 among
+// them), with today's offset. Empty when the text is not a time.
+std::string UtcTimeTextToLocal(std::string_view utcTime, TDateTime utcDate);
 
 // Which lines the statistics scan after a point must read, built once for a file in one
 // pass: the scan then steps over the lines that cannot change what it finds, so scanning

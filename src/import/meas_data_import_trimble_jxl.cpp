@@ -6,14 +6,12 @@
 
 #include "geodesy/grid_conversions.h"
 #include "import/xml_import_support.h"
+#include "infra/gps_time.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
 
 namespace {
-
-// 6 January 1980, the start of GPS time, counted from 30 December 1899.
-constexpr double kGpsEpochDay = 29226;
 
 std::uint8_t PointKind(const std::string& method, const std::string& surveyMethod) {
   if (method == "FromBase" || method == "DirectReading" || method == "Resection" ||
@@ -111,7 +109,7 @@ class JobXmlReader {
         if (pugi::xml_node start = qc.child("StartTime")) {
           const int week = ReadWholeNumber(ChildText(start, "GPSWeek"));
           const double seconds = ReadNumber(ChildText(start, "Seconds"), what + "GPS seconds");
-          p->time = UtcToLocal(week * 7.0 + kGpsEpochDay + seconds / 86400);
+          p->time = UtcToLocal(GpsWeekSecondsToUtc(week, seconds));
         }
       }
       p->baseName = ChildText(record, "RTK_Base");

@@ -433,6 +433,6 @@ TDateTime UtcToLocal(TDateTime utc, int localMinusUtcMinutes) {
   return t;
 }
 
-TDateTime UtcToLocal(TDateTime utc) { return UtcToLocal(utc, CurrentUtcOffsetMinutes()); }
+TDateTime UtcToLocal(TDateTime utc) { return UtcToLocal(utc, UtcOffsetMinutesAt(utc)); }
 
 }  // namespace kelvano

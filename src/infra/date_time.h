@@ -28,9 +28,10 @@ std::string FormatDayMonthYear(TDateTime t);
 
 TDateTime Now();  // local time
 
-// A UTC date-time in the computer's local time, with the offset in force now (not at the
-// moment of the measurement); a negative result is moved forward by whole days. A value that
-// is no date (IsValidDateTime) is returned as it is.
+// A UTC date-time in the computer's local time, with the offset the zone's rules give for
+// that moment (UtcOffsetMinutesAt, time_zone.h), so a summer measurement keeps its summer
+// time whenever it is reported; a negative result is moved forward by whole days. A value
+// that is no date (IsValidDateTime) is returned as it is.
 TDateTime UtcToLocal(TDateTime utc);
 
 // The same with a given offset of local time from UTC, in minutes (+120 two hours ahead).

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "points_test_support.h"
+#include "support/scoped_time_zone.h"
 #include "support/temp_dir_test.h"
 
 namespace kelvano {
@@ -224,6 +225,7 @@ namespace kelvano {
 namespace {
 
 TEST(ObservationRecords, GpsTimeDateAndTextLines) {
+  const test::ScopedTimeZone warsaw("Europe/Warsaw");
   auto report = std::make_unique<TGpsRawReport>();
   report->CheckBoxGMT = true;
   report->CheckBoxDate = true;
@@ -238,12 +240,12 @@ TEST(ObservationRecords, GpsTimeDateAndTextLines) {
   bool note = false;
   for (const std::string& line : report->ReportSL) note = note || line == "Field note";
   EXPECT_TRUE(note);
-  const TDateTime local = GpsTimeToLocal(1898, 201600);
+  // 2016-05-24 08:00:00 GPS time is 07:59:43 UTC, 09:59:43 summer time in Warsaw.
   const StringList cells = Cells(RowOf(*report, "1"));
   ASSERT_GE(cells.size(), 5u);
-  EXPECT_EQ(cells[1], DateText(local));
-  EXPECT_EQ(cells[2], TimeText(local));
-  EXPECT_EQ(cells[3], "08:00:00");  // GMT
+  EXPECT_EQ(cells[1], "24-05-2016");
+  EXPECT_EQ(cells[2], "09:59:43");
+  EXPECT_EQ(cells[3], "07:59:43");  // GMT
   EXPECT_EQ(cells[4], "Fix");
   // Epochs, satellites and PDOP of the GQ record.
   EXPECT_NE(RowOf(*report, "1").find("5   12  1.7  0.010"), std::string::npos)

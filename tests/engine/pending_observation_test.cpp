@@ -5,9 +5,12 @@
 
 #include "engine/crd_file.h"
 #include "engine/pending_observation.h"
+#include "support/scoped_time_zone.h"
 
 namespace kelvano {
 namespace {
+
+using test::ScopedTimeZone;
 
 TEST(Solution, GMCodesAndTheirPrecedence) {
   struct Case {
@@ -100,6 +103,7 @@ TEST(StatisticsScan, SurvCEAveragesUpToTheNextRecord) {
 }
 
 TEST(StatisticsScan, OtherCollectorsWordsAndGpsTimes) {
+  const ScopedTimeZone warsaw("Europe/Warsaw");
   std::string date;
   const TTextLines lines = {
       "GS,PN1",
@@ -122,21 +126,26 @@ TEST(StatisticsScan, OtherCollectorsWordsAndGpsTimes) {
   EXPECT_EQ(obs.ObsSolution, "RTK Fixed");  // the whole status, shown as "Fix"
   EXPECT_EQ(obs.ObsSats, "11");
   EXPECT_EQ(obs.ObsEpochs, "7");
-  // GPS week 1898, 201600 s = Tuesday 2016-05-24 08:00:00 UTC, in local time.
-  const TDateTime local = GpsTimeToLocal(1898, 201600);
-  EXPECT_EQ(obs.ObsTime, TimeText(local));
-  EXPECT_EQ(date, DateText(local));
-  EXPECT_NEAR(local - LocalUtcOffsetDays(), EncodeDateTime(2016, 5, 24, 8, 0, 0), 1e-9);
+  // GPS week 1898, 201600 s = Tuesday 2016-05-24 08:00:00 GPS time, 07:59:43 UTC (17 leap
+  // seconds then), 09:59:43 summer time in Warsaw.
+  EXPECT_EQ(obs.ObsTime, "09:59:43");
+  EXPECT_EQ(date, "24-05-2016");
 }
 
+// The UTC time of a G line in local time, with the offset in force on the line's date.
 TEST(StatisticsScan, UtcTimeOfAGLineWhenNoTimeYet) {
+  const ScopedTimeZone warsaw("Europe/Warsaw");
   struct Case {
     const char* line;
     std::string time;
   };
   const Case cases[] = {
-      {"G1 2016-05-24 08:15:30.00 a b c", UtcTimeTextToLocal("08:15:30")},
-      {"G0,2016-05-24,08:15:30,a,b,c", UtcTimeTextToLocal("08:15:30")},
+      {"G1 2016-05-24 08:15:30.00 a b c", "10:15:30"},
+      {"G0,2016-05-24,08:15:30,a,b,c", "10:15:30"},
+      {"G2 2016-01-24 08:15:30 a b c", "09:15:30"},  // winter time
+      {"G3 2016-10-30 00:59:59 a b c", "02:59:59"},  // the last second of summer time
+      {"G3 2016-10-30 01:00:00 a b c", "02:00:00"},
+      {"G1 2016-05-24 23:30:00 a b c", "01:30:00"},  // the next local day
       {"G1 2016-05-24 08:15:30 a b", ""},  // five fields only
       {"G4 2016-05-24 08:15:30 a b c", ""},  // not a G0..G3 line: read as statistics
   };
@@ -145,6 +154,12 @@ TEST(StatisticsScan, UtcTimeOfAGLineWhenNoTimeYet) {
     ScanPointStatistics({"GS,PN1", c.line}, 0, obs, nullptr);
     EXPECT_EQ(obs.ObsTime, c.time) << c.line;
   }
+  // Without a date on the line, the offset of today: in a zone without daylight saving
+  // that is the zone's own.
+  const ScopedTimeZone plusTwo("UTC-2");
+  TPendingObservation obs;
+  ScanPointStatistics({"GS,PN1", "G1 today 08:15:30 a b c"}, 0, obs, nullptr);
+  EXPECT_EQ(obs.ObsTime, "10:15:30");
 }
 
 // The status comment names the solution in words; the report shows its short form.
@@ -319,9 +334,23 @@ TEST(StatisticsComments, StatisticsAndToleranceValues) {
 }
 
 TEST(Times, LocalAndUtcTexts) {
-  EXPECT_EQ(LocalTimeTextToUtc(UtcTimeTextToLocal("23:59:30")), "23:59:30");
-  EXPECT_EQ(LocalTimeTextToUtc("not a time"), "");
-  EXPECT_EQ(UtcTimeTextToLocal("25:00:00"), "");
+  const ScopedTimeZone warsaw("Europe/Warsaw");
+  // The offset of the measurement's own day, in summer and in winter.
+  EXPECT_EQ(LocalTimeTextToUtc("18:14:40", "27-07-2023"), "16:14:40");
+  EXPECT_EQ(LocalTimeTextToUtc("18:14:40", "27-01-2023"), "17:14:40");
+  EXPECT_EQ(LocalTimeTextToUtc("01:30:00", "27-07-2023"), "23:30:00");
+  EXPECT_EQ(UtcTimeTextToLocal("16:14:40", EncodeDate(2023, 7, 27)), "18:14:40");
+  EXPECT_EQ(UtcTimeTextToLocal("16:14:40", EncodeDate(2023, 1, 27)), "17:14:40");
+  EXPECT_EQ(LocalTimeTextToUtc(UtcTimeTextToLocal("23:59:30", EncodeDate(2023, 7, 27)),
+                               "28-07-2023"),
+            "23:59:30");
+  EXPECT_EQ(LocalTimeTextToUtc("not a time", "27-07-2023"), "");
+  EXPECT_EQ(UtcTimeTextToLocal("25:00:00", EncodeDate(2023, 7, 27)), "");
+  // Without a date, today's offset: the zone's own where it keeps no daylight saving.
+  const ScopedTimeZone plusTwo("UTC-2");
+  EXPECT_EQ(LocalTimeTextToUtc("10:00:00", ""), "08:00:00");
+  EXPECT_EQ(LocalTimeTextToUtc("10:00:00", "31-02-2023"), "08:00:00");
+  EXPECT_EQ(UtcTimeTextToLocal("08:00:00", 0), "10:00:00");
   EXPECT_EQ(TimeText(EncodeDateTime(2016, 5, 24, 10, 1, 2)), "10:01:02");
   EXPECT_EQ(TimeText(EncodeDateTime(2016, 5, 24, 0, 0, 0)), "00:00:00");
   EXPECT_EQ(TimeText(EncodeDateTime(2016, 5, 24, 23, 59, 59)), "23:59:59");
@@ -350,11 +379,12 @@ TEST(Times, FractionOfASecondIsCutNotRounded) {
     EXPECT_EQ(TimeText(t), c.time) << c.second;
     EXPECT_EQ(DateText(t), c.date) << c.second;
   }
+  const ScopedTimeZone warsaw("Europe/Warsaw");
   std::string date;
   TPendingObservation obs;
   ScanPointStatistics({"GS,PN1", "--GT,EW1898,ET201600600"}, 0, obs,
                       [&](const std::string& d) { date = d; });
-  EXPECT_EQ(obs.ObsTime, UtcTimeTextToLocal("08:00:00"));
+  EXPECT_EQ(obs.ObsTime, "09:59:43");  // 08:00:00.6 GPS, 07:59:43.6 UTC
 }
 
 std::string CrdRecord(const char* name, double x, double y, double h) {

@@ -11,6 +11,7 @@
 #include "import/xml_import_support.h"
 #include "infra/date_time.h"
 #include "infra/text_utils.h"
+#include "support/scoped_time_zone.h"
 
 namespace kelvano {
 namespace {
@@ -29,6 +30,7 @@ const TMeasPoint& At(const TMeasData& d, std::size_t i) { return *d.MeasPointLis
 class JobXmlFixture : public ::testing::Test {
  protected:
   void SetUp() override { result = ImportJobXml(ImportFixture("job_rtk.jxl"), data); }
+  test::ScopedTimeZone warsaw{"Europe/Warsaw"};  // local times as in Poland
   TMeasData data;
   TImportResult result;
 };
@@ -68,10 +70,11 @@ TEST_F(JobXmlFixture, QualityAndGpsTime) {
   EXPECT_FLOAT_EQ(p.mh, 0.02f);
   EXPECT_EQ(p.fixName.str(), "Fix");
   EXPECT_EQ(p.baseName.str(), "BASE1");
-  // GPS week 2000, second 0 is 6 May 2018 00:00 UTC; 86400 seconds one day later.
+  // GPS week 2000, second 0 is 6 May 2018 00:00 GPS time: 18 leap seconds earlier in UTC,
+  // two hours later in Warsaw's summer time; 86400 seconds one day later.
   EXPECT_EQ(2000 * 7 + 29226, EncodeDate(2018, 5, 6));
-  EXPECT_DOUBLE_EQ(p.time, UtcToLocal(EncodeDate(2018, 5, 6)));
-  EXPECT_DOUBLE_EQ(At(data, 3).time, UtcToLocal(EncodeDate(2018, 5, 7)));
+  EXPECT_NEAR(p.time, EncodeDateTime(2018, 5, 6, 1, 59, 42), 1e-9);
+  EXPECT_NEAR(At(data, 3).time, EncodeDateTime(2018, 5, 7, 1, 59, 42), 1e-9);
   // The calibration point keeps its quality data and its record time.
   const TMeasPoint& cal = At(data, 5);
   EXPECT_EQ(cal.SAT, 9);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_time_zone.h"
 #include "support/temp_folder.h"
 
 #include "geodesy/projections_manager.h"
@@ -41,28 +42,6 @@ class TestProjectionDatabase {
 
  private:
   TempFolder folder_;
-};
-
-// Sets the time zone of the process for as long as the object lives.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) {
-      had_ = true;
-      old_ = old;
-    }
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
-  ~ScopedTimeZone() {
-    if (had_) ::setenv("TZ", old_.c_str(), 1);
-    else ::unsetenv("TZ");
-    ::tzset();
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
 };
 
 inline std::string FixturePath(const std::string& name) {

@@ -125,6 +125,18 @@ TEST_F(XPadRawTest, UtcTimesBecomeLocal) {
   EXPECT_NEAR(d.MeasPointList[1]->time, EncodeDateTime(2021, 6, 16, 1, 30, 0), 1e-9);
 }
 
+// Each time takes the offset in force on its own date, whatever the date of the import.
+TEST_F(XPadRawTest, UtcTimesTakeTheOffsetOfTheirOwnDate) {
+  ScopedTimeZone warsaw("Europe/Warsaw");
+  TMeasData d = Import({"PNT,NM1,TPGPS_POINT", "PNT,NM2,TPGPS_POINT", "PNT,NM3,TPGPS_POINT",
+                        "GPS,PT1,DT2021-01-15,US10:00:00", "GPS,PT2,DT2021-06-15,US10:00:00",
+                        "GPS,PT3,DT2021-03-28,US01:00:00"});
+  EXPECT_NEAR(d.MeasPointList[0]->time, EncodeDateTime(2021, 1, 15, 11, 0, 0), 1e-9);
+  EXPECT_NEAR(d.MeasPointList[1]->time, EncodeDateTime(2021, 6, 15, 12, 0, 0), 1e-9);
+  // Summer time begins at 01:00 UTC.
+  EXPECT_NEAR(d.MeasPointList[2]->time, EncodeDateTime(2021, 3, 28, 3, 0, 0), 1e-9);
+}
+
 TEST(XPadUtcToLocal, OffsetsAndNegativeResults) {
   const TDateTime t = EncodeDateTime(2021, 6, 15, 23, 30, 0);
   EXPECT_NEAR(UtcToLocal(t, 120), EncodeDateTime(2021, 6, 16, 1, 30, 0), 1e-9);

@@ -48,9 +48,10 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   for (const auto& a : args) cmd += " " + ShellQuote(a);
   cmd += " <" + ShellQuote(in.string()) + " >" + ShellQuote(out.string()) + " 2>" +
          ShellQuote(err.string());
-  // Keep the user's own settings out of every test run.
+  // Keep the user's own settings out of every test run, and the machine's time zone out of
+  // the local times it reports.
   std::string env = "XDG_CONFIG_HOME=" + ShellQuote((dir / "config").string()) +
-                    " XDG_DATA_HOME=" + ShellQuote((dir / "data").string()) + " ";
+                    " XDG_DATA_HOME=" + ShellQuote((dir / "data").string()) + " TZ=UTC0 ";
   int status = std::system((env + cmd).c_str());
   CliResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
