@@ -323,9 +323,16 @@ void TGpsRawOpFrm::HelpClick() {
   manual.BtnEdit()->hide();
   TranslateWindow(manual);
   manual.setWindowTitle(QTr("msgKvManual", "Instrukcja Kelvano"));
-  QStringList lines;
-  for (const char* line : kManualLines) lines << QString::fromUtf8(line);
-  manual.SetLines(lines);
+  // The manual is one message, its lines joined by "#13", so that a language file can give
+  // it whole.
+  std::string polish;
+  for (const char* line : kManualLines) {
+    if (&line != &kManualLines[0]) polish += "#13";
+    polish += line;
+  }
+  QString text = QTr("msgKvManualText", polish);
+  text.remove('\n');
+  manual.SetLines(text.split('\r'));
   manual.exec();
 }
 
