@@ -326,9 +326,9 @@ void TGpsRawOpFrm::HelpClick() {
   // The manual is one message, its lines joined by "#13", so that a language file can give
   // it whole.
   std::string polish;
-  for (const char* line : kManualLines) {
-    if (&line != &kManualLines[0]) polish += "#13";
-    polish += line;
+  for (size_t i = 0; i < std::size(kManualLines); ++i) {
+    if (i > 0) polish += "#13";
+    polish += kManualLines[i];
   }
   QString text = QTr("msgKvManualText", polish);
   text.remove('\n');
