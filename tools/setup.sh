@@ -8,6 +8,8 @@ KELVANO_BUILD="$KELVANO_ROOT/build"
 
 kelvano_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libproj-dev libcurl4-openssl-dev libsecret-1-dev qt6-base-dev xvfb clang)
+# Qt's own dialogs in the interface language.
+kelvano_packages+=(qt6-translations-l10n)
 
 kelvano_install_missing() {
   local missing=()

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "infra/app_settings.h"
 #include "infra/ini_file.h"
 #include "infra/special_folders.h"
 
@@ -185,10 +186,14 @@ std::string Tr(const std::string& key, const std::string& defaultText) {
 
 std::vector<std::string> LanguageFolders() {
   std::vector<std::string> folders;
+  // The user's settings folder comes first, so that a user can choose the language without
+  // writing to the program's folders.
+  std::string user = fs::path(GetAppIniFileName()).parent_path().string();
+  if (!user.empty()) folders.push_back(user);
   std::string program = ProgramFolder();
-  if (!program.empty()) folders.push_back(program);
+  if (!program.empty() && program != user) folders.push_back(program);
   std::string data = GetSpecialFolder(SpecialFolder::CommonAppData);
-  if (!data.empty() && data != program) folders.push_back(data);
+  if (!data.empty() && data != program && data != user) folders.push_back(data);
   return folders;
 }
 
@@ -223,8 +228,12 @@ void SetupLanguage(const std::string& defaultHelpFile, const std::vector<std::st
   language.SetLanguageFile(languageFile);
   if (!languageFile.empty()) language.Translate();
 
-  LocalizeDialogTexts(LanguageNameValue() == "Polski" ? std::string("PL")
-                                                       : Tr("ISO_639_1_LanguageCode", "EN"));
+  LocalizeDialogTexts(InterfaceLanguageCode());
+}
+
+std::string InterfaceLanguageCode() {
+  return LanguageNameValue() == "Polski" ? std::string("PL")
+                                         : UpperCaseAscii(Trim(Tr("ISO_639_1_LanguageCode", "EN")));
 }
 
 const std::string& LanguageName() { return LanguageNameValue(); }

@@ -100,11 +100,13 @@ std::string Tr(const std::string& key, const std::string& defaultText);
 
 // Reads "Languages.ini" (section "Language": "Name", default "Polski"; "HelpFile"), loads
 // "<Name>.lng" and translates; then sets the dialog texts' language. The files are looked for
-// in the program's folder and then in the program's data folder.
+// in the user's settings folder, the program's folder and then the program's data folder.
 void SetupLanguage(const std::string& defaultHelpFile);
 // The same with the folders to search given.
 void SetupLanguage(const std::string& defaultHelpFile, const std::vector<std::string>& folders);
 std::vector<std::string> LanguageFolders();
+// The two-letter code of the interface language ("PL" for Polish), as the dialog texts use it.
+std::string InterfaceLanguageCode();
 
 const std::string& LanguageName();
 // Full path of the help file, or empty when it does not exist.

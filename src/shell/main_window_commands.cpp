@@ -323,9 +323,16 @@ void TGpsRawOpFrm::HelpClick() {
   manual.BtnEdit()->hide();
   TranslateWindow(manual);
   manual.setWindowTitle(QTr("msgKvManual", "Instrukcja Kelvano"));
-  QStringList lines;
-  for (const char* line : kManualLines) lines << QString::fromUtf8(line);
-  manual.SetLines(lines);
+  // The manual is one message, its lines joined by "#13", so that a language file can give
+  // it whole.
+  std::string polish;
+  for (size_t i = 0; i < std::size(kManualLines); ++i) {
+    if (i > 0) polish += "#13";
+    polish += kManualLines[i];
+  }
+  QString text = QTr("msgKvManualText", polish);
+  text.remove('\n');
+  manual.SetLines(text.split('\r'));
   manual.exec();
 }
 

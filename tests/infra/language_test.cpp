@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "infra/app_settings.h"
 #include "infra/language.h"
 #include "infra/text_file.h"
 #include "temp_folder.h"
@@ -184,6 +185,27 @@ TEST_F(LanguageTest, ShippedEnglishFileIsUsable) {
   SetupLanguage("Kelvax_PL.chm", {data});
   EXPECT_EQ(LanguageName(), "Polski");
   EXPECT_EQ(Tr("msgReport", "Raport"), "Raport");
+}
+
+TEST_F(LanguageTest, TheUsersSettingsFolderIsSearchedFirst) {
+  const std::string settings = temp_.File("settings/kelvano.ini");
+  fs::create_directories(fs::path(settings).parent_path());
+  SetAppIniFileName(settings);
+  const std::vector<std::string> folders = LanguageFolders();
+  SetAppIniFileName("");
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(folders.front(), fs::path(settings).parent_path().string());
+  // A user's selection wins over the program's own one.
+  const std::string program = temp_.File("program");
+  fs::create_directories(program);
+  test::WriteBytes(program + "/Languages.ini", "[Language]\nName=Polski\n");
+  test::WriteBytes(fs::path(settings).parent_path().string() + "/Languages.ini",
+                   "[Language]\nName=English\n");
+  test::WriteBytes(program + "/English.lng", "[Messages]\nmsgReport=Report\n");
+  SetupLanguage("", {fs::path(settings).parent_path().string(), program});
+  EXPECT_EQ(LanguageName(), "English");
+  EXPECT_EQ(Tr("msgReport", "Raport"), "Report");
+  EXPECT_EQ(InterfaceLanguageCode(), "EN");
 }
 
 TEST(DialogTexts, Table) {
