@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the desktop program under Xvfb on the demo file and saves PNGs of the main window in
 # text and in HTML style, of both tabs of the options window, and of the quality-control and
-# antenna-height windows beside the report of a real field file:
+# antenna-height windows beside the report of a real field file, and the options window on a
+# 1366 x 768 screen:
 #   tools/screenshot.sh [OUTDIR]      (default build/screenshots)
 # KELVANO_SCREENSHOT_SCALE=2 shows the windows as at 200 % display scaling (whole numbers only).
 # Needs Xvfb and ImageMagick's `import`; builds kelvano-gui and kelvano-gui-tour when missing.
@@ -34,13 +35,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 "$((1400 * scale))x$((1000 * scale))x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+# Starts Xvfb with a screen of $1 x $2 pixels (times the scale) on a free display.
+start_display() {
+  display=99
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 "$(($1 * scale))x$(($2 * scale))x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+}
+stop_display() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+start_display 1400 1000
 
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME/Ardentis" "$XDG_RUNTIME_DIR"
@@ -72,3 +81,7 @@ printf '[TRadioButton]\r\nRadioButtonTxtMode=0\r\nRadioButtonHtmlMode=1\r\n' >>"
 shot main-html "$build/bin/kelvano-gui" "$demo"
 shot options-tab "$build/bin/kelvano-gui-tour" options
 shot template-tab "$build/bin/kelvano-gui-tour" template
+# The options window on a 1366 x 768 laptop screen: its page scrolls, OK and Anuluj stay on it.
+stop_display
+start_display 1366 768
+shot options-1366x768 "$build/bin/kelvano-gui-tour" options

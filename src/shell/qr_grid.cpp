@@ -207,8 +207,9 @@ class QrGridModel : public QAbstractTableModel {
   std::vector<DataRow> FRows;
 };
 
-// Tells the grid that Enter closed the editor: the view closes editors the same way when the
-// cursor leaves the row, and only Enter moves the cursor on.
+// Tells the grid that Enter closed the editor (the view closes editors the same way when the
+// cursor leaves the row, and only Enter moves the cursor on), and raises the grid's own
+// drawing after each cell.
 class QrGridDelegate : public QStyledItemDelegate {
  public:
   QrGridDelegate(TQrGrid& grid) : QStyledItemDelegate(&grid), FGrid(grid) {}
@@ -220,6 +221,12 @@ class QrGridDelegate : public QStyledItemDelegate {
       if (key == Qt::Key_Enter || key == Qt::Key_Return) FGrid.FEnterPending = true;
     }
     return QStyledItemDelegate::eventFilter(editor, event);
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (FGrid.OnDrawCell) FGrid.OnDrawCell(*painter, option.rect, index.column(), index.row() + 1);
   }
 
  private:

@@ -25,7 +25,10 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace kelvano::shell {
 
@@ -118,6 +121,9 @@ class TQrGrid : public QTableView {
   bool GoTo1stEmptyRow(bool allowExpand);
   // True when no data cell outside the fixed column holds text.
   bool IsEmpty() const;
+
+  // Raised after the grid has drawn a data cell (the user's own drawing on top of it).
+  std::function<void(QPainter& painter, const QRect& rect, int col, int row)> OnDrawCell;
 
  signals:
   void OnInsRow();

@@ -158,7 +158,10 @@ TKelvanoSetupFrm::TKelvanoSetupFrm(QWidget* parent) : QDialog(parent), FOptions(
 QSize TKelvanoSetupFrm::sizeHint() const { return QDialog::sizeHint().boundedTo(RoomOn(screen())); }
 
 void TKelvanoSetupFrm::showEvent(QShowEvent* event) {
-  // The buttons stay on the screen: the window never exceeds it, the options page scrolls.
+  // The first showing takes the size the options need (Qt would stop at two thirds of the
+  // screen); the buttons stay on the screen: the window never exceeds it, the page scrolls.
+  if (!FSizedOnce) resize(sizeHint());
+  FSizedOnce = true;
   const QSize room = RoomOn(screen());
   if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
   QDialog::showEvent(event);

@@ -73,6 +73,7 @@ class TKelvanoSetupFrm : public QDialog {
   QPushButton* FButtonOK = nullptr;
   QPushButton* FButtonCancel = nullptr;
   bool FLoading = false;
+  bool FSizedOnce = false;
 };
 
 }  // namespace kelvano::shell

@@ -331,6 +331,16 @@ class QrGridTest : public QObject {
     QCOMPARE(plain.Row(), 1);
   }
 
+  void OwnDrawingFollowsEachCell() {
+    TQrGrid grid(3, 3);
+    QList<QPoint> drawn;
+    grid.OnDrawCell = [&](QPainter&, const QRect&, int col, int row) { drawn << QPoint(col, row); };
+    grid.resize(300, 200);
+    grid.grab();
+    for (const QPoint cell : {QPoint(0, 1), QPoint(2, 1), QPoint(1, 2)}) QVERIFY(drawn.contains(cell));
+    QVERIFY(!drawn.contains(QPoint(1, 0)));
+  }
+
   void TheFixedColumnNeverHoldsTheCursor() {
     TQrGrid grid(4, 3);
     MakeAntennaGrid(grid);

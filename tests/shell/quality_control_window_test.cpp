@@ -5,7 +5,6 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QScrollBar>
 
 #include "shell/quality_control_window.h"
 #include "shell/setup_window.h"
@@ -53,8 +52,13 @@ QString SelectedResultName(const TQualityControlFrm& quality) {
   return quality.Memo1()->textCursor().selectedText();
 }
 
-// The anchor the HTML view was sent to last.
-QString ShownAnchor(const TGpsRawOpFrm& window) { return window.WebBrowser1()->source().fragment(); }
+// The anchor the HTML view was sent to last (whichever browser control shows the page).
+QString ShownAnchor(const TGpsRawOpFrm& window) {
+  const QObject* view = window.WebBrowser1();
+  QUrl shown = view->property("url").toUrl();
+  if (shown.isEmpty()) shown = view->property("source").toUrl();
+  return shown.fragment();
+}
 
 bool ReportHasRowOf(const TGpsRawOpFrm& window, const QString& point) {
   for (const QString& line : window.Memo2()->toPlainText().split('\n'))
@@ -224,8 +228,10 @@ class QualityControlWindowTest : public QObject {
                         "PDOP<=4,000, Liczba satelitów>=5<br/><br/>"
                         "Punkty nie spełniające kryteriów:<br/> 12, 15\n<br/>"));
     QCOMPARE(ShownAnchor(window), QString("qualityreport"));
-    QVERIFY(window.WebBrowser1()->toPlainText().contains(
-        QString::fromUtf8("Punkty nie spełniające kryteriów")));
+    // The page shown is the report with its appendix.
+    QFile page(window.HtmlReportPath());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("<a name=\"qualityreport\"></a>"));
   }
 
   void RegeneratesOnceWithoutTheFailingPoints() {

@@ -39,6 +39,8 @@ class SetupWindowTest : public QObject {
     QVERIFY(form.minimumSizeHint().width() <= room.width());
     QVERIFY(form.minimumSizeHint().height() <= room.height());
     form.show();
+    // Opened at what the options need, within the screen.
+    QCOMPARE(form.size(), form.sizeHint());
     for (const QSize size : {room, QSize(1024, 560)}) {
       form.resize(size);
       QCOMPARE(form.size(), size);
