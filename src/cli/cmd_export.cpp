@@ -56,6 +56,19 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
+// Why a report has no base station to export. A base is exported with the vectors of the
+// points measured from it, and those need the points in a built-in system.
+std::string NoBaseStationsReason(const TGpsRawReport& engine) {
+  if (!engine.BaseSeen) return "the report has no base stations";
+  const std::string cannot = "the report's base stations cannot be exported: ";
+  if (!engine.DatumIsWgs84)
+    return cannot + "the job's datum is not WGS 84, so its points have no vectors from them";
+  if (engine.RecognizedCS == "*")
+    return cannot + "the points are in no built-in coordinate system (no zone of the 2000 "
+                    "system holds them), so they have no vectors from them";
+  return cannot + "no reported point was measured from them";
+}
+
 int RunExport(const std::vector<std::string>& rawArgs) {
   if (rawArgs.empty()) return UsageError("expected coords, bases or vectors");
   const std::string what = rawArgs[0];
@@ -94,7 +107,8 @@ int RunExport(const std::vector<std::string>& rawArgs) {
     ExportCoordinates(out, engine.sppointlist, layout, engine.PrecXY, engine.PrecH);
   } else if (what == "bases") {
     if (engine.BaseRows.empty()) {
-      std::cerr << "kelvano export: " << reportArgs.file << ": the report has no base stations\n";
+      std::cerr << "kelvano export: " << reportArgs.file << ": " << NoBaseStationsReason(engine)
+                << "\n";
       return 1;
     }
     ExportBaseStations(out, engine.MemoWinkalkBP());

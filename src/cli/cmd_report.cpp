@@ -43,7 +43,8 @@ const char* const kReportHelp =
     "  --html                 HTML report (the option RadioButtonHtmlMode)\n"
     "  --text                 plain-text report in fixed columns (RadioButtonTxtMode)\n"
     "  --settings PATH        use PATH as the settings file\n"
-    "  --template-number N    use template N (1..100) of the template store; default: the\n"
+    "  --template-number N    use template N (1..100) of the template store (a number the\n"
+    "                         store holds no template under is an error); default: the\n"
     "                         stored template number, else 1\n"
     "  --template PATH        use the text file PATH as the template\n"
     "  --set NAME=VALUE       set one option by its control name for this report (not\n"
@@ -54,6 +55,7 @@ const char* const kReportHelp =
     "                         \"height,from,to\" (to may be left out for one point)\n"
     "  --catalog PATH         catalog coordinates, one point a line \"name x y h code\";\n"
     "                         the control list compares the measured points with them\n"
+    "                         (a file that does not exist is an error)\n"
     "  --loc PATH             the SurvCE localisation file (.loc) for the localisation\n"
     "                         report when the companion files (.sys, .inf) name none;\n"
     "                         without it such a report is left out\n"
@@ -76,16 +78,19 @@ const char* const kReportHelp =
     "The last line says how many files were reported and how many failed; the exit status\n"
     "is 1 when any failed.\n"
     "\n"
-    "Template keywords: $REPORT/$RAPORT (the report body), $WYKAZ_WSP/$COORD_LIST (the\n"
-    "coordinate list), $DATAR (today), $DATAP (the raw file's date), $PRZYR_PKT_KONTR (the\n"
-    "control-point suffix), $EUPOS_INFO (the correction stream), $RT? (RTN or RTK).\n"
+    "Template keywords: $REPORT/$RAPORT (the report body; a template without such a line\n"
+    "gets a warning), $WYKAZ_WSP/$COORD_LIST (the coordinate list), $DATAR (today), $DATAP\n"
+    "(the raw file's date), $PRZYR_PKT_KONTR (the control-point suffix), $EUPOS_INFO (the\n"
+    "correction stream), $RT? (RTN or RTK).\n"
     "When the environment variable SOURCE_DATE_EPOCH is set, $DATAR is the (UTC) date of\n"
     "that many seconds since 1970, for reproducible reports.\n"
     "\n"
     "Exit status: 0 on success; 1 when a file cannot be read or written, or an option value\n"
     "is wrong (a message naming the file and line goes to stderr and nothing is written);\n"
     "2 on wrong usage. A job that could be read only in part is reported as far as it was\n"
-    "read, with a warning on stderr; one that gave no point at all is an error.\n";
+    "read, with a warning on stderr; one that gave no point at all is an error, and so is a\n"
+    "file from which no record can be read (an empty file, a file of another kind, a CSV\n"
+    "whose header is not that of a Landstar or SurvX point export).\n";
 
 int RunReport(const std::vector<std::string>& rawArgs) {
   TReportArgs args;
@@ -93,6 +98,9 @@ int RunReport(const std::vector<std::string>& rawArgs) {
   if (args.batch) return RunReportBatch(args);
   RefuseOutputOverInputs(args);
   TCommandReport report(args);
+  if (const std::string warning = TemplateWarning("report", args, report.Options());
+      !warning.empty())
+    std::cerr << warning << "\n";
   if (TellImportProblem("report", report.Engine())) return 1;
   return PrintOrSaveReport(report.Engine(), args.output, "report");
 }

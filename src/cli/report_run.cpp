@@ -9,9 +9,11 @@
 #include "cli/output_file.h"
 #include "engine/report_document.h"
 #include "engine/report_templates.h"
+#include "engine/template_keywords.h"
 #include "import/import_result.h"
 #include "infra/app_settings.h"
 #include "infra/date_time.h"
+#include "infra/ini_file.h"
 #include "infra/text_file.h"
 
 namespace kelvano::cli {
@@ -34,6 +36,22 @@ std::function<std::string()> FixedReportDate() {
   const std::string text =
       FormatDateTime("dd-mm-yyyy", UnixSecondsToDateTime(static_cast<double>(seconds)));
   return [text] { return text; };
+}
+
+// Throws when the settings file stores no template `number`, naming the ones it stores.
+void RequireStoredTemplate(int number) {
+  if (!ReadStoredTemplate(number).empty()) return;
+  StringList stored;
+  TIniFile32(GetAppIniFileName()).ReadSection(kReportTemplatesSection, stored);
+  std::string list;
+  for (const std::string& key : stored) {
+    if (ReadStoredTemplate(std::atoi(key.c_str())).empty()) continue;
+    list += (list.empty() ? "" : ", ") + key;
+  }
+  const std::string n = std::to_string(number);
+  throw std::runtime_error("--template-number " + n + ": the settings file \"" +
+                           GetAppIniFileName() + "\" stores no template " + n +
+                           (list.empty() ? " (it stores none)" : " (it stores " + list + ")"));
 }
 
 }  // namespace
@@ -118,6 +136,7 @@ TReportOptions ReportOptionsFor(const TReportArgs& args) {
   if (!args.templateNumber.empty() &&
       !SetOptionByName(options, "EditReportTemplate", args.templateNumber, &error))
     throw std::runtime_error("--template-number: " + error);
+  if (!args.templateNumber.empty()) RequireStoredTemplate(options.EditReportTemplate);
   if (args.html && !SetOptionByName(options, *args.html ? "RadioButtonHtmlMode"
                                                         : "RadioButtonTxtMode", "1", &error))
     throw std::runtime_error(error);
@@ -129,6 +148,17 @@ TReportOptions ReportOptionsFor(const TReportArgs& args) {
   }
   if (!args.templatePath.empty()) options.MemoReportTemplate = LoadTextLines(args.templatePath);
   return options;
+}
+
+std::string TemplateWarning(const std::string& command, const TReportArgs& args,
+                            const TReportOptions& options) {
+  for (const std::string& line : options.MemoReportTemplate)
+    if (FindBodyKeyword(line)) return {};
+  const std::string which = args.templatePath.empty()
+                                ? "template " + std::to_string(options.EditReportTemplate)
+                                : "the template \"" + args.templatePath + "\"";
+  return "kelvano " + command + ": warning: " + which +
+         " has no line \"$REPORT\" or \"$RAPORT\" that says where the report body goes";
 }
 
 bool TellImportProblem(const std::string& command, const TGpsRawReport& engine) {
@@ -163,6 +193,11 @@ TReportServices CommandReportServices(const TReportArgs& args,
   TReportServices services;
   services.antennaHeights = antennaHeights;
   services.today = FixedReportDate();
+  if (!args.catalog.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(args.catalog, ec))
+      throw std::runtime_error("\"" + args.catalog + "\": the catalog file does not exist");
+  }
   services.catalogFilePath = args.catalog;
   // The command asks no one: the ".loc" file is the one given, or none.
   if (!args.locFile.empty()) {

@@ -405,5 +405,8 @@ struct TRecordRoute {
 const std::vector<TRecordRoute>& RecordRoutes();
 // The first row that takes `code` under the given collector, or nullptr.
 const TRecordRoute* FindRecordRoute(std::string_view code, bool surveyToRaw);
+// Whether any of the lines is a record the reader takes (a code of the table followed by a
+// comma, also as a commented-out record or a "GPS" line), not only text, comments or noise.
+bool HoldsRw5Record(const TTextLines& lines);
 
 }  // namespace kelvano

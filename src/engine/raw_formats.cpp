@@ -2,6 +2,8 @@
 // and its reader. The readers of the formats other than RW5 read the file into a new
 // measurement list, which the RW5 writer turns into the lines the report engine walks.
 // A new format: its reader in src/import, a kind in raw_reader_choice.h and a row here.
+#include <stdexcept>
+
 #include "engine/raw_reader_choice.h"
 #include "import/meas_data.h"
 #include "import/meas_data_export_raw.h"
@@ -15,12 +17,25 @@ namespace kelvano {
 
 namespace {
 
+// A file from which the reader took no point has nothing to report: an error naming the
+// file (with the reader's own word on why, when it has one), not a report of its heading.
+void RefuseReadWithoutPoints(const std::string& path, const TMeasData& data,
+                             const std::string& readerMessage = {}) {
+  if (!data.MeasPointList.empty()) return;
+  if (readerMessage.find(path) != std::string::npos) throw std::runtime_error(readerMessage);
+  throw std::runtime_error(path + ": " +
+                           (readerMessage.empty()
+                                ? std::string("the file holds no point: there is nothing to report")
+                                : readerMessage));
+}
+
 // The text readers throw on the first bad value, so the previous report stays.
 template <class Reader>
 TRawConverter TextReader(Reader read) {
   return [read](const std::string& path, TTextLines& rw5Lines) -> std::string {
     TMeasData data;
     read(path, data);
+    RefuseReadWithoutPoints(path, data);
     WriteRW5Lines(data, rw5Lines);
     return {};
   };
@@ -32,6 +47,7 @@ TRawConverter XmlReader(Reader read) {
   return [read](const std::string& path, TTextLines& rw5Lines) -> std::string {
     TMeasData data;
     const TImportResult result = read(path, data);
+    RefuseReadWithoutPoints(path, data, result.complete ? std::string() : result.message);
     WriteRW5Lines(data, rw5Lines);
     return result.message;
   };
@@ -58,7 +74,7 @@ const TRawFormatTable& BuiltInRawFormats() {
       {K::LandXml, "LandXML", "Land XML (*.xml)|*.xml", IsXml, XmlReader(ImportLandXml)},
       {K::EgstarDat, "Egstar DAT", "EGStar (*.dat)|*.dat", IsDat, TextReader(ImportEgstarDat)},
       {K::LandstarCsv, "Landstar CSV", "Landstar, SurvX (*.csv;*.txt)|*.csv;*.txt", IsCsvOrTxt,
-       TextReader(ImportLandstarCsv)},
+       TextReader(ImportLandstarPointExport)},
   });
   return table;
 }

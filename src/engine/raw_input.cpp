@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/gps_raw_report.h"
 #include "infra/text_file.h"
 
 namespace kelvano {
@@ -22,6 +23,14 @@ TTextLines LoadRw5Lines(const std::string& path) {
   }
 }
 
+// Why RW5 lines without a record give no report.
+std::string NoRecordReason(const TTextLines& lines) {
+  for (std::string_view line : lines)
+    if (!TrimView(line).empty())
+      return "the file holds no RW5 record: it is not a raw file of a survey controller";
+  return "the file is empty: it holds no record to report";
+}
+
 }  // namespace
 
 TRawInput ReadRawInput(const std::string& path, const TRawFormatTable& formats) {
@@ -33,6 +42,9 @@ TRawInput ReadRawInput(const std::string& path, const TRawFormatTable& formats) 
   input.kind = formats.Choose(path, firstLine);
   if (input.kind == TRawReaderKind::Rw5) {
     input.lines = LoadRw5Lines(path);
+    // A report of nothing but its heading would pass for the report of a job.
+    if (!HoldsRw5Record(input.lines))
+      throw std::runtime_error(path + ": " + NoRecordReason(input.lines));
     return input;
   }
   // Never read another format as RW5: that would report garbage without a word.

@@ -80,4 +80,17 @@ const TRecordRoute* FindRecordRoute(std::string_view code, bool surveyToRaw) {
   return nullptr;
 }
 
+bool HoldsRw5Record(const TTextLines& lines) {
+  for (std::string_view line : lines) {
+    // Records kept as comments ("--GS,PN7,...") and date comments are read as records.
+    if (line.size() > 5 && StartsWith(line, "--") && line[4] == ',') line.remove_prefix(2);
+    if (line.size() > 5 && StartsWith(line, "--DT")) return true;
+    const std::size_t comma = line.substr(0, 5).find(',');
+    if (comma == std::string_view::npos || comma < 2) continue;
+    const std::string_view code = line.substr(0, comma);
+    if (code == "GPS" || (code != "--" && FindRecordRoute(code, false))) return true;
+  }
+  return false;
+}
+
 }  // namespace kelvano

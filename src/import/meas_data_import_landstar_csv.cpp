@@ -236,9 +236,17 @@ int ReadSatellites(const DataLine& line) {
   return ReadWholeNumber(text);
 }
 
+// The columns of a point export: a point name and a position (grid, or geographic).
+bool IsPointExportLayout(const Columns& columns) {
+  const bool grid = columns[kX] != 0 && columns[kY] != 0;
+  const bool geographic = columns[kLat] != 0 && columns[kLon] != 0;
+  return columns[kName] != 0 && (grid || geographic);
+}
+
 class LandstarCsvReader {
  public:
-  LandstarCsvReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
+  LandstarCsvReader(const std::string& path, TMeasData& data, bool requireExportHeader)
+      : path_(path), data_(data), requireExportHeader_(requireExportHeader) {}
 
   void Run() {
     systems_.SetInputSystem("1992", false);
@@ -246,6 +254,12 @@ class LandstarCsvReader {
     const TTextLines lines = LoadImportText(path_, true);
     if (lines.empty()) return;
     columns_ = ReadHeader(std::string(lines[0]));
+    // Any other table would give points at made-up places.
+    if (requireExportHeader_ && !IsPointExportLayout(columns_))
+      ThrowLineError(path_, 1,
+                     "'" + Trim(lines[0]) +
+                         "' is not the header of a Landstar or SurvX point export (it needs a "
+                         "point name column and the columns X and Y, or 84Lat and 84Lon)");
     data_.JBDT = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       // An empty line (often one or more at the end of the file) holds no point.
@@ -361,6 +375,7 @@ class LandstarCsvReader {
 
   const std::string& path_;
   TMeasData& data_;
+  const bool requireExportHeader_;
   Columns columns_{};
   std::vector<std::string_view> fields_;  // of the line being read
   std::string systemName_;
@@ -373,7 +388,11 @@ class LandstarCsvReader {
 }  // namespace
 
 void ImportLandstarCsv(const std::string& filePath, TMeasData& data) {
-  LandstarCsvReader(filePath, data).Run();
+  LandstarCsvReader(filePath, data, false).Run();
+}
+
+void ImportLandstarPointExport(const std::string& filePath, TMeasData& data) {
+  LandstarCsvReader(filePath, data, true).Run();
 }
 
 }  // namespace kelvano

@@ -15,5 +15,9 @@ namespace kelvano {
 // Throws TTextImportError naming the file (and the line and value) when the file cannot be
 // read or a date-time or angle does not convert; `data` is then incomplete.
 void ImportLandstarCsv(const std::string& filePath, TMeasData& data);
+// The same for a file the user opens: a header that names no point name and no position
+// (grid X and Y, or latitude and longitude) is not a point export, and throws
+// TTextImportError naming the file, line 1 and the header.
+void ImportLandstarPointExport(const std::string& filePath, TMeasData& data);
 
 }  // namespace kelvano

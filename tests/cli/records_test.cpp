@@ -72,9 +72,11 @@ TEST_F(RecordsCommand, UsageAndHelp) {
   EXPECT_EQ(RunCli({"records", "--bogus"}).exitCode, 2);
 }
 
-TEST_F(RecordsCommand, EmptyFilePrintsNothing) {
-  const auto r = RunCli({"records", Write("empty.rw5", "")});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+TEST_F(RecordsCommand, EmptyFileIsAnErrorNamingIt) {
+  const std::string empty = Write("empty.rw5", "");
+  const auto r = RunCli({"records", empty});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find(empty + ": the file is empty"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
 }
 

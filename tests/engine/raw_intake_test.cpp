@@ -191,7 +191,7 @@ TEST_F(RawIntake, APartlyReadJobIsReportedWithAWarning) {
 TEST_F(RawIntake, TheProgramsOwnReadersConvertEveryFormat) {
   TGpsRawReport engine;
   const std::string csv = Write("pts.csv",
-      "Name,Code,Northing,Easting,Elevation\nP1,,5800000.000,6500000.000,100.000\n");
+      "Name,Code,X,Y,Height\nP1,,5800000.000,6500000.000,100.000\n");
   engine.OpenRawFile(csv);
   EXPECT_TRUE(engine.SourceConverted);
   ASSERT_FALSE(engine.RawFileSL.empty());
@@ -281,10 +281,18 @@ TEST_F(RawIntake, WithoutAViewTheDefaultsStay) {
   EXPECT_FALSE(engine.HtmlMode);
 }
 
-TEST_F(RawIntake, EmptyAndBinaryFilesLoadWithoutHarm) {
+TEST_F(RawIntake, EmptyFilesFailNamingThemAndBinaryFilesLoadWithoutHarm) {
   TGpsRawReport engine;
-  engine.OpenRawFile(Write("empty.rw5", ""));
-  EXPECT_TRUE(engine.RawFileSL.empty());
+  engine.OpenRawFile(Write("job.rw5", "JB,NMa\nGS,PN1\n"));
+  const std::string empty = Write("empty.rw5", "");
+  try {
+    engine.OpenRawFile(empty);
+    ADD_FAILURE() << "an empty file was opened";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find(empty + ": the file is empty"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN1"}));
 
   std::mt19937 random(20240514);
   std::string bytes(256 * 1024, '\0');

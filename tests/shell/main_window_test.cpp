@@ -275,12 +275,28 @@ class MainWindowTest : public QObject {
     const QString good = sandbox.Fixture("job1.rw5");
     QVERIFY(OpenAndWait(window, good));
     const QString before = window.Memo2()->toPlainText();
-    const QString missing = sandbox.Path("missing.rw5");
-    QVERIFY(!OpenAndWait(window, missing));
-    QCOMPARE(window.Memo2()->toPlainText(), before);
-    QCOMPARE(QString::fromStdString(window.RawFilePath()), good);
-    QCOMPARE(messages.size(), 1);
-    QVERIFY(messages.first().contains(missing));
+    // A missing file, and files the reader takes no record from, with what the message says.
+    const QString empty = sandbox.Path("empty.rw5");
+    const QString readme = sandbox.Path("readme.rw5");
+    QFile(empty).open(QIODevice::WriteOnly);
+    {
+      QFile file(readme);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("Kelvano\n\nCSV files and RW5 files become reports.\n");
+    }
+    const std::pair<QString, QString> cases[] = {
+        {sandbox.Path("missing.rw5"), QString()},
+        {empty, "the file is empty"},
+        {readme, "holds no RW5 record"}};
+    for (const auto& [path, reason] : cases) {
+      messages.clear();
+      QVERIFY(!OpenAndWait(window, path));
+      QCOMPARE(window.Memo2()->toPlainText(), before);
+      QCOMPARE(QString::fromStdString(window.RawFilePath()), good);
+      QCOMPARE(messages.size(), 1);
+      QVERIFY2(messages.first().contains(path), qPrintable(messages.first()));
+      QVERIFY2(messages.first().contains(reason), qPrintable(messages.first()));
+    }
   }
 
   void CommandLineFileOpensAtStart() {
