@@ -12,8 +12,13 @@ trap 'rm -rf "$work"' EXIT
 # Fixed report date, private settings and local times in UTC, as the golden test runs it.
 export SOURCE_DATE_EPOCH=1717718400 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" TZ=UTC0
 # The job fixture holds the set-up sections; the shipped demo job adds bases and points; the
-# station job mixes GNSS, total-station and computed points.
-for input in "$data/job.rw5:job" "$root/data/demo/demo.rw5:demo" "$data/station_job.rw5:station_job"; do
+# station job mixes GNSS, total-station and computed points; one job of each other format comes
+# from the readers' fixtures.
+imports="$root/tests/import/data"
+for input in "$data/job.rw5:job" "$root/data/demo/demo.rw5:demo" "$data/station_job.rw5:station_job" \
+    "$imports/landstar_en.csv:landstar_csv" "$imports/survx_pl.txt:survx_txt" \
+    "$imports/xpad_job.raw:xpad_raw" "$imports/egstar_points.dat:egstar_dat" \
+    "$imports/job_rtk.jxl:job_xml" "$imports/survey_gnss.xml:land_xml"; do
   file="${input%%:*}" name="${input##*:}"
   for n in 1 2 3; do
     "$KELVANO_BUILD/bin/kelvano" report "$file" --settings "$work/settings.ini" \

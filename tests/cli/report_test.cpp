@@ -24,11 +24,19 @@ class ReportCommand : public test::ReportCliTest {};
 
 TEST_F(ReportCommand, BuiltInTemplatesMatchTheGoldenReports) {
   // The job fixture holds the set-up sections; the shipped demo job adds bases and points; the
-  // station job mixes GNSS, total-station and computed points.
+  // station job mixes GNSS, total-station and computed points; one job of each other format
+  // (the readers' fixtures) goes through its reader and the same report.
+  const fs::path imports = fs::path(KELVANO_TEST_DATA_DIR).parent_path() / "import" / "data";
   const std::pair<fs::path, std::string> inputs[] = {
       {kData / "job.rw5", "job"},
       {fs::path(KELVANO_SOURCE_DATA_DIR) / "demo" / "demo.rw5", "demo"},
-      {kData / "station_job.rw5", "station_job"}};
+      {kData / "station_job.rw5", "station_job"},
+      {imports / "landstar_en.csv", "landstar_csv"},
+      {imports / "survx_pl.txt", "survx_txt"},
+      {imports / "xpad_job.raw", "xpad_raw"},
+      {imports / "egstar_points.dat", "egstar_dat"},
+      {imports / "job_rtk.jxl", "job_xml"},
+      {imports / "survey_gnss.xml", "land_xml"}};
   for (const auto& [input, golden] : inputs) {
     for (int n = 1; n <= 3; ++n) {
       for (const char* style : {"text", "html"}) {
