@@ -74,7 +74,8 @@ class JobXmlReader {
       const auto found = firstByName.find(name);
       PMeasPoint p = found == firstByName.end() ? nullptr : found->second;
       pugi::xml_node grid = point.child("Grid");
-      if (p == nullptr || !grid) continue;
+      // A base keeps the grid of its own record (the reductions may leave its height empty).
+      if (p == nullptr || !grid || p->ownGridKnown) continue;
       const std::string what = "reduced point \"" + name + "\": ";
       p->x = ReadNumber(ChildText(grid, "North"), what + "North");
       p->y = ReadNumber(ChildText(grid, "East"), what + "East");

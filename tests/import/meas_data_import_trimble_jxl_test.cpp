@@ -137,7 +137,8 @@ TEST_F(JobXmlFixture, WrittenAsRw5) {
 }
 
 // A base record's own "ComputedGrid" is written after its base record as the base's
-// coordinate line; a grid without all three values gives no line.
+// coordinate line, whatever the reductions say of the base; a grid without all three values
+// gives no line.
 TEST(JobXmlBaseGrid, TheBaseRecordsOwnGridFollowsItsBaseRecord) {
   const std::string rover =
       "<PointRecord><Name>7</Name><Method>GpsRTK</Method><SurveyMethod>Fix</SurveyMethod>"
@@ -163,7 +164,9 @@ TEST(JobXmlBaseGrid, TheBaseRecordsOwnGridFollowsItsBaseRecord) {
                                 "<Method>FromBase</Method><SurveyMethod>KeyedIn</SurveyMethod>"
                                 "<WGS84><Latitude>52.5</Latitude><Longitude>21.25</Longitude>"
                                 "<Height>40.75</Height></WGS84>") +
-                        c.grid + "</PointRecord>" + rover + "</FieldBook></JOBFile>");
+                        c.grid + "</PointRecord>" + rover +
+                        "</FieldBook><Reductions><Point><Name>REF</Name><Grid><North>1</North>"
+                        "<East>2</East><Elevation/></Grid></Point></Reductions></JOBFile>");
     TMeasData d;
     const TImportResult r = ImportJobXml(path, d);
     ASSERT_TRUE(r.complete) << r.message;
