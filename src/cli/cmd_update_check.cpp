@@ -19,7 +19,7 @@ const char* const kUpdateCheckHelp =
     "Downloads the update information for the interface language from the address\n"
     "\"UpdateBaseUrl\" in section [Updates] of the settings file and prints the outcome: up\n"
     "to date, an unpublished version, or the announcement of a newer version followed by\n"
-    "the address of its page. A server that does not answer ends the check within 15 s\n"
+    "the address of its page. A server that does not answer ends the check within 12 s\n"
     "(5 s for --background); an answer beyond 64 KB is not read, and only printable text of\n"
     "the server is shown.\n"
     "\n"
