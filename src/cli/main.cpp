@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "infra/app_settings.h"
 #include "infra/language.h"
+#include "infra/system_utils.h"
 
 namespace kelvano::cli {
 
@@ -51,6 +52,8 @@ void PrintUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
   using namespace kelvano::cli;
+  // A full file-size limit is a write error with a message, never a kill mid-file.
+  kelvano::TreatFileSizeLimitAsWriteError();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintUsage(std::cerr);

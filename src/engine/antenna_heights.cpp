@@ -30,7 +30,7 @@ void TGpsRawReport::AntennaHeightChange(const std::string& value) {
   AntennaHeight = value;
   NoHeight = number == kUnknownHeight;
   if (CheckBoxAH) return;  // shown in the column of every point instead
-  AntHeightLine = Tr("msgRXRA", "Wysokość anteny") + ": " +
+  AntHeightLine = Text("msgRXRA", "Wysokość anteny") + ": " +
                   (NoHeight ? std::string("-") : FormatFixed(3, number));
   if (mode == TOpenBlock::GnssPoints) {
     EndSection();

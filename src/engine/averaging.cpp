@@ -159,7 +159,7 @@ void TGpsRawReport::AverageRepeatedPoints() {
   sppointlist = std::move(result.points);
   if (result.groups.empty()) return;
 
-  const std::string averagedText = Tr("msgAvPt", "punkt uśredniony");
+  const std::string averagedText = Text("msgAvPt", "punkt uśredniony");
   const std::string marker =
       HtmlMode ? "<td colspan=\"4\">(" + averagedText + ")</td>" : " (" + averagedText + ")";
   const std::string header =
@@ -188,7 +188,7 @@ void TGpsRawReport::AverageRepeatedPoints() {
   EndSection();
   // The title and the lines as one block, each ended by a line break: the block ends with an
   // empty line. Kept as one report line each, so that line numbers of later rows hold.
-  ReportSL.push_back(Title(Tr("msgRpAvPt", "Wykaz uśrednionych współrzędnych płaskich i wysokości")));
+  ReportSL.push_back(Title(Text("msgRpAvPt", "Wykaz uśrednionych współrzędnych płaskich i wysokości")));
   for (std::string& line : lines) ReportSL.push_back(std::move(line));
   ReportSL.push_back("");
 }

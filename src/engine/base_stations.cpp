@@ -143,7 +143,7 @@ void TGpsRawReport::PrepareBaseTable() {
     values += Cell(FormatNumText(BaseN, PrecXY), PrecXY + 10) +
               Cell(FormatNumText(BaseE, PrecXY), PrecXY + 10) + Cell(BaseTableH, PrecH + 6);
   }
-  MemoBP.push_back(Title(msgRpBaseSt));
+  MemoBP.push_back(Title(Esc(msgRpBaseSt)));
   MemoBP.push_back(TableOpen() + Row(header));
   MemoBP.push_back(Row(values) + TableClose());
 }

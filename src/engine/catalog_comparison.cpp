@@ -47,7 +47,7 @@ void TGpsRawReport::CompareWithCatalog() {
   if (StoredPointsTable.PointList.empty()) return;
 
   const std::string marker =
-      HtmlMode ? "<td colspan=\"4\">(" + Tr("msgSrcCoord", "współrzędne katalogowe") + ")</td>"
+      HtmlMode ? "<td colspan=\"4\">(" + Text("msgSrcCoord", "współrzędne katalogowe") + ")</td>"
                : " (" + Tr("msgSrcCoord", "współrzędne katalogowe") + ")";
   auto catalogValue = [](double value, int decimals) {
     return MissingCatalogValue(value) ? std::string() : FormatFixed(decimals, value);
@@ -83,7 +83,7 @@ void TGpsRawReport::CompareWithCatalog() {
   if (rows.empty()) return;
 
   EndSection();
-  AddLine(Title(Tr("msgRpMsCt", "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego")));
+  AddLine(Title(Text("msgRpMsCt", "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego")));
   AddLine(TableOpen() + Row(TDmsgNr + PlaneHeader() + Cell(Tr("msgDevX", "odch.x"), 7) +
                             Cell(Tr("msgDevY", "odch.y"), 7) + Cell(Tr("msgHdev", "o.poz."), 7) +
                             Cell(Tr("msgDevH", "odch.h"), 0)));

@@ -59,13 +59,13 @@ void TGpsRawReport::CommentRtkMethod(const std::string& line) {
   if (!format.empty() && format != Last.rtkFormat) {
     Last.rtkFormat = format;
     StartInfoBlock();
-    AddLine(Tr("msgRtkMethod", "Format poprawek") + ": " + Esc(format));
+    AddLine(Text("msgRtkMethod", "Format poprawek") + ": " + Esc(format));
   }
   // A comment without a network keeps the stream named elsewhere.
   if (!stream.empty() && stream != StreamName) {
     StartInfoBlock();
     StreamName = stream;
-    AddLine(Tr("msgSNT", "Strumień poprawek") + ": " + Esc(stream));
+    AddLine(Text("msgSNT", "Strumień poprawek") + ": " + Esc(stream));
   }
 }
 
@@ -86,7 +86,7 @@ void TGpsRawReport::CommentGeoidFile(const std::string& line) {
   if (file == Last.geoidFile) return;
   Last.geoidFile = file;
   StartInfoBlock();
-  AddLine(Tr("msgVAGN", "Plik geoidy") + ": " + Esc(file));
+  AddLine(Text("msgVAGN", "Plik geoidy") + ": " + Esc(file));
 }
 
 void TGpsRawReport::CommentUserSystem(const std::string& line) {
@@ -94,7 +94,7 @@ void TGpsRawReport::CommentUserSystem(const std::string& line) {
   if (name == Last.userCS) return;
   Last.userCS = name;
   StartInfoBlock();
-  AddLine(Tr("msgCS", "Układ współrzędnych") + ": " + Esc(name));
+  AddLine(Text("msgCS", "Układ współrzędnych") + ": " + Esc(name));
   SelectRecognizedSystem(ReplaceAll(name, "POLAND/ETRS89 CS2000/Zone ", "2000/"));
 }
 
@@ -117,7 +117,7 @@ void TGpsRawReport::CommentAntenna(const std::string& line) {
   if (newAntenna) {
     Last.antenna = name;
     EndSection();
-    AddLine(Title(Tr("msgEQ", "Odbiornik GPS")));
+    AddLine(Title(Text("msgEQ", "Odbiornik GPS")));
     if (!ReceiverType.empty()) AddDetail(Tr("msgEQRX", "Typ odbiornika"), ReceiverType);
     if (!ReceiverSerial.empty())
       AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), ReceiverSerial);

@@ -74,7 +74,7 @@ void TGpsRawReport::HandleOF(const std::string& line) {
     const std::string value = Rw5Field(line, field);
     if (value.empty()) continue;
     CloseTable();
-    AddLine(label + ": " + Esc(value));
+    AddLine(Esc(label) + ": " + Esc(value));
   }
 }
 
@@ -91,7 +91,7 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
          {"2 Point - Left", Tr("msg2PointLeft", "domiar w lewo")},
          {"2 Point - Right", Tr("msg2PointRight", "domiar w prawo")},
          {"Distance/Angle", Tr("msgDistanceAngle", "kąt/odległość")}});
-    AddLine(Title(Tr("msgPtCalcMet", "Obliczenie punktu, metoda:") + " " + Esc(method)));
+    AddLine(Title(Text("msgPtCalcMet", "Obliczenie punktu, metoda:") + " " + Esc(method)));
   } else if (StartsWith(line, "--Offset GPS,PN")) {
     const std::string record = "EP,PN" + line.substr(15);
     HandleEP(record);
@@ -122,11 +122,11 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
     AddLine(Row(cells));
   } else if (StartsWith(line, "--Adjustments: ")) {
     if (Contains(line, " Azi Ref North "))
-      AddLine(Tr("msgMeasAziRefNorth", "Pomierzono kąt względem północy (azymut)"));
+      AddLine(Text("msgMeasAziRefNorth", "Pomierzono kąt względem północy (azymut)"));
     if (Contains(line, " Azi Ref Pt ")) {
       const std::string list = ReplaceAll(ReplaceAll(line, " Azi Ref Pt ", ";AziRefPt="), " ", ";");
       CloseTable();
-      AddLine(ReplaceAll(Tr("msgMeasAziRefPt", "Pomierzono kąt względem punktu %s"), "%s",
+      AddLine(ReplaceAll(Text("msgMeasAziRefPt", "Pomierzono kąt względem punktu %s"), "%s",
                          Esc(ListValue(list, "AziRefPt"))));
     }
     if (Contains(line, "Vertical Offset: ")) {
@@ -134,7 +134,7 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
       const std::string value = Trim(ListValue(list, "VertOffs"));
       if (!value.empty()) {
         CloseTable();
-        AddLine(Tr("msgVertOffs", "Różnica wysokości") + ": " + Esc(value));
+        AddLine(Text("msgVertOffs", "Różnica wysokości") + ": " + Esc(value));
       }
     }
   }
@@ -220,7 +220,7 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   if (mode != block) {
     EndSection();
     mode = block;
-    AddLine(Title(title));
+    AddLine(Title(Esc(title)));
     AddLine(TableOpen() + Row(TDmsgNr + PlaneHeader() +
                               Cell(Tr("msgMeasData", "Dane pomiarowe"), 42) + TDmsgCode));
   }
@@ -244,7 +244,7 @@ void TGpsRawReport::HandleGR(const std::string& line) {
   if (mode != TOpenBlock::AdjustedPoints) {
     EndSection();
     mode = TOpenBlock::AdjustedPoints;
-    AddLine(Title(Tr("msgRpAdjPt", "Wyrównane współrzędne punktów")));
+    AddLine(Title(Text("msgRpAdjPt", "Wyrównane współrzędne punktów")));
     AddLine(TableOpen() + Row(TDmsgNr + PlaneHeader() + TDmsgCode));
   }
   const std::string name = Rw5Field(line, "PN");

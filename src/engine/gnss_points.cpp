@@ -292,7 +292,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (mode != TOpenBlock::GnssPoints) {
     EndSection();
     mode = TOpenBlock::GnssPoints;
-    AddLine(Title(msgRpMeasPt));
+    AddLine(Title(Esc(msgRpMeasPt)));
     AddLine(TableOpen() + Row(PointTableHeader()));
   }
 

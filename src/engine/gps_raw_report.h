@@ -215,11 +215,15 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string Title(const std::string& text) const;
   // Raw-file text for a report line: escaped in HTML, unchanged in plain text.
   std::string Esc(std::string_view text) const;
+  // A message of the language file (Tr) for a report line, escaped as raw-file text is: a
+  // translation holding markup shows as written.
+  std::string Text(const std::string& key, const std::string& defaultText) const;
   // The line as AddLine appends it ("<br/>" after plain HTML lines).
   std::string LineForm(const std::string& text) const;
   void AddLine(const std::string& text);
   void AddLine(std::string&& text);
-  // A detail line " label: value" (the value is raw-file text).
+  // A detail line " label: value" (the label a message, the value raw-file text: both
+  // escaped in HTML).
   void AddDetail(const std::string& label, std::string_view value);
   void EndSection();
   void CloseTable();

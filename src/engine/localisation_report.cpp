@@ -108,7 +108,7 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
   if (!IsFile(locfp)) return;
 
   TLocFileReader loc(LoadTextLines(locfp));
-  AddLine(Title(Tr("msgLocReport",
+  AddLine(Title(Text("msgLocReport",
                    "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
   std::string header = TDmsgNr + Cell(Tr("msgType", "Typ"), 5);
   if (RadioButtonCoGeo) header += GeographicHeader();
@@ -181,7 +181,7 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     Localisation.lines.clear();
     Localisation.open = true;
     Localisation.lines.push_back(LineForm(
-        Tr("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
+        Text("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
     Localisation.lines.push_back(LineForm(
         TableOpen() + Row(TDmsgNr + Cell(Tr("msgType", "Typ"), 5) + PlaneHeader() +
                           Cell(Tr("msgHdev", "o.poz."), 8) + Cell(Tr("msgVdev", "o.pion."), 0))));
@@ -192,7 +192,7 @@ void TGpsRawReport::HandleRP(const std::string& line) {
   if (observed && mode != TOpenBlock::Observations) {
     EndSection();
     mode = TOpenBlock::Observations;
-    AddLine(Title(Tr("msgRpMeasCtPt", "Pomiar punktów dostosowania")));
+    AddLine(Title(Text("msgRpMeasCtPt", "Pomiar punktów dostosowania")));
     std::string header = TDmsgNr;
     if (CheckBoxDate) header += Cell(msgDate, 11);
     header += Cell(msgTime, 9) + TDmsgMode;

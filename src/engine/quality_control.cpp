@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "infra/language.h"
+#include "engine/html_text.h"
 #include "infra/text_file.h"
 #include "infra/text_utils.h"
 
@@ -151,7 +152,8 @@ std::vector<std::string> QualityReportAppendix(const std::string& qualityText, b
     lines.emplace_back();
     return lines;
   }
-  std::string text = ReplaceAll(qualityText, "\r\n", "<br/>");
+  // Messages, settings and point names as written, never markup.
+  std::string text = ReplaceAll(HtmlEscape(qualityText), "\r\n", "<br/>");
   text = ReplaceAll(text, "Raport z kontroli jakości<br/>",
                     "<strong><u>Raport z kontroli jakości</u></strong>");
   text = ReplaceAll(text, std::string(25, '='), "");

@@ -223,11 +223,11 @@ bool TGpsRawReport::NetworkStream() const { return IsNetworkStream(NtripStreamNa
 
 StringList TGpsRawReport::StreamInfoLines() {
   if (NtripStreamName.empty()) return {};
-  const std::string kind = NetworkStream() ? Tr("msgRTN", "RTK sieciowe (RTN)")
-                                           : Tr("msgRTK", "RTK z pojedynczej stacji");
+  const std::string kind = NetworkStream() ? Text("msgRTN", "RTK sieciowe (RTN)")
+                                           : Text("msgRTK", "RTK z pojedynczej stacji");
   StringList info = {
-      LineForm(Tr("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
-      LineForm(Tr("msgSNT", "Wykorzystywany strumień poprawek") + ": " + Esc(NtripStreamName))};
+      LineForm(Text("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
+      LineForm(Text("msgSNT", "Wykorzystywany strumień poprawek") + ": " + Esc(NtripStreamName))};
   rplineoffset += static_cast<int>(info.size());
   return info;
 }

@@ -6,6 +6,7 @@
 #include "engine/gps_raw_report.h"
 #include "engine/html_text.h"
 #include "infra/dms.h"
+#include "infra/language.h"
 
 namespace kelvano {
 
@@ -95,6 +96,10 @@ std::string TGpsRawReport::Esc(std::string_view text) const {
   return HtmlMode ? HtmlEscape(text) : std::string(text);
 }
 
+std::string TGpsRawReport::Text(const std::string& key, const std::string& defaultText) const {
+  return Esc(Tr(key, defaultText));
+}
+
 std::string TGpsRawReport::LineForm(const std::string& text) const {
   if (!HtmlMode) return text;
   if (!text.empty() && (text[0] == '<' || text[0] == '$')) return text;
@@ -113,7 +118,7 @@ void TGpsRawReport::AddLine(std::string&& text) {
 }
 
 void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) {
-  AddLine(" " + label + ": " + Esc(value));
+  AddLine(" " + Esc(label) + ": " + Esc(value));
 }
 
 void TGpsRawReport::EndSection() {
@@ -123,7 +128,7 @@ void TGpsRawReport::EndSection() {
   }
   if (!JBDTr.empty()) {
     if (!CheckBoxDate && JBDTr != JBDTrr) {
-      AddLine(msgDate + ": " + Esc(JBDTr));
+      AddLine(Esc(msgDate) + ": " + Esc(JBDTr));
       AddLine("");
       JBDTrr = JBDTr;
     }

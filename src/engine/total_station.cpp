@@ -89,7 +89,7 @@ void TGpsRawReport::TotalStationHeights(const std::string& line) {
 void TGpsRawReport::HandleOC(const std::string& line) {
   const std::string n = Rw5Field(line, "N "), e = Rw5Field(line, "E "), el = Rw5Field(line, "EL");
   EndSection();
-  AddLine(Title(Tr("msgRpTS", "Stanowisko tachimetryczne")));
+  AddLine(Title(Text("msgRpTS", "Stanowisko tachimetryczne")));
   AddLine(TableOpen() +
           Row(TDmsgNr + PlaneHeader() + Cell(Tr("msgTSH", "Wys. instrumentu"), 0)));
   AddLine(Row(Cell(Rw5Field(line, "OP"), 13) +
@@ -153,7 +153,7 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   }
 
   EndSection();
-  AddLine(Title(Tr("msgRpBK", "Nawiązanie tachimetryczne")));
+  AddLine(Title(Text("msgRpBK", "Nawiązanie tachimetryczne")));
   std::string header = TDmsgNr;
   if (backsightKnown) header += PlaneHeader();
   header += ObservationHeader();
@@ -176,7 +176,7 @@ void TGpsRawReport::HandleSS(const std::string& line) {
   NoHeight = Station.RodHeight >= kNoRodHeight;
   if (mode == TOpenBlock::None) {
     EndSection();
-    AddLine(Title(Tr("msgRpSS", "Pomiary tachimetryczne")));
+    AddLine(Title(Text("msgRpSS", "Pomiary tachimetryczne")));
     std::string header = TDmsgNr;
     if (Station.Oriented) header += PlaneHeader();
     header += ObservationHeader();

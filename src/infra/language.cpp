@@ -28,6 +28,17 @@ bool FileExists(const std::string& path) {
   return !path.empty() && fs::is_regular_file(path, ec);
 }
 
+// A name from "Languages.ini" names a file of the program's folders, never a path: no folder
+// separator, drive colon or control character, and not a folder of its own ("." or "..").
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.find_first_not_of('.') == std::string::npos) return false;
+  for (const char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
 std::string& LanguageNameValue() {
   static std::string name = "Polski";
   return name;
@@ -215,11 +226,13 @@ void SetupLanguage(const std::string& defaultHelpFile, const std::vector<std::st
   TIniFile languages(selection);
   LanguageNameValue() =
       selection.empty() ? std::string("Polski") : languages.ReadString("Language", "Name", "Polski");
-  if (LanguageNameValue().empty()) LanguageNameValue() = "Polski";
+  // A name that is a path ("../outside/Evil") is no language of the program's.
+  if (!IsPlainFileName(LanguageNameValue())) LanguageNameValue() = "Polski";
 
   if (!defaultHelpFile.empty()) {
     std::string help = selection.empty() ? defaultHelpFile
                                          : languages.ReadString("Language", "HelpFile", defaultHelpFile);
+    if (!IsPlainFileName(help)) help = defaultHelpFile;
     HelpFilePathValue() = findFile(help);
   }
 

@@ -101,6 +101,8 @@ std::string Tr(const std::string& key, const std::string& defaultText);
 // Reads "Languages.ini" (section "Language": "Name", default "Polski"; "HelpFile"), loads
 // "<Name>.lng" and translates; then sets the dialog texts' language. The files are looked for
 // in the user's settings folder, the program's folder and then the program's data folder.
+// Both names are file names: one that is a path (a folder separator, a drive, "..") gives
+// the default instead.
 void SetupLanguage(const std::string& defaultHelpFile);
 // The same with the folders to search given.
 void SetupLanguage(const std::string& defaultHelpFile, const std::vector<std::string>& folders);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -84,6 +85,12 @@ std::string PrivateTempFolder() {
   if (!::mkdtemp(pattern.data()))
     throw std::runtime_error(GetTempFolder() + ": cannot create a private temporary folder");
   return WithSeparator(pattern);
+}
+
+void TreatFileSizeLimitAsWriteError() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG
+#endif
 }
 
 bool CopyFileTo(const std::string& source, const std::string& dest) {

@@ -26,6 +26,10 @@ std::string MakeTempFileName();
 // instead). With a trailing separator. Throws std::runtime_error when no folder can be made.
 std::string PrivateTempFolder();
 
+// Makes a write beyond the process's file-size limit (RLIMIT_FSIZE) fail as a write error
+// instead of ending the process, so the write's own clean-up runs. Call once at start-up.
+void TreatFileSizeLimitAsWriteError();
+
 // Copies with overwriting; true only when the copy succeeded and `dest` exists afterwards.
 bool CopyFileTo(const std::string& source, const std::string& dest);
 

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 
 #include "infra/large_pages.h"
+#include "infra/owned_temp_files.h"
 #include "infra/text_utils.h"
 
 #if defined(__has_include)
@@ -607,7 +607,8 @@ void WriteStraight(const std::string& path, const TFileContent& content) {
 }
 
 // Replaces a regular file (or makes a new one) through a temporary file in the same folder
-// and a rename, so a failed write never leaves a cut file behind.
+// and a rename, so a failed write never leaves a cut file behind; the temporary file is
+// removed on every failure.
 void ReplaceRegularFile(const std::string& path, const fs::path& target,
                         const TFileContent& content) {
   fs::path folder = target.parent_path();
@@ -616,10 +617,11 @@ void ReplaceRegularFile(const std::string& path, const fs::path& target,
   if (!fs::is_directory(folder, ec)) {
     ThrowWriteError(path, "the folder \"" + folder.string() + "\" does not exist");
   }
-  std::random_device rd;
-  const fs::path temp =
-      folder / ("." + target.filename().string() + "." + std::to_string(rd() % 1000000) + ".tmp");
-  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+  // What killed runs left in this folder goes first; this run's own file gets a name the
+  // next run recognises in turn, and is made afresh (never another's file or a link).
+  RemoveStaleTempFiles(folder.string());
+  const fs::path temp = folder / OwnedTempFileName(target.filename().string());
+  std::FILE* f = std::fopen(temp.string().c_str(), "wbx");
   if (!f) ThrowWriteError(path, std::strerror(errno));
   int err = 0;
   bool written = false;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "infra/owned_temp_files.h"
+
 namespace kelvano {
 
 namespace {
@@ -144,12 +146,17 @@ THttpResponse PerformIntoString(TCurlRequest& request) {
   return response;
 }
 
-// A uniquely named file beside the destination, removed unless it is kept.
+// A uniquely named file beside the destination, removed unless it is kept; named as the
+// program's temporary files are, so that one a killed run left is removed by a later one.
 class TPartFile {
  public:
   explicit TPartFile(const std::string& destination) {
-    FPath = destination + ".part-XXXXXX";
-    const int descriptor = mkstemp(FPath.data());
+    const std::filesystem::path target(destination);
+    const std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    RemoveStaleTempFiles(folder.string());
+    FPath = (folder / OwnedTempFileName(target.filename().string())).string();
+    const int descriptor = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0) throw THttpError(destination + ": cannot create a file beside it");
     FFile = fdopen(descriptor, "wb");
     if (!FFile) {

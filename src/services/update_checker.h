@@ -54,7 +54,7 @@ class TUpdatesChecker {
   double IgnoredVersion = 0;
   // All candidates together may take this long (a server that accepts and never answers);
   // the background check, run when the program closes, gets the shorter limit.
-  std::chrono::milliseconds TimeLimit{15000};
+  std::chrono::milliseconds TimeLimit{12000};
   std::chrono::milliseconds BackgroundTimeLimit{5000};
 
  private:

@@ -6,11 +6,13 @@
 
 #include "infra/app_settings.h"
 #include "infra/special_folders.h"
+#include "infra/system_utils.h"
 #include "infra/temp_file_register.h"
 #include "shell/main_window.h"
 #include "shell/program_start.h"
 
 int main(int argc, char* argv[]) {
+  kelvano::TreatFileSizeLimitAsWriteError();
   QApplication app(argc, argv);
   // The desktop program and the command share one settings file: the command's.
   kelvano::SetAppIniFileName(kelvano::AppIniFileNameFor(kelvano::ProgramFolder() + "/kelvano"));

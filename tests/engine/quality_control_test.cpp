@@ -211,9 +211,12 @@ TEST(QualityReport, AppendedToTheMainReport) {
             (std::vector<std::string>{
                 "<br/>", "<a name=\"qualityreport\"></a>",
                 "<strong><u>Raport z kontroli jakości</u></strong><br/><br/>"
-                "Kryteria kontroli jakości:<br/> PDOP<=4,000<br/><br/>"
+                "Kryteria kontroli jakości:<br/> PDOP&lt;=4,000<br/><br/>"
                 "Punkty nie spełniające kryteriów:<br/> 15",
                 "<br/>"}));
+  // A point name or a translated text holding markup shows as written.
+  EXPECT_EQ(QualityReportAppendix("Punkty <b>złe</b>:\r\n <img src=x>, 7&8", true)[2],
+            "Punkty &lt;b&gt;złe&lt;/b&gt;:<br/> &lt;img src=x&gt;, 7&amp;8");
   EXPECT_EQ(QualityReportAppendix(text, false),
             (std::vector<std::string>{"", "Raport z kontroli jakości", "=========================",
                                       "", "Kryteria kontroli jakości:", " PDOP<=4,000", "",

@@ -168,6 +168,33 @@ TEST_F(LanguageTest, SetupReadsTheSelectionAndTheLanguageFile) {
   EXPECT_EQ(LocalizedDialogText("&Yes"), "&Tak");
 }
 
+// A language or help-file name is a file name: one that is a path loads nothing from outside
+// the program's folders, and the defaults apply.
+TEST_F(LanguageTest, ANameThatIsAPathIsNoLanguage) {
+  const std::string data = temp_.File("program/data");
+  const std::string outside = temp_.File("program/outside");
+  fs::create_directories(data);
+  fs::create_directories(outside);
+  fs::create_directories(data + "/sub");
+  test::WriteBytes(outside + "/Evil.lng", "[Messages]\r\nmsgNotAppl=<script>evil</script>\r\n");
+  test::WriteBytes(outside + "/help.chm", "");
+  test::WriteBytes(data + "/Kelvax_PL.chm", "");
+  for (const char* name : {"../outside/Evil", "..\\outside\\Evil", "/outside/Evil",
+                           "C:Evil", "sub/Evil", "..", ".", "Ev\x01il"}) {
+    SCOPED_TRACE(name);
+    test::WriteBytes(data + "/Languages.ini", std::string("[Language]\r\nName=") + name +
+                                                  "\r\nHelpFile=../outside/help.chm\r\n");
+    // Where the name leads to a file, it is there: the name alone refuses it.
+    if (fs::is_directory(fs::path(data + "/" + name + ".lng").parent_path()))
+      test::WriteBytes(data + "/" + name + ".lng", "[Messages]\r\nmsgNotAppl=evil\r\n");
+    SetupLanguage("Kelvax_PL.chm", {data});
+    EXPECT_EQ(LanguageName(), "Polski");
+    EXPECT_EQ(GlobalLanguage().LanguageFile(), "");
+    EXPECT_EQ(Tr("msgNotAppl", "n.d."), "n.d.");
+    EXPECT_EQ(HelpFilePath(), data + "/Kelvax_PL.chm");
+  }
+}
+
 TEST_F(LanguageTest, SetupWithoutSelectionFile) {
   SetupLanguage("Kelvax_PL.chm", {temp_.str()});
   EXPECT_EQ(LanguageName(), "Polski");

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "services/cloud_request_body.h"
+#include "services/http_client.h"
 #include "services/services_test_support.h"
 #include "services/stand_in_http_server.h"
 #include "support/cli_runner.h"
@@ -113,6 +114,25 @@ TEST_F(CloudExchangeTest, DownloadWritesCrLfLinesAndRefusesErrorTexts) {
   EXPECT_EQ(server.Requests().at(0).body,
             TextPart("token", "T") + TextPart("filename", "good") + TextPart("rnd", "4242") +
                 Closing());
+}
+
+// A shared file larger than a raw file may be is not read: the answer announcing it is an
+// error and nothing is written.
+TEST_F(CloudExchangeTest, ADownloadBeyondTheRawFileLimitIsNotRead) {
+  EXPECT_EQ(kMaxCloudAnswerBytes, 256u * 1024 * 1024);
+  StandInHttpServer server([](const TRecordedRequest&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kMaxCloudAnswerBytes + 1) +
+           "\r\nConnection: close\r\n\r\nJB,NMjob\r\n";
+  });
+  TCloudExchange exchange = ExchangeWith(server);
+  const std::string path = (dir / "CloudData.raw").string();
+  try {
+    exchange.CloudDownload("T", "big", path);
+    ADD_FAILURE() << "no error";
+  } catch (const THttpError& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(CloudExchangeTest, OpenSharedRawFileReportsEachOutcome) {

@@ -224,8 +224,8 @@ class QualityControlWindowTest : public QObject {
     QCOMPARE(added, QString::fromUtf8(
                         "\n<br/>\n<a name=\"qualityreport\"></a>\n"
                         "<strong><u>Raport z kontroli jakości</u></strong><br/><br/>"
-                        "Kryteria kontroli jakości:<br/> RMS2D<=0,030, RMS1D<=0,050, "
-                        "PDOP<=4,000, Liczba satelitów>=5<br/><br/>"
+                        "Kryteria kontroli jakości:<br/> RMS2D&lt;=0,030, RMS1D&lt;=0,050, "
+                        "PDOP&lt;=4,000, Liczba satelitów&gt;=5<br/><br/>"
                         "Punkty nie spełniające kryteriów:<br/> 12, 15\n<br/>"));
     QCOMPARE(ShownAnchor(window), QString("qualityreport"));
     // The page shown is the report with its appendix.
