@@ -10,6 +10,7 @@
 #include "import/meas_data_import_landstar_csv.h"
 #include "import/meas_data_import_trimble_jxl.h"
 #include "import/meas_data_import_xpad_raw.h"
+#include "infra/plausible_values.h"
 
 namespace kelvano {
 
@@ -22,7 +23,7 @@ TRawConverter TextReader(Reader read) {
     TMeasData data;
     read(path, data);
     WriteRW5Lines(data, rw5Lines);
-    return {};
+    return ImplausibleValuesWarning(data.ImplausibleValues, data.ImplausibleValueCount, path);
   };
 }
 
@@ -33,7 +34,10 @@ TRawConverter XmlReader(Reader read) {
     TMeasData data;
     const TImportResult result = read(path, data);
     WriteRW5Lines(data, rw5Lines);
-    return result.message;
+    const std::string implausible =
+        ImplausibleValuesWarning(data.ImplausibleValues, data.ImplausibleValueCount, path);
+    if (result.message.empty() || implausible.empty()) return result.message + implausible;
+    return result.message + "\n" + implausible;
   };
 }
 

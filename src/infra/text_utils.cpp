@@ -540,6 +540,25 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, e));
 }
 
+namespace {
+
+bool IsDroppedControl(unsigned char c) {
+  return (c < ' ' && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+}
+
+}  // namespace
+
+bool RemoveControlCharacters(std::string& text) {
+  const auto first = std::find_if(text.begin(), text.end(), [](char c) {
+    return IsDroppedControl(static_cast<unsigned char>(c));
+  });
+  if (first == text.end()) return false;
+  text.erase(std::remove_if(first, text.end(),
+                            [](char c) { return IsDroppedControl(static_cast<unsigned char>(c)); }),
+             text.end());
+  return true;
+}
+
 std::string UpperCaseAscii(std::string_view text) {
   std::string s(text);
   for (char& c : s) {
