@@ -275,6 +275,27 @@ TEST(StrToFloatLenient, HugeAndLongNumbers) {
   }
 }
 
+// Control characters other than tab and the line breaks go; the rest of the text stays.
+TEST(RemoveControlCharacters, Table) {
+  const struct {
+    std::string text, kept;
+    bool removed;
+  } cases[] = {
+      {"plain text", "plain text", false},
+      {"", "", false},
+      {std::string("a\0b", 3), "ab", true},
+      {"\x1b[31mred\x1b[0m", "[31mred[0m", true},
+      {"tab\tand\r\nbreaks", "tab\tand\r\nbreaks", false},
+      {"\x01\x08\x0b\x0c\x1f\x7f", "", true},
+      {"z\xc5\xbc\xc3\xb3\x7f", "z\xc5\xbc\xc3\xb3", true},  // UTF-8 bytes are no controls
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(RemoveControlCharacters(text), c.removed) << c.kept;
+    EXPECT_EQ(text, c.kept);
+  }
+}
+
 // Short plain decimals are read on a fast path: each must be the double from_chars gives,
 // under any rounding mode.
 TEST(StrToFloatLenient, PlainDecimalsReadAsFromChars) {
