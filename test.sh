@@ -10,10 +10,10 @@ kelvano_build_tsan
 TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}" \
   "$KELVANO_ROOT/build-tsan/bin/kelvano_tests_concurrency"
 # The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer (any finding fails
-# them), and every fuzz target for 20 seconds on its corpus.
+# them), and every fuzz target for 20 seconds on its corpus, then 10 seconds on long inputs.
 kelvano_build_asan
 ASAN_OPTIONS="halt_on_error=1 ${ASAN_OPTIONS:-}" \
 UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 ${UBSAN_OPTIONS:-}" \
   ctest --test-dir "$KELVANO_ROOT/build-fuzz" --output-on-failure -LE no_asan \
     -j "$(nproc 2>/dev/null || echo 2)"
-kelvano_fuzz_briefly 20
+kelvano_fuzz_briefly 20 10

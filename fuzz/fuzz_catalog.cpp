@@ -2,6 +2,7 @@
 // (TGeoTable::ImportFile with no point library to be found), then every point read back.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)table.ImportFile(path, noLibrary, &warning);
   std::string name, code;
   double x = 0, y = 0, h = 0;
-  for (int i = 1; i <= table.GetCount(); ++i) (void)table.GetNrCXYHbyIndex(i, name, code, x, y, h);
+  for (int i = 1; i <= table.GetCount(); ++i) {
+    (void)table.GetNrCXYHbyIndex(i, name, code, x, y, h);
+    // The first point of the name is found, whatever comes after it.
+    if (!table.NrExists(name) || table.GetIndex() > i) std::abort();
+  }
   if (table.Last()) (void)table.NrExists(name);
   return 0;
 }

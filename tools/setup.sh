@@ -67,10 +67,14 @@ kelvano_build_asan() {
 }
 
 # Runs every fuzz target of build-fuzz/ for $1 seconds on its corpus, as many at a time as
-# there are cores. New inputs go to a scratch folder; a failure leaves its input there and
-# fails the run.
+# there are cores, then again for $2 seconds (a quarter of $1 unless given) on inputs up to
+# KELVANO_FUZZ_LONG_LEN bytes (256 KB unless set), grown to that length at once, so that the
+# readers meet fields of a few hundred thousand characters. New inputs go to a scratch
+# folder; a failure leaves its input there and fails the run.
 kelvano_fuzz_briefly() {
   local seconds="$1"
+  local long_seconds="${2:-$(( (seconds + 3) / 4 ))}"
+  local long_len="${KELVANO_FUZZ_LONG_LEN:-262144}"
   local scratch
   scratch=$(mktemp -d)
   local names=()
@@ -79,15 +83,23 @@ kelvano_fuzz_briefly() {
   done
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
-  export KELVANO_ROOT scratch seconds
+  export KELVANO_ROOT scratch seconds long_seconds long_len
   if ! printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c '
       mkdir -p "$scratch/{}"
-      if "$KELVANO_ROOT/build-fuzz/bin/fuzz_{}" -max_total_time="$seconds" -timeout=25 \
-           -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$scratch/{}-" \
-           "$scratch/{}" "$KELVANO_ROOT/fuzz/corpus/{}" >"$scratch/{}.log" 2>&1; then
-        echo "fuzz_{}: $(grep -o "number_of_executed_units: *[0-9]*" "$scratch/{}.log" | tr -s " ") in ${seconds} s"
-      else
-        tail -n 40 "$scratch/{}.log"; echo "fuzz_{} FAILED: its input is in $scratch"; exit 1
+      run() {  # label, seconds, extra options...
+        local label="$1" time="$2"
+        shift 2
+        if "$KELVANO_ROOT/build-fuzz/bin/fuzz_{}" -max_total_time="$time" -timeout=25 \
+             -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$scratch/{}-" "$@" \
+             "$scratch/{}" "$KELVANO_ROOT/fuzz/corpus/{}" >"$scratch/{}.log" 2>&1; then
+          echo "fuzz_{}$label: $(grep -o "number_of_executed_units: *[0-9]*" "$scratch/{}.log" | tr -s " ") in $time s"
+        else
+          tail -n 40 "$scratch/{}.log"; echo "fuzz_{}$label FAILED: its input is in $scratch"; exit 1
+        fi
+      }
+      run "" "$seconds"
+      if [ "$long_seconds" -gt 0 ]; then
+        run " (inputs up to $long_len bytes)" "$long_seconds" -max_len="$long_len" -len_control=0
       fi'; then
     return 1
   fi

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "infra/plausible_values.h"
 #include "infra/text_file.h"
 #include "infra/text_utils.h"
 
@@ -44,6 +45,11 @@ TAntennaHeightRows LoadAntennaHeightTable(const std::string& path) {
     if (!row.height.empty() && !TryStrToFloat(row.height, value))
       throw std::runtime_error(where + "the antenna height \"" + row.height +
                                "\" is not a number");
+    // A height no antenna can have would make every height of its range as long.
+    if (!row.height.empty() && !PlausibleValue(value, TQuantity::Length))
+      throw std::runtime_error(where + "the antenna height \"" +
+                               ValueTextForMessage(row.height) +
+                               "\" cannot be a measured value");
     table.Rows.push_back(std::move(row));
   }
   return table;

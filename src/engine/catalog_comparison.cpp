@@ -1,8 +1,12 @@
 // Catalog coordinates and the control comparison: the catalog points of the file (DE and SP
 // records) and of the attached file, and the list of measured points that repeat a catalog
 // point (its name with the control suffix, or "Stkd" and its name in LandXML jobs).
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/gps_raw_report.h"
 #include "infra/language.h"
@@ -53,13 +57,36 @@ void TGpsRawReport::CompareWithCatalog() {
     return MissingCatalogValue(value) ? std::string() : FormatFixed(decimals, value);
   };
 
+  // The catalog points of each name, in list order: a measured point names the catalog
+  // points whose name and the control suffix begin its name (or, in LandXML jobs, follow
+  // "Stkd"), so that they are found without a walk through the whole catalog for each.
+  const std::vector<TGeoPointGNSS>& catalogPoints = StoredPointsTable.PointList;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
+  byName.reserve(catalogPoints.size());
+  for (std::size_t i = 0; i < catalogPoints.size(); ++i)
+    byName[catalogPoints[i].name].push_back(i);
+  const std::string_view suffix = EditCtrlPtSuffix;
+  std::vector<std::size_t> candidates;
+  const auto addCandidates = [&byName, &candidates](std::string_view name) {
+    const auto found = byName.find(name);
+    if (found != byName.end())
+      candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+  };
+
   StringList rows;
   for (const tsppoint& measured : sppointlist) {
     if (CheckBoxCtrRepByDay && measured.date != JBDTc) continue;
-    for (const TGeoPointGNSS& catalog : StoredPointsTable.PointList) {
-      const bool named = StartsWith(measured.nr, catalog.name + EditCtrlPtSuffix) ||
-                         (Source.isXml && measured.nr == "Stkd" + catalog.name);
-      if (!named) continue;
+    const std::string_view measuredName = measured.nr.view();
+    candidates.clear();
+    for (std::size_t end = 0; end + suffix.size() <= measuredName.size(); ++end) {
+      if (measuredName.compare(end, suffix.size(), suffix) == 0)
+        addCandidates(measuredName.substr(0, end));
+    }
+    if (Source.isXml && StartsWith(measuredName, "Stkd")) addCandidates(measuredName.substr(4));
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (const std::size_t index : candidates) {
+      const TGeoPointGNSS& catalog = catalogPoints[index];
       std::string dx, dy, distance;
       if (!MissingCatalogValue(catalog.x)) {
         const double deltaX = measured.x - catalog.x, deltaY = measured.y - catalog.y;

@@ -12,6 +12,7 @@
 #include "infra/dms.h"
 #include "infra/large_pages.h"
 #include "infra/language.h"
+#include "infra/plausible_values.h"
 
 namespace kelvano {
 
@@ -66,6 +67,31 @@ void TGpsRawReport::LoadCompanionCoordinates() {
   if (!std::filesystem::is_regular_file(path, ec)) return;
   CrdPoints = ReadCrdFile(path);
   CrdPointsRead = true;
+  // A record with a value no measurement can have gives no coordinates: the raw file's own
+  // are reported for that point.
+  std::size_t kept = 0, dropped = 0;
+  for (std::size_t i = 0; i < CrdPoints.size(); ++i) {
+    const TCrdPoint& point = CrdPoints[i];
+    const struct {
+      const char* what;
+      double value;
+    } values[] = {{"x", point.x}, {"y", point.y}, {"h", point.h}};
+    const auto implausible = std::find_if(std::begin(values), std::end(values), [](const auto& v) {
+      return !PlausibleValue(v.value, TQuantity::Length);
+    });
+    if (implausible == std::end(values)) {
+      if (kept != i) CrdPoints[kept] = std::move(CrdPoints[i]);
+      ++kept;
+      continue;
+    }
+    if (++dropped > kImplausibleValuesKept) continue;
+    AddImportWarning(ImplausibleRecordMessage(
+        path, static_cast<long long>(i) + 1, point.name + " " + implausible->what,
+        FormatG(implausible->value)));
+  }
+  CrdPoints.resize(kept);
+  if (dropped > kImplausibleValuesKept)
+    AddImportWarning(MoreImplausibleValuesMessage(path, dropped - kImplausibleValuesKept));
 }
 
 void TGpsRawReport::ResetGnssPointState() {

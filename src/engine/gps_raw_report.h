@@ -115,6 +115,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // What the user must hear of the last open although it succeeded (a job read only up to
   // an error); empty when the file was read completely.
   std::string ImportWarning;
+  // Adds a line to ImportWarning unless it holds that line already (a report made again
+  // tells the same).
+  void AddImportWarning(const std::string& warning);
 
   // Lines the body walks in place of RawFileSL when set (a caller's lines, not copied);
   // they must outlive the run and stay unchanged during it.
@@ -352,6 +355,8 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void HandleComment(const std::string& line);
 
  private:
+  // The values of the last body run that no measurement can have, in ImportWarning.
+  void WarnOfImplausibleValues();
   void SetMessages();
   void ResetBodyState();
   void ExpandKeywords();

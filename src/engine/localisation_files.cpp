@@ -114,13 +114,14 @@ TLocPoint TLocFileReader::NextPoint() {
   struct Field {
     const char* name;
     std::string TLocPoint::*target;
+    std::size_t TLocPoint::*line;  // where the line number goes, if anywhere
   };
   static const Field kFields[] = {
-      {"Lat", &TLocPoint::lat},
-      {"Lon", &TLocPoint::lon},
-      {"Ellipsoid_Elv", &TLocPoint::ellipsoidHeight},
-      {"Use_Horizontal", &TLocPoint::useHorizontal},
-      {"Use_Vertical", &TLocPoint::useVertical},
+      {"Lat", &TLocPoint::lat, &TLocPoint::latLine},
+      {"Lon", &TLocPoint::lon, &TLocPoint::lonLine},
+      {"Ellipsoid_Elv", &TLocPoint::ellipsoidHeight, &TLocPoint::ellipsoidHeightLine},
+      {"Use_Horizontal", &TLocPoint::useHorizontal, nullptr},
+      {"Use_Vertical", &TLocPoint::useVertical, nullptr},
   };
   // Known values that the report does not show.
   static const char* const kOtherNames[] = {"Geoid_Separation", "Local_X", "Local_Y", "Local_Z",
@@ -132,6 +133,7 @@ TLocPoint TLocFileReader::NextPoint() {
     for (const Field& f : kFields) {
       if (!StartsWith(line, std::string("<valuename=") + f.name)) continue;
       point.*f.target = GetKeyValue(line, "value", ";", false).value;
+      if (f.line) point.*f.line = FNext;  // the line just taken, counted from 1
       known = true;
       break;
     }

@@ -47,6 +47,8 @@ bool LocFileQuestionNeeded(const std::string& rawPath, bool useLocFiles,
 struct TLocPoint {
   std::string lat, lon, ellipsoidHeight;  // Lat, Lon, Ellipsoid_Elv
   std::string useHorizontal, useVertical;  // "Yes" or other
+  // The lines (from 1) the values were read from; 0 when not given.
+  std::size_t latLine = 0, lonLine = 0, ellipsoidHeightLine = 0;
 };
 
 // "3D" when used in plan and height, "2D" in plan only, "1D" otherwise.

@@ -14,6 +14,7 @@
 #include "geodesy/similarity_fit.h"
 #include "infra/dms.h"
 #include "infra/language.h"
+#include "infra/plausible_values.h"
 #include "infra/text_file.h"
 
 namespace kelvano {
@@ -119,7 +120,23 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
   const std::string notApplicable = Tr("msgNotAppl", "n.d.");
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const TSysPair& p = pairs[i];
-    const TLocPoint point = loc.NextPoint();
+    TLocPoint point = loc.NextPoint();
+    // A value no measurement can have is missing.
+    const struct {
+      std::string* text;
+      std::size_t line;
+      const char* what;
+      TQuantity quantity;
+    } values[] = {{&point.lat, point.latLine, "Lat", TQuantity::Latitude},
+                  {&point.lon, point.lonLine, "Lon", TQuantity::Longitude},
+                  {&point.ellipsoidHeight, point.ellipsoidHeightLine, "Ellipsoid_Elv",
+                   TQuantity::Length}};
+    for (const auto& value : values) {
+      if (PlausibleValueText(*value.text, value.quantity)) continue;
+      AddImportWarning(ImplausibleValueMessage(locfp, static_cast<long long>(value.line),
+                                               value.what, *value.text));
+      value.text->clear();
+    }
     std::string cells = Cell(p.name, 13) + Cell(LocPointType(point), 5);
     if (RadioButtonCoGeo) {
       auto degrees = [this](const std::string& text) {

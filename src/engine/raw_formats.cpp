@@ -12,6 +12,7 @@
 #include "import/meas_data_import_landstar_csv.h"
 #include "import/meas_data_import_trimble_jxl.h"
 #include "import/meas_data_import_xpad_raw.h"
+#include "infra/plausible_values.h"
 
 namespace kelvano {
 
@@ -37,7 +38,7 @@ TRawConverter TextReader(Reader read) {
     read(path, data);
     RefuseReadWithoutPoints(path, data);
     WriteRW5Lines(data, rw5Lines);
-    return {};
+    return ImplausibleValuesWarning(data.ImplausibleValues, data.ImplausibleValueCount, path);
   };
 }
 
@@ -49,7 +50,10 @@ TRawConverter XmlReader(Reader read) {
     const TImportResult result = read(path, data);
     RefuseReadWithoutPoints(path, data, result.complete ? std::string() : result.message);
     WriteRW5Lines(data, rw5Lines);
-    return result.message;
+    const std::string implausible =
+        ImplausibleValuesWarning(data.ImplausibleValues, data.ImplausibleValueCount, path);
+    if (result.message.empty() || implausible.empty()) return result.message + implausible;
+    return result.message + "\n" + implausible;
   };
 }
 

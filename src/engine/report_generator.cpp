@@ -9,6 +9,7 @@
 
 #include "engine/gps_raw_report.h"
 #include "engine/template_keywords.h"
+#include "infra/plausible_values.h"
 #include "infra/language.h"
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
@@ -116,6 +117,9 @@ void TGpsRawReport::GenerateReport() {
   }
 
   ExpandKeywords();
+  // NUL, escape and the other control bytes of a damaged raw file (or template) are no
+  // text: a report shows none of them. Tabs and line breaks stay, as layouts use them.
+  for (std::string& line : ReportSL) RemoveControlCharacters(line);
   if (HtmlMode) WrapHtmlPage();
 }
 
@@ -168,6 +172,7 @@ void TGpsRawReport::RunReportBody() {
   ResetStationAndCatalogState();
   StatisticsIndex.reset();
   RunMainPass(lines);
+  WarnOfImplausibleValues();
   StatisticsIndex.reset();
   DeletedPoints.clear();
   CrdPoints.clear();
@@ -180,6 +185,31 @@ void TGpsRawReport::RunReportBody() {
   if (HtmlMode && mode != TOpenBlock::None && mode != TOpenBlock::InformationLines) AddLine("</table>");
   // The stream the comments named is the report's correction stream.
   if (!StreamName.empty()) NtripStreamName = StreamName;
+}
+
+void TGpsRawReport::AddImportWarning(const std::string& warning) {
+  if (warning.empty()) return;
+  for (std::size_t at = ImportWarning.find(warning); at != std::string::npos;
+       at = ImportWarning.find(warning, at + 1)) {
+    const std::size_t end = at + warning.size();
+    if ((at == 0 || ImportWarning[at - 1] == '\n') &&
+        (end == ImportWarning.size() || ImportWarning[end] == '\n'))
+      return;
+  }
+  if (!ImportWarning.empty()) ImportWarning += '\n';
+  ImportWarning += warning;
+}
+
+void TGpsRawReport::WarnOfImplausibleValues() {
+  if (ImplausibleValueCount() == 0) return;
+  // Converted files are walked as their RW5 records: the lines are those of the records.
+  const std::string file =
+      (RawFilePath.empty() ? std::string("?") : RawFilePath) + (SourceConverted ? " (RW5)" : "");
+  for (const TImplausibleValue& value : ImplausibleValues())
+    AddImportWarning(ImplausibleValueMessage(file, value.line, Trim(value.key), value.text));
+  if (ImplausibleValueCount() > ImplausibleValues().size())
+    AddImportWarning(MoreImplausibleValuesMessage(
+        file, ImplausibleValueCount() - ImplausibleValues().size()));
 }
 
 void TGpsRawReport::PassProgress(std::size_t done, std::size_t total) {

@@ -3,6 +3,7 @@
 #include "engine/pending_observation.h"
 #include "infra/byte_scan.h"
 #include "infra/dms.h"
+#include "infra/plausible_values.h"
 
 namespace kelvano {
 
@@ -131,6 +132,10 @@ void TRw5Reader::ResetReaderState() {
   SurvXDatesMonthFirst = false;
   CollectorQuickGnss = false;
   DeletedPoints.clear();
+  FImplausible.clear();
+  FImplausibleCount = 0;
+  FImplausibleLine = 0;
+  FImplausibleKeys.clear();
   FLines = nullptr;
   FIndex = -1;
   FNextIndex = -1;
@@ -255,8 +260,34 @@ void TRw5Reader::RunMainPass(const TTextLines& lines) {
   PassProgress(count, count);
 }
 
+void TRw5Reader::NoteImplausible(std::string_view line, std::string_view key,
+                                 std::string_view text) const {
+  if (FIndex < 0) return;  // outside the main pass: no line to name
+  // Handlers read the line being processed, and some the one after it.
+  const std::string_view next = NextLine();
+  const int lineNumber =
+      (!next.empty() && line.data() == next.data() ? FNextIndex : FIndex) + 1;
+  if (lineNumber != FImplausibleLine) {
+    FImplausibleLine = lineNumber;
+    FImplausibleKeys.clear();
+  }
+  for (const std::string& noted : FImplausibleKeys)
+    if (noted == key) return;
+  FImplausibleKeys.emplace_back(key);
+  ++FImplausibleCount;
+  if (FImplausible.size() < kImplausibleValuesKept)
+    FImplausible.push_back({lineNumber, std::string(key), std::string(text.substr(0, 64))});
+}
+
 std::string TRw5Reader::Rw5Field(std::string_view line, std::string_view prefix) const {
   std::string value = GetRw5Value(line, prefix);
+  if (!value.empty()) {
+    if (const std::optional<TQuantity> quantity = Rw5FieldQuantity(prefix);
+        quantity && !PlausibleValueText(value, *quantity)) {
+      NoteImplausible(line, prefix, value);
+      return {};
+    }
+  }
   if (prefix == "EL") {
     // Collectors write -9999 and the like for "no elevation".
     if (!value.empty() && StrToFloatLenient(value) < -999.0) value = "0.00";

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "infra/plausible_values.h"
 #include "infra/text_lines.h"
 #include "infra/text_utils.h"
 
@@ -85,8 +86,22 @@ class TRw5Reader {
   void RunMainPass(const TTextLines& lines);
 
   // Value of the field `prefix` in `line` (empty when missing), with the elevation and
-  // decimal-degree adjustments of the collectors.
+  // decimal-degree adjustments of the collectors. A coordinate, height, distance, angle,
+  // latitude or longitude that no measurement can have (infra/plausible_values.h) is
+  // missing too, and is noted in ImplausibleValues during the main pass.
   std::string Rw5Field(std::string_view line, std::string_view prefix) const;
+
+  // A value Rw5Field read as missing because no measurement can have it: the line (from 1)
+  // of the lines walked, the field's key and its text.
+  struct TImplausibleValue {
+    int line = 0;
+    std::string key;
+    std::string text;
+  };
+  static constexpr std::size_t kImplausibleValuesKept = kImplausibleValuesNamed;
+  // The first of those met since ResetReaderState, and how many there were in all.
+  const std::vector<TImplausibleValue>& ImplausibleValues() const { return FImplausible; }
+  std::size_t ImplausibleValueCount() const { return FImplausibleCount; }
   // Whether LA and LN values are written in decimal degrees (Rw5Field turns them to packed).
   bool ReadsDecimalAngles() const {
     return CollectorFieldGenius || (CollectorSurvX && !SurvXPackedAngles);
@@ -133,6 +148,13 @@ class TRw5Reader {
   // Takes the line just handled (leaving `line` with the buffer of the one before).
   void KeepAsPrevious(std::string& line);
   void NoteCollector(std::string_view line);
+
+  // Notes a value Rw5Field read as missing, once for each line and key.
+  void NoteImplausible(std::string_view line, std::string_view key, std::string_view text) const;
+  mutable std::vector<TImplausibleValue> FImplausible;
+  mutable std::size_t FImplausibleCount = 0;
+  mutable int FImplausibleLine = 0;                  // the line of the keys below
+  mutable std::vector<std::string> FImplausibleKeys;  // noted on that line
 
   const TTextLines* FLines = nullptr;
   int FIndex = -1;      // index of the line being processed

@@ -122,9 +122,9 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   const std::string circle = Rw5Field(line, "BC");
   const std::string backAzimuth = Rw5Field(line, "BS");
   // The backsight observation is the line after the record.
-  const std::string observation(NextLine());
-  const std::string zenith = GetRw5Value(observation, "ZE");
-  const std::string slope = GetRw5Value(observation, "SD");
+  const std::string_view observation = NextLine();
+  const std::string zenith = Rw5Field(observation, "ZE");
+  const std::string slope = Rw5Field(observation, "SD");
 
   // The orientation comes from the backsight's catalog coordinates; else from the azimuth
   // the controller oriented with (BS); else from the backsight as this job measured it (a

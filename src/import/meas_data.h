@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "infra/date_time.h"
+#include "infra/text_utils.h"
 
 namespace kelvano {
 
@@ -91,6 +92,10 @@ class TMeasData {
   std::string JBNM;    // job name
   std::string VAGN;    // geoid file of the vertical adjustment
   std::string CSNM;    // coordinate system (zone) name
+  // Values the reader took as missing because no measurement can have them: the first ones
+  // as messages naming the file, the line and the value, and how many there were in all.
+  StringList ImplausibleValues;
+  std::size_t ImplausibleValueCount = 0;
 
   // Appends a point and returns it (borrowed).
   PMeasPoint Append(std::unique_ptr<TMeasPoint> point);

@@ -20,6 +20,10 @@ TDateTime Writable(TDateTime t) {
 
 TDmsText Dms(double degrees) { return DmsText(std::isfinite(degrees) ? degrees : 0.0); }
 
+// A coordinate or height; a value that is no number (a reader's mark of a value no
+// measurement can have) is written as none.
+std::string Length(double value) { return std::isfinite(value) ? FormatFixed(3, value) : ""; }
+
 void AppendRawLines(std::string_view raw, TTextLines& lines) {
   // Lines are separated by CR LF; a lone CR or LF is accepted as well.
   std::size_t start = 0;
@@ -72,8 +76,8 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
     }
 
     if (p.sourceType == kMeasStored) {
-      lines.Append({"SP,PN", p.name, ",N ", FormatFixed(3, p.x), ",E ", FormatFixed(3, p.y),
-                    ",EL", FormatFixed(3, p.h), ",--", p.code});
+      lines.Append({"SP,PN", p.name, ",N ", Length(p.x), ",E ", Length(p.y), ",EL", Length(p.h),
+                    ",--", p.code});
       continue;
     }
     if (p.sourceType != kMeasRover) continue;
@@ -85,12 +89,12 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
         if (base->time == 0) base->time = p.time;
         lines.Append({"RG,BT", Rw5TimeText(base->time)});
         lines.Append({"BP,PN", lastBase, ",LA", Dms(base->lat).view(), ",LN",
-                      Dms(base->lon).view(), ",HT", FormatFixed(3, base->eh), ",SG0"});
+                      Dms(base->lon).view(), ",HT", Length(base->eh), ",SG0"});
         // The base's own coordinate line, in the commented form SurvCE writes after its base
         // record: the report takes the base's plane coordinates and height from it.
         if (base->ownGridKnown)
-          lines.Append({"--GS,PN", lastBase, ",N ", FormatFixed(3, base->x), ",E ",
-                        FormatFixed(3, base->y), ",EL", FormatFixed(3, base->h)});
+          lines.Append({"--GS,PN", lastBase, ",N ", Length(base->x), ",E ", Length(base->y),
+                        ",EL", Length(base->h)});
       }
     }
 
@@ -109,13 +113,13 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
 
     const int solution = UpperAscii(p.fixName.str()).find("FIX") != std::string::npos ? 10 : 0;
     lines.Append({"EP,TM", Rw5TimeText(p.time), ",LA", Dms(p.lat).view(), ",LN",
-                  Dms(p.lon).view(), ",HT", FormatFixed(3, p.eh), ",RH", FormatFixed(6, p.mp),
+                  Dms(p.lon).view(), ",HT", Length(p.eh), ",RH", FormatFixed(6, p.mp),
                   ",RV", FormatFixed(6, p.mh), ",DH", ",DV", ",GM", std::to_string(solution),
                   ",CL1"});
     lines.Append({"GQ,DCROVER,SV", std::to_string(p.SAT), ",PD", FormatFixed(6, p.PDOP), ",NE",
                   std::to_string(p.EP)});
-    lines.Append({"GS,PN", p.name, ",N ", FormatFixed(3, p.x), ",E ", FormatFixed(3, p.y), ",EL",
-                  FormatFixed(3, p.h), ",--", p.code});
+    lines.Append({"GS,PN", p.name, ",N ", Length(p.x), ",E ", Length(p.y), ",EL", Length(p.h),
+                  ",--", p.code});
   }
 }
 

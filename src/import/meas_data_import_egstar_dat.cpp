@@ -59,7 +59,8 @@ class EgstarDatReader {
     base->x = base->y = base->h = kNoCoordinate;
     base->lat = ReadPackedAngle(f.Text(3), path_, lineNumber);
     base->lon = ReadPackedAngle(f.Text(4), path_, lineNumber);
-    base->eh = StrToFloatLenient(f.Text(5));
+    base->eh = MeasuredLength(f.Text(5), StrToFloatLenient(f.Text(5)), path_, lineNumber,
+                              "field 5", data_);
     data_.Append(std::move(base));
   }
 
@@ -80,10 +81,14 @@ class EgstarDatReader {
     p->code = f.Text(5);
     p->lat = ReadPackedAngle(f.Text(2), path_, lineNumber);
     p->lon = ReadPackedAngle(f.Text(3), path_, lineNumber);
-    p->eh = f.Number(4);
-    p->x = f.Number(42);
-    p->y = f.Number(43);
-    p->h = f.Number(44);
+    const auto length = [&](int n) {
+      return MeasuredLength(f.Text(n), f.Number(n), path_, lineNumber,
+                            "field " + std::to_string(n), data_);
+    };
+    p->eh = length(4);
+    p->x = length(42);
+    p->y = length(43);
+    p->h = length(44);
     p->hAnt = f.Number(24);
     if (!offsetWritten_) {
       // The height of field 6 is taken at the antenna; its difference is the rover's offset.

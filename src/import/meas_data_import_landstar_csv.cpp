@@ -308,7 +308,8 @@ class LandstarCsvReader {
       const LatLon ll = ReadLatLon(line.View(kBaseLat), line.View(kBaseLon), path_, lineNumber);
       base->lat = ll.lat;
       base->lon = ll.lon;
-      base->eh = line.Number(kBaseHeight);
+      base->eh = MeasuredLength(line.View(kBaseHeight), line.Number(kBaseHeight), path_,
+                                lineNumber, "BaseAltitude", data_);
       data_.Append(std::move(base));
       return;
     }
@@ -352,10 +353,13 @@ class LandstarCsvReader {
     const LatLon ll = ReadLatLon(line.View(kLat), line.View(kLon), path_, lineNumber);
     p->lat = ll.lat;
     p->lon = ll.lon;
-    p->eh = line.Number(kEllHeight);
-    p->x = line.Number(kX);
-    p->y = line.Number(kY);
-    p->h = line.Number(kHeight);
+    const auto length = [&](Column c, std::string_view what) {
+      return MeasuredLength(line.View(c), line.Number(c), path_, lineNumber, what, data_);
+    };
+    p->eh = length(kEllHeight, "84Height");
+    p->x = length(kX, "X");
+    p->y = length(kY, "Y");
+    p->h = length(kHeight, "Height");
     p->hAnt = line.Number(kAntenna);
     p->EMA = line.Has(kElevMask) ? RoundHalfEven(line.Number(kElevMask), -1) : -1;
     if (line.Has(kXPrec) && line.Has(kYPrec)) {

@@ -63,12 +63,16 @@ class XPadRawReader {
     auto p = std::make_unique<TMeasPoint>();
     p->name = GetRw5Value(line, "NM");
     p->code = GetRw5Value(line, "CD");
-    p->x = StrToFloatLenient(GetRw5Value(line, "NO"));
-    p->y = StrToFloatLenient(GetRw5Value(line, "ET"));
-    p->h = StrToFloatLenient(GetRw5Value(line, "EL"));
+    const auto length = [&](const char* key) {
+      const std::string text = GetRw5Value(line, key);
+      return MeasuredLength(text, StrToFloatLenient(text), path_, lineNumber, key, data_);
+    };
+    p->x = length("NO");
+    p->y = length("ET");
+    p->h = length("EL");
     p->lat = ReadRadians(line, "LT", lineNumber);
     p->lon = ReadRadians(line, "LN", lineNumber);
-    p->eh = StrToFloatLenient(GetRw5Value(line, "HT"));
+    p->eh = length("HT");
     const std::string type = GetRw5Value(line, "TP");
     p->sourceType = type == "GPS_BASE" ? kMeasBase : type == "GPS_POINT" ? kMeasRover : kMeasStored;
     PMeasPoint added = data_.Append(std::move(p));

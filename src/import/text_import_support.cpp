@@ -8,6 +8,7 @@
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
 #include "infra/dms.h"
+#include "infra/plausible_values.h"
 #include "infra/text_file.h"
 
 namespace kelvano {
@@ -113,6 +114,17 @@ void RecognizeGridSystemOnce(std::string& systemName, double x, double y,
   } else {
     systems.SetInputSystem(systemName, false);
   }
+}
+
+double MeasuredLength(std::string_view text, double value, const std::string& path,
+                      std::size_t lineNumber, std::string_view what, TMeasData& data) {
+  if (PlausibleValueText(text, TQuantity::Length) && PlausibleValue(value, TQuantity::Length))
+    return value;
+  if (data.ImplausibleValues.size() < kImplausibleValuesNamed)
+    data.ImplausibleValues.push_back(
+        ImplausibleValueMessage(path, static_cast<long long>(lineNumber), what, text));
+  ++data.ImplausibleValueCount;
+  return std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace kelvano

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "geodesy/grid_conversions.h"
+#include "import/meas_data.h"
 #include "infra/text_lines.h"
 #include "infra/text_utils.h"
 
@@ -51,6 +52,12 @@ int RoundHalfEven(double value, int fallback);
 // `text` itself when empty).
 double ReadPackedAngle(std::string_view text, const std::string& path, std::size_t lineNumber,
                        std::string_view shown = {});
+
+// A coordinate or height read from the field `text`: `value` when a measurement can have it,
+// otherwise NaN (written as no value), noted in data.ImplausibleValues with the file, the
+// line and `what` (the field's name).
+double MeasuredLength(std::string_view text, double value, const std::string& path,
+                      std::size_t lineNumber, std::string_view what, TMeasData& data);
 
 // Angles beyond this many degrees are refused: they are damaged values, and writing them as
 // packed angles would overflow.

@@ -1,9 +1,14 @@
 #include "infra/ini_file.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 #include "infra/file_lock.h"
 
@@ -14,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsSectionHeader(const std::string& line) {
-  std::string t = Trim(line);
+  const std::string_view t = TrimView(line);
   return t.size() >= 2 && t.front() == '[' && t.back() == ']';
 }
 
@@ -28,6 +33,13 @@ std::string KeyOf(const std::string& line) {
   size_t p = line.find('=');
   if (p == std::string::npos) return {};
   return Trim(std::string_view(line).substr(0, p));
+}
+
+// The same as a view into the line, for comparisons.
+std::string_view KeyViewOf(const std::string& line) {
+  size_t p = line.find('=');
+  if (p == std::string::npos) return {};
+  return TrimView(std::string_view(line).substr(0, p));
 }
 
 std::string ValueOf(const std::string& line) {
@@ -125,7 +137,7 @@ int FindKey(const StringList& lines, int header, const std::string& ident, bool 
   if (header < 0) return -1;
   size_t end = SectionEnd(lines, header);
   for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-    std::string key = KeyOf(lines[i]);
+    const std::string_view key = KeyViewOf(lines[i]);
     if (key.empty()) continue;
     if (caseSensitive ? key == ident : SameTextAscii(key, Trim(ident))) return static_cast<int>(i);
   }
@@ -171,9 +183,10 @@ bool TryParseIniInteger(const std::string& text, int& value) {
     long long signedValue = negative ? -static_cast<long long>(n) : static_cast<long long>(n);
     value = static_cast<int>(signedValue);
   } else {
-    // Hexadecimal covers the whole 32 bits, as colour values are stored.
-    int bits = static_cast<int>(static_cast<unsigned int>(n));
-    value = negative ? -bits : bits;
+    // Hexadecimal covers the whole 32 bits, as colour values are stored; the sign is applied
+    // to the bits in unsigned arithmetic ("-0x80000000" is INT_MIN, "-0xFFFFFFFF" is 1).
+    const unsigned int bits = static_cast<unsigned int>(n);
+    value = static_cast<int>(negative ? 0u - bits : bits);
   }
   return true;
 }
@@ -307,12 +320,74 @@ void TIniFile32::EraseSection(const std::string& section) {
 
 // ---- TIniFile -----------------------------------------------------------------------------
 
+namespace {
+
+// What tells one state of a file on disk from another: a file replaced through a temporary
+// file gets a new inode, one written in place a new write time.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long seconds = 0, nanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+  FileIdentity id;
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return id;
+  id.exists = true;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.size = st.st_size;
+  id.seconds = static_cast<long long>(st.st_mtim.tv_sec);
+  id.nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+  return id;
+}
+
+}  // namespace
+
+// More than the step of the clock that gives files their write times.
+constexpr std::chrono::milliseconds kCoarseClockMargin{100};
+
+struct TIniFileSnapshot {
+  std::mutex lock;
+  bool valid = false;
+  FileIdentity identity;
+  std::shared_ptr<const StringList> lines;
+};
+
+TIniFile::TIniFile(const std::string& fileName)
+    : FFileName(fileName), FSnapshot(std::make_shared<TIniFileSnapshot>()) {}
+
+std::shared_ptr<const StringList> TIniFile::ReadLines() const {
+  const std::lock_guard<std::mutex> hold(FSnapshot->lock);
+  // The identity is taken before reading: a change while the file is read shows next time.
+  const FileIdentity identity = IdentityOf(FFileName);
+  if (!FSnapshot->valid || !(FSnapshot->identity == identity)) {
+    const auto readAt = std::chrono::system_clock::now();
+    FSnapshot->lines = std::make_shared<const StringList>(LoadIni(FFileName).lines);
+    FSnapshot->identity = identity;
+    // Write times come from a coarse clock: a write in place of the same size soon after
+    // this one could keep the same time. A file written this recently is read again next
+    // time; an older one is kept, as any later write gets a later time.
+    const auto writtenAt = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(identity.seconds) +
+            std::chrono::nanoseconds(identity.nanoseconds)));
+    FSnapshot->valid = identity.exists && writtenAt + kCoarseClockMargin < readAt;
+  }
+  return FSnapshot->lines;
+}
+
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& defaultValue) const {
-  LoadedFile f = LoadIni(FFileName);
-  int i = FindKey(f.lines, FindSectionLoose(f.lines, section), ident, false);
+  const std::shared_ptr<const StringList> held = ReadLines();
+  const StringList& lines = *held;
+  int i = FindKey(lines, FindSectionLoose(lines, section), ident, false);
   if (i < 0) return defaultValue;
-  return StripQuotes(ValueOf(f.lines[static_cast<size_t>(i)]));
+  return StripQuotes(ValueOf(lines[static_cast<size_t>(i)]));
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& ident,
@@ -327,40 +402,44 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& ident,
 }
 
 bool TIniFile::SectionExists(const std::string& section) const {
-  LoadedFile f = LoadIni(FFileName);
-  return FindSectionLoose(f.lines, section) >= 0;
+  const std::shared_ptr<const StringList> held = ReadLines();
+  const StringList& lines = *held;
+  return FindSectionLoose(lines, section) >= 0;
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& ident) const {
-  LoadedFile f = LoadIni(FFileName);
-  return FindKey(f.lines, FindSectionLoose(f.lines, section), ident, false) >= 0;
+  const std::shared_ptr<const StringList> held = ReadLines();
+  const StringList& lines = *held;
+  return FindKey(lines, FindSectionLoose(lines, section), ident, false) >= 0;
 }
 
 void TIniFile::ReadSection(const std::string& section, StringList& strings) const {
   strings.clear();
-  LoadedFile f = LoadIni(FFileName);
-  int header = FindSectionLoose(f.lines, section);
+  const std::shared_ptr<const StringList> held = ReadLines();
+  const StringList& lines = *held;
+  int header = FindSectionLoose(lines, section);
   if (header < 0) return;
-  size_t end = SectionEnd(f.lines, header);
+  size_t end = SectionEnd(lines, header);
   for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-    std::string key = KeyOf(f.lines[i]);
+    std::string key = KeyOf(lines[i]);
     if (!key.empty()) strings.push_back(key);
   }
 }
 
 void TIniFile::ReadSections(StringList& strings) const {
-  ReadSectionsOf(LoadIni(FFileName).lines, strings);
+  ReadSectionsOf(*ReadLines(), strings);
 }
 
 void TIniFile::ReadSectionValues(const std::string& section, StringList& strings) const {
   strings.clear();
-  LoadedFile f = LoadIni(FFileName);
-  int header = FindSectionLoose(f.lines, section);
+  const std::shared_ptr<const StringList> held = ReadLines();
+  const StringList& lines = *held;
+  int header = FindSectionLoose(lines, section);
   if (header < 0) return;
-  size_t end = SectionEnd(f.lines, header);
+  size_t end = SectionEnd(lines, header);
   for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-    std::string key = KeyOf(f.lines[i]);
-    if (!key.empty()) strings.push_back(key + "=" + StripQuotes(ValueOf(f.lines[i])));
+    std::string key = KeyOf(lines[i]);
+    if (!key.empty()) strings.push_back(key + "=" + StripQuotes(ValueOf(lines[i])));
   }
 }
 

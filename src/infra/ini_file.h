@@ -7,8 +7,11 @@
 // elsewhere in between stay.
 //
 // TIniFile behaves like the system's profile-file functions the settings have always been
-// written with: every call reads the file afresh, section and key names ignore letter case,
-// and one pair of enclosing quotes is removed from a value on reading.
+// written with: every call sees the file as it is on disk, section and key names ignore
+// letter case, and one pair of enclosing quotes is removed from a value on reading. The
+// readers keep the lines last read while the file's identity on disk (device, inode, size,
+// write time) stays the same, so that the many look-ups of a run read a large file once;
+// every write reads the file afresh.
 //
 // Both keep the encoding the file was loaded with (by its byte-order mark; none means the
 // ANSI code page) and replace the file through a temporary file, so a failed write never
@@ -17,6 +20,7 @@
 // the file under it. Write errors throw std::runtime_error naming the file.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -68,9 +72,11 @@ class TIniFile32 {
   bool FChanged = false;
 };
 
+struct TIniFileSnapshot;
+
 class TIniFile {
  public:
-  explicit TIniFile(const std::string& fileName) : FFileName(fileName) {}
+  explicit TIniFile(const std::string& fileName);
 
   const std::string& FileName() const { return FFileName; }
 
@@ -91,7 +97,11 @@ class TIniFile {
   void EraseSection(const std::string& section);
 
  private:
+  // The file's lines for a reader: the snapshot while the file is unchanged, else read anew.
+  std::shared_ptr<const StringList> ReadLines() const;
+
   std::string FFileName;
+  std::shared_ptr<TIniFileSnapshot> FSnapshot;  // shared by copies; guarded by its own lock
 };
 
 // Several changes of an ini file written as one, so that another process sees all of them or

@@ -77,12 +77,22 @@ void TLanguage::Translate() {
     if (!FIniFile.empty()) TIniFile(FIniFile).ReadSection(kTranslations, FProperties);
   }
   if (!FIniFile.empty()) {
-    TIniFile ini(FIniFile);
+    // The section read once: a look-up of each key in the file would take time in the square
+    // of the number of keys. Keys match without regard to letter case, the first line wins.
+    StringList lines;
+    TIniFile(FIniFile).ReadSectionValues(kTranslations, lines);
+    std::map<std::string, std::string> values;
+    for (const std::string& line : lines) {
+      const size_t eq = line.find('=');
+      values.emplace(UpperCaseAscii(line.substr(0, eq)), line.substr(eq + 1));
+    }
     for (const std::string& rawKey : FProperties) {
       std::string key = Trim(rawKey);
       if (key.empty()) continue;
       try {
-        std::string value = ReplaceAll(ini.ReadString(kTranslations, key, ""), "#13", "\r");
+        const auto found = values.find(UpperCaseAscii(key));
+        if (found == values.end()) continue;
+        std::string value = ReplaceAll(found->second, "#13", "\r");
         if (!value.empty() && ApplyProperty) ApplyProperty(key, value);
       } catch (...) {
         // One key that cannot be applied does not stop the others.

@@ -139,13 +139,43 @@ bool ParseDecimal(std::string_view text, double& value) {
   return true;
 }
 
-// The longest leading part of `text` that reads as a number (0 when none does).
-double ReadNumberPrefix(std::string_view text) {
-  for (size_t n = text.size(); n > 0; --n) {
-    double v;
-    if (ParseDecimal(text.substr(0, n), v)) return v;
+// Length of the longest leading part of `text` written as a decimal number: an optional
+// sign, digits with at most one point (at least one digit), and an exponent when it has
+// digits. Found in one pass, so that a long field costs time in proportion to its length.
+size_t NumberPrefixLength(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  const auto digitsFrom = [&text](size_t at) {
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    return at;
+  };
+  const size_t wholeEnd = digitsFrom(i);
+  size_t end = wholeEnd;
+  bool anyDigit = wholeEnd > i;
+  if (end < text.size() && text[end] == '.') {
+    const size_t fractionEnd = digitsFrom(end + 1);
+    anyDigit = anyDigit || fractionEnd > end + 1;
+    end = fractionEnd;
   }
-  return 0;
+  if (!anyDigit) return 0;
+  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+    size_t exponent = end + 1;
+    if (exponent < text.size() && (text[exponent] == '-' || text[exponent] == '+')) ++exponent;
+    const size_t exponentEnd = digitsFrom(exponent);
+    if (exponentEnd > exponent) end = exponentEnd;
+  }
+  return end;
+}
+
+// The longest leading part of `text` that is written as a number, read (0 when none is). A
+// number beyond what a double holds reads as infinity with its sign, never as a shorter part
+// of itself ("1e400" is no 1e40), so that callers can tell it from a measurement.
+double ReadNumberPrefix(std::string_view text) {
+  const std::string_view number = text.substr(0, NumberPrefixLength(text));
+  if (number.empty()) return 0;
+  double v;
+  if (ParseDecimal(number, v)) return v;
+  return number[0] == '-' ? -HUGE_VAL : HUGE_VAL;
 }
 
 // Every occurrence of `oldText` (not empty), found left to right without looking at what
@@ -508,6 +538,25 @@ std::string TrimRight(std::string_view text) {
   size_t e = text.size();
   while (e > 0 && IsBlankOrControl(text[e - 1])) --e;
   return std::string(text.substr(0, e));
+}
+
+namespace {
+
+bool IsDroppedControl(unsigned char c) {
+  return (c < ' ' && c != '\t' && c != '\r' && c != '\n') || c == 0x7F;
+}
+
+}  // namespace
+
+bool RemoveControlCharacters(std::string& text) {
+  const auto first = std::find_if(text.begin(), text.end(), [](char c) {
+    return IsDroppedControl(static_cast<unsigned char>(c));
+  });
+  if (first == text.end()) return false;
+  text.erase(std::remove_if(first, text.end(),
+                            [](char c) { return IsDroppedControl(static_cast<unsigned char>(c)); }),
+             text.end());
+  return true;
 }
 
 std::string UpperCaseAscii(std::string_view text) {

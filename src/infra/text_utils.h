@@ -80,6 +80,9 @@ std::string_view TrimView(std::string_view text);
 std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
+// Removes in place the control characters (codes 0-31 and 127) other than tab, carriage
+// return and line feed, which text layouts and line structure need; false when there were none.
+bool RemoveControlCharacters(std::string& text);
 // Letter case of ASCII letters only; other bytes are kept.
 std::string UpperCaseAscii(std::string_view text);
 std::string LowerCaseAscii(std::string_view text);

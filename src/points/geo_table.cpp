@@ -34,7 +34,10 @@ int TGeoTable::GetCount() const {
   return FActive ? static_cast<int>(PointList.size()) : -1;
 }
 
-void TGeoTable::Clear() { PointList.clear(); }
+void TGeoTable::Clear() {
+  PointList.clear();
+  FFirstOfName.clear();
+}
 
 bool TGeoTable::AddPoint(const std::string& nr, const std::string& code, double x, double y,
                          double h) {
@@ -46,6 +49,7 @@ bool TGeoTable::AddPoint(const std::string& nr, const std::string& code, double 
   point.x = x;
   point.y = y;
   point.h = h;
+  FFirstOfName.emplace(point.name, PointList.size());
   PointList.push_back(std::move(point));
   return true;
 }
@@ -57,13 +61,10 @@ bool TGeoTable::AddPoint(const std::string& name, const std::string& code, doubl
 }
 
 bool TGeoTable::NrExists(const std::string& nr) {
-  for (size_t i = 0; i < PointList.size(); ++i) {
-    if (PointList[i].name == nr) {
-      FCurrentIndex = static_cast<int>(i) + 1;
-      return true;
-    }
-  }
-  return false;
+  const auto found = FFirstOfName.find(nr);
+  if (found == FFirstOfName.end()) return false;
+  FCurrentIndex = static_cast<int>(found->second) + 1;
+  return true;
 }
 
 bool TGeoTable::GetNrCXYHbyIndex(int idx, std::string& nr, std::string& code, double& x,
@@ -135,6 +136,8 @@ bool TGeoTable::Prior() {
 bool TGeoTable::Delete() {
   if (FCurrentIndex < 1 || FCurrentIndex > static_cast<int>(PointList.size())) return false;
   PointList.erase(PointList.begin() + (FCurrentIndex - 1));
+  FFirstOfName.clear();
+  for (size_t i = 0; i < PointList.size(); ++i) FFirstOfName.emplace(PointList[i].name, i);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "infra/date_time.h"
@@ -40,7 +41,7 @@ class TGeoTable {
  public:
   TGeoTableType GeoTableType = TGeoTableType::gttMemory;
   std::string FilePath;                 // not used by the in-memory kind
-  std::vector<TGeoPointGNSS> PointList;  // read by the report in list order
+  std::vector<TGeoPointGNSS> PointList;  // read by the report in list order; changed only here
 
   bool Active() const { return FActive; }
   void SetActive(bool active) { FActive = active; }
@@ -90,6 +91,8 @@ class TGeoTable {
  private:
   bool FActive = false;
   int FCurrentIndex = 0;
+  // The index (from 0) of the first point of each name, so that a name is found at once.
+  std::unordered_map<std::string, std::size_t> FFirstOfName;
 };
 
 }  // namespace kelvano

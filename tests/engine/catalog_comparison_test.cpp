@@ -55,6 +55,26 @@ TEST(CatalogComparison, MeasuredNamesThatRepeatACatalogPoint) {
   }
 }
 
+// A large catalog and many control measurements: each name is found in the catalog at once
+// (a walk through the catalog for every DE record and every measured point took seconds),
+// with the same matches as before: the first catalog point of a name, in list order.
+TEST(CatalogComparison, LargeCatalogsAreSearchedByName) {
+  constexpr int kCatalog = 40000, kMeasured = 2000;
+  StringList lines;
+  for (int i = 0; i < kCatalog; ++i)
+    lines.push_back("DE,PNC" + std::to_string(i) + ",N 100,E 100,EL5");
+  lines.push_back("DE,PNC7,N 900,E 900,EL5");  // a second point of a name adds nothing
+  std::vector<std::string> expected;
+  for (int i = 0; i < kMeasured; ++i) {
+    const std::string name = "C" + std::to_string(i * 17) + "'";
+    lines.push_back("GS,PN" + name + ",N 100.01,E 100,EL5");
+    expected.push_back(name);
+  }
+  TTestReportEngine engine;
+  engine.Generate(lines);
+  EXPECT_EQ(ControlledPoints(engine), expected);
+}
+
 TEST(CatalogComparison, RowsWithDifferencesAndEmptyValues) {
   TTestReportEngine engine;
   engine.Generate({"SP,PN12,N 100.000,E 200.000,EL5.000", "DE,PN13,N 0,E 0,EL0",

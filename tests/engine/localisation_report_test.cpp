@@ -256,6 +256,43 @@ TEST_F(CompanionFiles, TypeAndGeographicValuesFromTheLocFile) {
   EXPECT_EQ(test::Cells(report[title + 3])[1], "2D");
 }
 
+// A ".loc" value no measurement can have is missing, with a warning naming the file and line:
+// no geographic or geocentric values are made of it.
+TEST_F(CompanionFiles, ImplausibleLocValuesAreMissing) {
+  WriteJob({"1000,2000,10,5000,6000,11,0,0,Y,Y,A"}, {"Yes,Yes"});
+  const std::string loc = Write("job_cal.loc",
+                                "<record id=\"Localization Points\">\r\n"
+                                "<record id=\"Point\">\r\n"
+                                "<value name=\"Lat\" value=\"1e308\" />\r\n"
+                                "<value name=\"Lon\" value=\"21.5\" />\r\n"
+                                "<value name=\"Ellipsoid_Elv\" value=\"nan\" />\r\n"
+                                "<value name=\"Use_Horizontal\" value=\"Yes\" />\r\n"
+                                "<value name=\"Use_Vertical\" value=\"Yes\" />\r\n"
+                                "</record>\r\n");
+  for (const bool geographic : {true, false}) {
+    const auto engine = Run([geographic](TGpsRawReport& r) {
+      r.RadioButtonCoGeo = geographic;
+      r.RadioButtonCoCarD = !geographic;
+    });
+    const StringList& report = engine->ReportSL;
+    const std::size_t title = LineOf(report, kCompanionTitle);
+    ASSERT_LT(title, report.size());
+    // Name, type, the longitude alone (geographic) or nothing geocentric, then x, y, h and
+    // the two residuals.
+    EXPECT_EQ(test::Cells(report[title + 2]),
+              geographic ? (StringList{"A", "3D", "21.5000000", "6000.000", "5000.000", "11.000",
+                                       "n.d.", "n.d."})
+                         : (StringList{"A", "3D", "6000.000", "5000.000", "11.000", "n.d.",
+                                       "n.d."}))
+        << report[title + 2];
+    EXPECT_NE(engine->ImportWarning.find(loc + ": wiersz 3: Lat \"1e308\""), std::string::npos)
+        << engine->ImportWarning;
+    EXPECT_NE(engine->ImportWarning.find(loc + ": wiersz 5: Ellipsoid_Elv \"nan\""),
+              std::string::npos)
+        << engine->ImportWarning;
+  }
+}
+
 TEST_F(CompanionFiles, WhenTheQuestionIsAsked) {
   const StringList sys = {"1000,2000,10,5000,6000,11,0,0,Y,N,A"};
   int asked = 0;

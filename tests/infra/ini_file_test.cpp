@@ -1,6 +1,7 @@
 // TIniFile32 (whole-file buffer, case-sensitive keys) and TIniFile (profile-file behaviour).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <stdexcept>
 
@@ -229,6 +230,25 @@ TEST_F(ProfileIniTest, WritesReplaceAndAppend) {
   EXPECT_EQ(sections, (StringList{"B", "C"}));
 }
 
+// The readers keep the lines they read while the file is unchanged, and see every change:
+// one written in place at once with the same size, one made through another object, a file
+// removed, and one with a value of several megabytes read many times.
+TEST_F(ProfileIniTest, ReadersSeeEveryChangeOfTheFile) {
+  Write("[A]\r\nx=1\r\n");
+  TIniFile ini(path_);
+  EXPECT_EQ(ini.ReadString("A", "x", "d"), "1");
+  Write("[A]\r\nx=2\r\n");
+  EXPECT_EQ(ini.ReadString("A", "x", "d"), "2");
+  TIniFile(path_).WriteString("A", "x", "3");
+  EXPECT_EQ(ini.ReadString("A", "x", "d"), "3");
+  fs::remove(path_);
+  EXPECT_EQ(ini.ReadString("A", "x", "d"), "d");
+  const std::string large(4 << 20, 'v');
+  Write("[A]\r\nbig=" + large + "\r\nx=4\r\n");
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(ini.ReadString("A", "x", "d"), "4");
+  EXPECT_EQ(ini.ReadString("a", "BIG", "d"), large);
+}
+
 TEST(TryParseIniInteger, Table) {
   const struct {
     const char* text;
@@ -238,6 +258,10 @@ TEST(TryParseIniInteger, Table) {
       {"0x1F", true, 31}, {"12", true, 12},   {"-3", true, -3},          {"+4", true, 4},
       {"0x", false, 0},   {"", false, 0},     {"1.5", false, 0},         {"$FF", true, 255},
       {"2147483647", true, 2147483647},       {"2147483648", false, 0},  {"0xFFFFFFFF", true, -1},
+      // A negative hexadecimal value whose bits are INT_MIN or beyond (signed overflow once).
+      {"-0x80000000", true, INT_MIN},          {"-0x7FFFFFFF", true, -2147483647},
+      {"-0xFFFFFFFF", true, 1},                {"-0x100000000", false, 0},
+      {"-2147483648", true, INT_MIN},
   };
   for (const auto& c : cases) {
     int v = 0;

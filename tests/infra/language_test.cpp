@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "infra/app_settings.h"
 #include "infra/language.h"
@@ -130,6 +131,31 @@ TEST_F(LanguageTest, TranslateHandsEachEntryToTheWindows) {
   EXPECT_EQ(applied[1].second, "one\rtwo");
   EXPECT_EQ(applied[2].first, "Last.Caption");
   EXPECT_EQ(l.Properties().size(), 5u);  // the empty value is read but changes nothing
+}
+
+// A large "Translations" section is read once for all its keys (each key looked up in the
+// whole file took seconds for a few thousand keys); a key given in other letter case and a
+// repeated key take the first line's value, as a look-up in the file does.
+TEST_F(LanguageTest, TranslateReadsALargeSectionOnce) {
+  constexpr int kKeys = 5000;
+  std::string text = "[Translations]\r\n";
+  for (int i = 0; i < kKeys; ++i)
+    text += "Form" + std::to_string(i) + ".Caption=Text " + std::to_string(i) + "\r\n";
+  text += "FORM7.caption=later\r\n[Other]\r\nForm1.Caption=elsewhere\r\n";
+  TLanguage& l = GlobalLanguage();
+  l.SetLanguageFile(WriteLng("Large.lng", text));
+  std::map<std::string, std::string> applied;
+  int calls = 0;
+  l.ApplyProperty = [&](const std::string& key, const std::string& value) {
+    ++calls;
+    applied.emplace(key, value);
+  };
+  l.Translate();
+  EXPECT_EQ(calls, kKeys + 1);
+  EXPECT_EQ(applied.size(), static_cast<size_t>(kKeys + 1));
+  EXPECT_EQ(applied["Form1.Caption"], "Text 1");
+  EXPECT_EQ(applied["Form4999.Caption"], "Text 4999");
+  EXPECT_EQ(applied["FORM7.caption"], "Text 7");
 }
 
 TEST_F(LanguageTest, SplitListValue) {

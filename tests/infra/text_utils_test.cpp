@@ -4,6 +4,7 @@
 #include <cfenv>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <cmath>
 #include <random>
 #include <string>
@@ -241,6 +242,57 @@ TEST(StrToFloatLenient, Table) {
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(StrToFloatLenient(c.text), c.value) << "[" << c.text << "]";
+  }
+}
+
+// Numbers beyond what a double holds read as infinity, never as a shorter part of themselves;
+// a damaged field whose next key's letter reads as an exponent mark is one of them. Long
+// fields that are not one number as a whole are read in one pass (a search from the longest
+// part down took minutes for 100 000 digits).
+TEST(StrToFloatLenient, HugeAndLongNumbers) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::string digits(100000, '7');
+  const struct {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"1e400", inf},
+      {"-1e400", -inf},
+      {"1.8e309", inf},
+      {"1e-400", 0},
+      {std::string(400, '9'), inf},
+      {std::string("2532930.9461\0\0EL50.8737", 23), inf},
+      {"2532930.9461 EL", 2532930.9461},
+      {digits, inf},
+      {digits + "-1", inf},
+      {"-" + digits + "x-", -inf},
+      {"0." + digits + "-", 0.7777777777777778},
+      {"5." + digits + "e-3-", 0.005777777777777778},
+      {"1." + digits + "e", 1.7777777777777777},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(StrToFloatLenient(c.text), c.value) << "[" << c.text.substr(0, 40) << "]";
+  }
+}
+
+// Control characters other than tab and the line breaks go; the rest of the text stays.
+TEST(RemoveControlCharacters, Table) {
+  const struct {
+    std::string text, kept;
+    bool removed;
+  } cases[] = {
+      {"plain text", "plain text", false},
+      {"", "", false},
+      {std::string("a\0b", 3), "ab", true},
+      {"\x1b[31mred\x1b[0m", "[31mred[0m", true},
+      {"tab\tand\r\nbreaks", "tab\tand\r\nbreaks", false},
+      {"\x01\x08\x0b\x0c\x1f\x7f", "", true},
+      {"z\xc5\xbc\xc3\xb3\x7f", "z\xc5\xbc\xc3\xb3", true},  // UTF-8 bytes are no controls
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(RemoveControlCharacters(text), c.removed) << c.kept;
+    EXPECT_EQ(text, c.kept);
   }
 }
 

@@ -1,0 +1,100 @@
+#include "infra/plausible_values.h"
+
+#include <cmath>
+
+#include "infra/language.h"
+#include "infra/text_utils.h"
+
+namespace kelvano {
+
+bool PlausibleValue(double value, TQuantity quantity) {
+  if (!std::isfinite(value)) return false;
+  const double magnitude = std::fabs(value);
+  switch (quantity) {
+    case TQuantity::Length: return magnitude <= kMaxPlausibleLength;
+    case TQuantity::Latitude: return magnitude <= 90.0;
+    case TQuantity::Longitude: return magnitude <= 360.0;
+    case TQuantity::Angle: return magnitude <= kMaxPlausibleAngle;
+  }
+  return false;
+}
+
+bool PlausibleValueText(std::string_view text, TQuantity quantity) {
+  std::string_view word = TrimView(text);
+  if (word.empty()) return true;
+  if (word[0] == '-' || word[0] == '+') word.remove_prefix(1);
+  // The words a writer of non-numbers leaves ("NAN", "-INF", "inf", "Infinity").
+  for (std::string_view nonNumber : {"nan", "inf", "infinity", "nan(ind)"})
+    if (SameTextAscii(word, nonNumber)) return false;
+  return PlausibleValue(StrToFloatLenient(text), quantity);
+}
+
+std::optional<TQuantity> Rw5FieldQuantity(std::string_view key) {
+  static constexpr std::string_view kLengths[] = {"N ", "E ", "EL", "HT", "SD", "HD",
+                                                  "VD", "HI", "HR", "MA"};
+  static constexpr std::string_view kAngles[] = {"AR", "ZE", "BC", "BR", "AZ", "DA", "HA"};
+  for (std::string_view k : kLengths)
+    if (key == k) return TQuantity::Length;
+  for (std::string_view k : kAngles)
+    if (key == k) return TQuantity::Angle;
+  if (key == "LA") return TQuantity::Latitude;
+  if (key == "LN") return TQuantity::Longitude;
+  return std::nullopt;
+}
+
+std::string ValueTextForMessage(std::string_view text) {
+  constexpr std::size_t kShown = 24;
+  std::string shown(TrimView(text).substr(0, kShown));
+  RemoveControlCharacters(shown);
+  for (char& c : shown)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  if (TrimView(text).size() > kShown) shown += "...";
+  return shown;
+}
+
+namespace {
+
+std::string FilledMessage(std::string message, const std::string& file, long long place,
+                          std::string_view what, std::string_view text) {
+  message = ReplaceAll(message, "%1", file);
+  message = ReplaceAll(message, "%2", std::to_string(place));
+  message = ReplaceAll(message, "%3", std::string(what));
+  return ReplaceAll(message, "%4", ValueTextForMessage(text));
+}
+
+}  // namespace
+
+std::string ImplausibleValueMessage(const std::string& file, long long line,
+                                    std::string_view what, std::string_view text) {
+  return FilledMessage(Tr("msgImplausibleValue",
+                          "%1: wiersz %2: %3 \"%4\" nie może być wartością pomiaru; "
+                          "przyjęto brak wartości"),
+                       file, line, what, text);
+}
+
+std::string ImplausibleRecordMessage(const std::string& file, long long record,
+                                     std::string_view what, std::string_view text) {
+  return FilledMessage(Tr("msgImplausibleRecord",
+                          "%1: rekord %2: %3 \"%4\" nie może być wartością pomiaru; "
+                          "przyjęto brak wartości"),
+                       file, record, what, text);
+}
+
+std::string MoreImplausibleValuesMessage(const std::string& file, std::size_t count) {
+  std::string message = Tr("msgImplausibleMore",
+                           "%1: jeszcze %2 wartości, które nie mogą być wartościami pomiaru; "
+                           "przyjęto ich brak");
+  message = ReplaceAll(message, "%1", file);
+  return ReplaceAll(message, "%2", std::to_string(count));
+}
+
+std::string ImplausibleValuesWarning(const std::vector<std::string>& named, std::size_t count,
+                                     const std::string& file) {
+  std::string warning;
+  for (const std::string& message : named) warning += (warning.empty() ? "" : "\n") + message;
+  if (count > named.size())
+    warning += (warning.empty() ? "" : "\n") + MoreImplausibleValuesMessage(file, count - named.size());
+  return warning;
+}
+
+}  // namespace kelvano

@@ -1,0 +1,50 @@
+// Values no measurement can have: a coordinate, height or distance beyond a million
+// kilometres, a latitude beyond 90 degrees, a longitude beyond 360, an angle beyond any
+// count of turns, NaN or infinity. Where raw files and their companions are read, such a
+// value reads as missing, and the report's warning names the file and the line.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvano {
+
+enum class TQuantity {
+  Length,     // coordinates, heights, distances, metres
+  Latitude,   // degrees (decimal or packed DDD.MMSS)
+  Longitude,  // degrees (decimal or packed)
+  Angle,      // a circle reading in any unit
+};
+
+inline constexpr double kMaxPlausibleLength = 1e9;  // metres
+inline constexpr double kMaxPlausibleAngle = 1e9;   // in any unit
+// A warning names this many such values of a file; it counts the others.
+inline constexpr std::size_t kImplausibleValuesNamed = 10;
+
+// Whether a number can be a value of the quantity.
+bool PlausibleValue(double value, TQuantity quantity);
+// Whether the text of a field can hold a value of the quantity: empty text can (it is a
+// missing value already), "nan" or "inf" and numbers beyond the quantity's range cannot.
+bool PlausibleValueText(std::string_view text, TQuantity quantity);
+// The quantity of an RW5 field (by its key: "N ", "EL", "LA", "SD", "AR", ...), if it has one.
+std::optional<TQuantity> Rw5FieldQuantity(std::string_view key);
+
+// The text of a value for a message: at most 24 characters, control characters left out.
+std::string ValueTextForMessage(std::string_view text);
+// "<file>: line <n>: <what> "<text>" ...": one value read as missing; of a binary file,
+// whose records have no lines, "<file>: record <n>: ...".
+std::string ImplausibleValueMessage(const std::string& file, long long line,
+                                    std::string_view what, std::string_view text);
+std::string ImplausibleRecordMessage(const std::string& file, long long record,
+                                     std::string_view what, std::string_view text);
+// "<file>: <count> more values ...": those beyond the ones named.
+std::string MoreImplausibleValuesMessage(const std::string& file, std::size_t count);
+// The messages of the named values, one a line, and the count of the others when `count`
+// (of all) is larger; empty when there were none.
+std::string ImplausibleValuesWarning(const std::vector<std::string>& named, std::size_t count,
+                                     const std::string& file);
+
+}  // namespace kelvano
