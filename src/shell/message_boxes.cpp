@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QSpacerItem>
 
 #include "infra/language.h"
 
@@ -37,11 +36,11 @@ constexpr ButtonText kButtonTexts[] = {
 // Room in a title bar besides the title: the window's icon, its close button (and, under
 // some window managers, two more) and the padding between them.
 constexpr int kTitleBarControls = 140;
-constexpr const char* kTitleSpacerProperty = "kelvanoTitleSpacer";
+constexpr const char* kTitleRoomName = "TitleRoom";
 
 // Title bars draw their text larger and bolder than the dialog's own font, and Qt's own
 // estimate leaves room for one button only: a short message under a long caption would
-// show the caption cut.
+// show the caption cut. An empty strip as wide as the caption needs keeps the box wide.
 void KeepTitleWhole(QMessageBox& box) {
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (!grid) return;
@@ -49,15 +48,15 @@ void KeepTitleWhole(QMessageBox& box) {
   font.setBold(true);
   font.setPointSizeF(font.pointSizeF() * 1.15);
   const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarControls;
-  auto* spacer = reinterpret_cast<QSpacerItem*>(box.property(kTitleSpacerProperty).value<quintptr>());
-  if (!spacer) {
-    spacer = new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
-    box.setProperty(kTitleSpacerProperty, QVariant::fromValue(reinterpret_cast<quintptr>(spacer)));
-  } else {
-    spacer->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    grid->invalidate();
+  auto* room = box.findChild<QWidget*>(kTitleRoomName, Qt::FindDirectChildrenOnly);
+  if (!room) {
+    room = new QWidget(&box);
+    room->setObjectName(kTitleRoomName);
+    room->setFixedHeight(0);
   }
+  room->setFixedWidth(width);
+  // The box builds its layout anew when some of its parts are set: the strip goes back in.
+  if (grid->indexOf(room) < 0) grid->addWidget(room, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 void Show(QWidget* parent, QMessageBox::Icon icon, const QString& text) {

@@ -78,6 +78,7 @@ class TranslationTest : public QObject {
     for (const QMessageBox::Icon icon : {QMessageBox::Information, QMessageBox::Warning}) {
       QMessageBox box(icon, QString(), "x", QMessageBox::Ok);
       LocalizeMessageBox(box);
+      box.setInformativeText("y");  // the box lays itself out anew
       LocalizeMessageBox(box);  // a second call makes no more room
       box.show();
       QFont font = QApplication::font("QMdiSubWindowTitleBar");
