@@ -2,7 +2,7 @@
 # Starts the desktop program under Xvfb on the demo file and saves PNGs of the main window in
 # text and in HTML style, of both tabs of the options window, and of the quality-control and
 # antenna-height windows beside the report of a real field file, and the options window on a
-# 1366 x 768 screen:
+# 1366 x 768 screen, and the main and options windows in English:
 #   tools/screenshot.sh [OUTDIR]      (default build/screenshots)
 # KELVANO_SCREENSHOT_SCALE=2 shows the windows as at 200 % display scaling (whole numbers only).
 # Needs Xvfb and ImageMagick's `import`; builds kelvano-gui and kelvano-gui-tour when missing.
@@ -85,3 +85,10 @@ shot template-tab "$build/bin/kelvano-gui-tour" template
 stop_display
 start_display 1366 768
 shot options-1366x768 "$build/bin/kelvano-gui-tour" options
+# The English interface, chosen by the user's own "Languages.ini" in the settings folder.
+stop_display
+start_display 1400 1000
+printf '[Language]\r\nName=English\r\n' >"$XDG_CONFIG_HOME/Ardentis/Languages.ini"
+sed -i 's/^RadioButtonTxtMode=0/RadioButtonTxtMode=1/; s/^RadioButtonHtmlMode=1/RadioButtonHtmlMode=0/' "$settings"
+shot main-english "$build/bin/kelvano-gui" "$demo"
+shot options-english "$build/bin/kelvano-gui-tour" options
