@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "infra/app_settings.h"
 #include "infra/language.h"
+#include "infra/program_version.h"
 #include "infra/system_utils.h"
 
 namespace kelvano::cli {
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args[0] == "--version") {
-    std::cout << "kelvano " << "0.1.0" << "\n";
+    std::cout << "kelvano " << kelvano::kProgramVersionText << "\n";
     return 0;
   }
   const std::string name = args[0];
