@@ -18,6 +18,8 @@ file(MAKE_DIRECTORY ${packaging_out})
 configure_file(${packaging_src}/kelvano.desktop.in ${packaging_out}/${KELVANO_APP_ID}.desktop @ONLY)
 configure_file(${packaging_src}/kelvano.metainfo.xml.in
   ${packaging_out}/${KELVANO_APP_ID}.metainfo.xml @ONLY)
+set(KELVANO_DEBIAN_RELEASE 1)
+set(KELVANO_DEBIAN_VERSION ${PROJECT_VERSION}-${KELVANO_DEBIAN_RELEASE})
 configure_file(${packaging_src}/changelog.in ${packaging_out}/changelog.Debian @ONLY)
 
 install(FILES ${packaging_out}/${KELVANO_APP_ID}.desktop
@@ -29,6 +31,8 @@ install(FILES ${packaging_src}/kelvano-mime.xml
 install(FILES ${packaging_src}/kelvano.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${KELVANO_APP_ID}.svg)
 install(FILES ${packaging_src}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${packaging_src}/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kelvano)
 
 # The PNG icons, rendered from the SVG (Debian librsvg2-bin).
 find_program(KELVANO_RSVG_CONVERT rsvg-convert)
@@ -87,16 +91,17 @@ set(CPACK_PACKAGE_NAME kelvano)
 set(CPACK_PACKAGE_VENDOR Ardentis)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "survey reports from the raw files of GNSS controllers")
+# The extended description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "survey reports from the raw files of GNSS controllers
- Kelvano turns the raw file of a GNSS (RTK/RTN) survey controller into the
- survey report that mapping offices accept: fixed-column text or HTML built
- from editable templates. It reads SurvCE/TDS RW5 (and its FieldGenius and
- SurvX variants), Landstar/SurvX CSV and TXT, X-Pad RAW, Egstar DAT, Trimble
- JobXML and LandXML, and exports coordinates, base stations, GNSS vectors and
- KML.
- .
- The package holds the kelvano command and the kelvano-gui desktop program.")
+  "Kelvano turns the raw file of a GNSS (RTK/RTN) survey controller into the
+survey report that mapping offices accept: fixed-column text or HTML built
+from editable templates. It reads SurvCE/TDS RW5 (and its FieldGenius and
+SurvX variants), Landstar/SurvX CSV and TXT, X-Pad RAW, Egstar DAT, Trimble
+JobXML and LandXML, and exports coordinates, base stations, GNSS vectors and
+KML.
+
+The package holds the kelvano command and the kelvano-gui desktop program.")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KELVANO_DEBIAN_RELEASE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
