@@ -115,7 +115,7 @@ kelvano_build_package() {
   local jobs
   jobs=${KELVANO_JOBS:-$(nproc 2>/dev/null || echo 2)}
   if [ ! -f "$dir/build.ninja" ]; then
-    (cd "$KELVANO_ROOT" &&
+    (cd "$KELVANO_ROOT" && export DEB_BUILD_MAINT_OPTIONS=hardening=+all &&
       CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
       LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
       cmake -S "$KELVANO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
