@@ -5,6 +5,9 @@ source "$(dirname "$0")/tools/setup.sh"
 kelvano_build -DKELVANO_BUILD_TESTS=ON
 cd "$KELVANO_BUILD"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" "$@"
+# The Debian package from a release build of its own (build-package/), checked with lintian and
+# run unpacked from another folder.
+kelvano_build_package
 # Reports made at the same time, under ThreadSanitizer: any data race fails the run.
 kelvano_build_tsan
 TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}" \

@@ -10,6 +10,8 @@ kelvano_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev lib
   libpugixml-dev libproj-dev libcurl4-openssl-dev libsecret-1-dev qt6-base-dev xvfb clang)
 # Qt's own dialogs in the interface language.
 kelvano_packages+=(qt6-translations-l10n)
+# The Debian package and its checks (kelvano_build_package, tools/check_package.sh).
+kelvano_packages+=(dpkg-dev lintian librsvg2-bin appstream desktop-file-utils file)
 
 kelvano_install_missing() {
   local missing=()
@@ -104,4 +106,22 @@ kelvano_fuzz_briefly() {
     return 1
   fi
   rm -rf "$scratch"
+}
+
+# The Debian package from a stripped release build of its own in build-package/ (prefix /usr,
+# no tests, Debian's hardening flags), then tools/check_package.sh on it.
+kelvano_build_package() {
+  local dir="$KELVANO_ROOT/build-package"
+  local jobs
+  jobs=${KELVANO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+  if [ ! -f "$dir/build.ninja" ]; then
+    (cd "$KELVANO_ROOT" && export DEB_BUILD_MAINT_OPTIONS=hardening=+all &&
+      CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+      LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+      cmake -S "$KELVANO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX=/usr -DKELVANO_BUILD_TESTS=OFF -DKELVANO_BUILD_BENCH=OFF "$@")
+  fi
+  rm -f "$dir"/kelvano_*.deb
+  cmake --build "$dir" -j "$jobs" --target package
+  "$KELVANO_ROOT/tools/check_package.sh" "$dir"/kelvano_*.deb
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/option_names.h"
 #include "geodesy/grid_conversions.h"
 #include "infra/text_utils.h"
 
@@ -148,7 +149,8 @@ int RunConvert(const std::vector<std::string>& args) {
     } else if (a == "--no-correction") {
       correction = false;
     } else if (a.size() > 1 && a[0] == '-') {
-      std::cerr << "kelvano convert: unknown option " << a << "\n";
+      std::cerr << "kelvano convert: unknown option " << a << NearestOptionHint("convert", a)
+                << "\n";
       return 1;
     } else {
       files.push_back(a);

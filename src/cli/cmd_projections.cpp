@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/option_names.h"
 #include "geodesy/projections_manager.h"
 #include "infra/csv_string_list.h"
 #include "infra/text_utils.h"
@@ -34,7 +35,8 @@ int RunProjections(const std::vector<std::string>& argsIn) {
       }
       country = args[++i];
     } else {
-      std::cerr << "kelvano projections: unknown argument '" << args[i] << "' (see --help)\n";
+      std::cerr << "kelvano projections: unknown argument '" << args[i] << "'"
+                << NearestOptionHint("projections", args[i]) << " (see --help)\n";
       return 1;
     }
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/option_names.h"
 #include "cli/output_file.h"
 #include "engine/gps_raw_report.h"
 #include "infra/app_settings.h"
@@ -45,7 +46,8 @@ int RunRw5(const std::vector<std::string>& args) {
     } else if (input.empty() && !(args[i].size() > 1 && args[i][0] == '-')) {
       input = args[i];
     } else {
-      std::cerr << "kelvano rw5: unexpected argument '" << args[i] << "'\n\n" << kRw5Help;
+      std::cerr << "kelvano rw5: unexpected argument '" << args[i] << "'"
+                << NearestOptionHint("rw5", args[i]) << "\n\n" << kRw5Help;
       return 2;
     }
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/option_names.h"
 #include "infra/language.h"
 #include "services/update_checker.h"
 #include "services/user_interaction.h"
@@ -55,8 +56,9 @@ int RunUpdateCheck(const std::vector<std::string>& args) {
   bool background = false;
   for (const std::string& arg : args) {
     if (arg != "--background") {
-      std::cerr << "kelvano update-check: unknown argument '" << arg
-                << "'\n\nTry 'kelvano update-check --help'.\n";
+      std::cerr << "kelvano update-check: unknown argument '" << arg << "'"
+                << NearestOptionHint("update-check", arg)
+                << "\n\nTry 'kelvano update-check --help'.\n";
       return 2;
     }
     background = true;

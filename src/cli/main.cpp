@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/option_names.h"
 #include "infra/app_settings.h"
 #include "infra/language.h"
+#include "infra/nearest_name.h"
+#include "infra/program_version.h"
 #include "infra/system_utils.h"
 
 namespace kelvano::cli {
@@ -35,7 +38,7 @@ void PrintUsage(std::ostream& out) {
   auto commands = Commands();
   std::sort(commands.begin(), commands.end(),
             [](const Command& a, const Command& b) { return a.name < b.name; });
-  out << "Usage: kelvano COMMAND [OPTIONS] [ARGS]\n"
+  out << "Usage: kelvano [--settings PATH] COMMAND [OPTIONS] [ARGS]\n"
          "Turns raw files of GNSS survey controllers into survey reports.\n\n"
          "Commands:\n";
   for (const auto& c : commands) {
@@ -43,9 +46,49 @@ void PrintUsage(std::ostream& out) {
     name.resize(std::max<size_t>(name.size(), 14), ' ');
     out << "  " << name << "  " << c.summary << "\n";
   }
-  out << "\nOptions for every command:\n"
+  out << "\nOptions for every command (before or after the command):\n"
          "  --settings PATH   use PATH as the settings file instead of the user's own\n"
-         "\n'kelvano COMMAND --help' describes a command.\n";
+         "  -h, --help        describe the command\n"
+         "\nAn option that takes a value may also be written --name=value.\n"
+         "'kelvano help COMMAND' or 'kelvano COMMAND --help' describes a command;\n"
+         "'kelvano options' lists the report options that --set takes.\n";
+}
+
+void PrintHelp(const kelvano::cli::Command& command) {
+  std::cout << command.help;
+  if (!command.help.empty() && command.help.back() != '\n') std::cout << "\n";
+}
+
+std::vector<std::string> CommandNames() {
+  std::vector<std::string> names;
+  for (const auto& c : kelvano::cli::Commands()) names.push_back(c.name);
+  return names;
+}
+
+int UnknownCommand(const std::string& name) {
+  const std::string nearest = kelvano::NearestName(name, CommandNames());
+  std::cerr << "kelvano: unknown command '" << name << "'";
+  if (!nearest.empty()) std::cerr << "; did you mean '" << nearest << "'?";
+  std::cerr << "\n\n";
+  PrintUsage(std::cerr);
+  return 2;
+}
+
+// "--name=value" given to an option the command's help names without a value.
+bool RefuseValuesOfFlags(const kelvano::cli::Command& command,
+                         const std::vector<std::string>& givenValues) {
+  using namespace kelvano::cli;
+  const std::vector<HelpOption> options = OptionsInHelp(command.help);
+  for (const std::string& name : givenValues) {
+    auto known = std::find_if(options.begin(), options.end(),
+                              [&](const HelpOption& o) { return o.name == name; });
+    if (known != options.end() && !known->takesValue) {
+      std::cerr << "kelvano " << command.name << ": option '" << name
+                << "' takes no value\n\nTry 'kelvano " << command.name << " --help'.\n";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -55,39 +98,43 @@ int main(int argc, char** argv) {
   // A full file-size limit is a write error with a message, never a kill mid-file.
   kelvano::TreatFileSizeLimitAsWriteError();
   std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> givenValues = SplitOptionValues(args);
+  // The global options may stand before the command as well as after it.
+  if (!TakeSettingsOption(args)) return 2;
   if (args.empty()) {
     PrintUsage(std::cerr);
     return 2;
   }
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+  if (args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
     PrintUsage(std::cout);
     return 0;
   }
+  if (args[0] == "help") {
+    const Command* command = FindCommand(args[1]);
+    if (!command) return UnknownCommand(args[1]);
+    PrintHelp(*command);
+    return 0;
+  }
   if (args[0] == "--version") {
-    std::cout << "kelvano " << "0.1.0" << "\n";
+    std::cout << "kelvano " << kelvano::kProgramVersionText << "\n";
     return 0;
   }
   const std::string name = args[0];
   args.erase(args.begin());
-  for (const auto& c : Commands()) {
-    if (c.name != name) continue;
-    if (WantsHelp(args)) {
-      std::cout << c.help;
-      if (!c.help.empty() && c.help.back() != '\n') std::cout << "\n";
-      return 0;
-    }
-    if (!TakeSettingsOption(args)) return 2;
-    try {
-      // The settings file is known only now, after --settings.
-      kelvano::StartAppLog("Kelvano");
-      kelvano::SetupLanguage("");
-      return c.run(args);
-    } catch (const std::exception& e) {
-      std::cerr << "kelvano " << name << ": " << e.what() << "\n";
-      return 1;
-    }
+  const Command* command = FindCommand(name);
+  if (!command) return UnknownCommand(name);
+  if (WantsHelp(args)) {
+    PrintHelp(*command);
+    return 0;
   }
-  std::cerr << "kelvano: unknown command '" << name << "'\n\n";
-  PrintUsage(std::cerr);
-  return 2;
+  if (!RefuseValuesOfFlags(*command, givenValues)) return 2;
+  try {
+    // The settings file is known only now, after --settings.
+    kelvano::StartAppLog("Kelvano");
+    kelvano::SetupLanguage("");
+    return command->run(args);
+  } catch (const std::exception& e) {
+    std::cerr << "kelvano " << name << ": " << e.what() << "\n";
+    return 1;
+  }
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "cli/option_names.h"
 #include "cli/output_file.h"
 #include "engine/report_document.h"
 #include "engine/report_templates.h"
@@ -98,7 +99,8 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
       if (!value(parsed.output) || parsed.output.empty())
         return UsageError(command, a + " needs a file path");
     } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError(command, "unknown option '" + a + "'");
+      return UsageError(command,
+                        "unknown option '" + a + "'" + NearestOptionHint(command, a, true));
     } else if (parsed.file.empty()) {
       parsed.file = a;
     } else if (parsed.batch) {

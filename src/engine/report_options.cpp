@@ -6,6 +6,7 @@
 #include "engine/report_templates.h"
 #include "infra/app_settings.h"
 #include "infra/ini_file.h"
+#include "infra/nearest_name.h"
 
 namespace kelvano {
 
@@ -23,75 +24,123 @@ struct Entry {
 
 constexpr const char* kTemplateNumberName = "EditReportTemplate";
 
-Entry Check(const char* name, BoolField f, const char* caption) {
-  return {{name, TOptionKind::CheckBox, "TCheckBox", true, 0, 0, caption}, f};
+Entry Check(const char* name, BoolField f, const char* caption, const char* meaning) {
+  return {{name, TOptionKind::CheckBox, "TCheckBox", true, 0, 0, caption, meaning}, f};
 }
-Entry Radio(const char* name, BoolField f, const char* caption, bool persisted = true) {
-  return {{name, TOptionKind::RadioButton, "TRadioButton", persisted, 0, 0, caption}, f};
+Entry Radio(const char* name, BoolField f, const char* caption, const char* meaning,
+            bool persisted = true) {
+  return {{name, TOptionKind::RadioButton, "TRadioButton", persisted, 0, 0, caption, meaning},
+          f};
 }
-Entry Spin(const char* name, IntField f, int lo, int hi, const char* caption) {
-  return {{name, TOptionKind::SpinEdit, "TSpinEdit", true, lo, hi, caption}, f};
+Entry Spin(const char* name, IntField f, int lo, int hi, const char* caption,
+           const char* meaning) {
+  return {{name, TOptionKind::SpinEdit, "TSpinEdit", true, lo, hi, caption, meaning}, f};
 }
-Entry Edit(const char* name, TextField f, TOptionKind kind, const char* caption) {
-  return {{name, kind, "TEdit", true, 0, 0, caption}, f};
+Entry Edit(const char* name, TextField f, TOptionKind kind, const char* caption,
+           const char* meaning) {
+  return {{name, kind, "TEdit", true, 0, 0, caption, meaning}, f};
 }
 
-// Every control in the window's order.
+// Every control in the window's order: name, field, the window's Polish caption and, for the
+// command's option list, what it means.
 const std::vector<Entry>& Entries() {
   using O = TReportOptions;
+  using K = TOptionKind;
   static const std::vector<Entry> entries = {
-      Radio("RadioButtonTxtMode", &O::RadioButtonTxtMode, "tekstowy"),
-      Radio("RadioButtonHtmlMode", &O::RadioButtonHtmlMode, "HTML"),
-      Check("CheckBoxEQ", &O::CheckBoxEQ, "Informacje o odbiorniku"),
-      Check("CheckBoxES", &O::CheckBoxES, "Elipsoida"),
-      Check("CheckBoxPJ", &O::CheckBoxPJ, "Odwzorowanie"),
-      Check("CheckBoxDT", &O::CheckBoxDT, "Transformacja"),
-      Check("CheckBoxDTnowgs", &O::CheckBoxDTnowgs, "Pomiń transformację jeśli WGS 84"),
-      Check("CheckBoxHA", &O::CheckBoxHA, "Wyrównanie poziome"),
-      Check("CheckBoxVA", &O::CheckBoxVA, "Wyrównanie pionowe"),
-      Check("CheckBoxCS", &O::CheckBoxCS, "System współrzędnych"),
-      Check("CheckBoxBP", &O::CheckBoxBP, "Stacje bazowe"),
-      Check("CheckBoxBPinu", &O::CheckBoxBPinu, "Pomiń nieużywane stacje bazowe"),
-      Check("CheckBoxCalcPts", &O::CheckBoxCalcPts, "Obliczenia punktów (wcięcia, domiary...)"),
-      Check("CheckBoxAvCoord", &O::CheckBoxAvCoord, "Uśrednij pomiary wielokrotne"),
-      Edit("ValEditACRadius", &O::ValEditACRadius, TOptionKind::NumericEdit,
-           "Promień wyszukiwania:"),
-      Check("CheckBoxAvCoordUseH", &O::CheckBoxAvCoordUseH, "Uwzględnij H podczas wyszukiwania"),
+      Radio("RadioButtonTxtMode", &O::RadioButtonTxtMode, "tekstowy",
+            "plain-text report in fixed columns (unchecks RadioButtonHtmlMode)"),
+      Radio("RadioButtonHtmlMode", &O::RadioButtonHtmlMode, "HTML",
+            "HTML report (unchecks RadioButtonTxtMode)"),
+      Check("CheckBoxEQ", &O::CheckBoxEQ, "Informacje o odbiorniku",
+            "report section: the receiver"),
+      Check("CheckBoxES", &O::CheckBoxES, "Elipsoida", "report section: the ellipsoid"),
+      Check("CheckBoxPJ", &O::CheckBoxPJ, "Odwzorowanie", "report section: the projection"),
+      Check("CheckBoxDT", &O::CheckBoxDT, "Transformacja",
+            "report section: the datum transformation"),
+      Check("CheckBoxDTnowgs", &O::CheckBoxDTnowgs, "Pomiń transformację jeśli WGS 84",
+            "no transformation section when the transformation is WGS 84"),
+      Check("CheckBoxHA", &O::CheckBoxHA, "Wyrównanie poziome",
+            "report section: the horizontal adjustment"),
+      Check("CheckBoxVA", &O::CheckBoxVA, "Wyrównanie pionowe",
+            "report section: the vertical adjustment"),
+      Check("CheckBoxCS", &O::CheckBoxCS, "System współrzędnych",
+            "report section: the coordinate system"),
+      Check("CheckBoxBP", &O::CheckBoxBP, "Stacje bazowe", "report section: the base stations"),
+      Check("CheckBoxBPinu", &O::CheckBoxBPinu, "Pomiń nieużywane stacje bazowe",
+            "only the base stations that served reported points"),
+      Check("CheckBoxCalcPts", &O::CheckBoxCalcPts, "Obliczenia punktów (wcięcia, domiary...)",
+            "report section: the computed points (intersections, offsets...)"),
+      Check("CheckBoxAvCoord", &O::CheckBoxAvCoord, "Uśrednij pomiary wielokrotne",
+            "average the repeated measurements of a point"),
+      Edit("ValEditACRadius", &O::ValEditACRadius, K::NumericEdit, "Promień wyszukiwania:",
+           "averaging: search radius of the repeated measurements, in metres"),
+      Check("CheckBoxAvCoordUseH", &O::CheckBoxAvCoordUseH, "Uwzględnij H podczas wyszukiwania",
+            "averaging: the heights count in the search too"),
       Check("CheckBoxAvCoordUseRMS", &O::CheckBoxAvCoordUseRMS,
-            "Uwzględnij błędy podczas uśredniania"),
-      Check("CheckBoxAvRepByDay", &O::CheckBoxAvRepByDay, "Podziel według dat"),
-      Check("CheckBoxCtrlPtsCoord", &O::CheckBoxCtrlPtsCoord, "Pomiar kontrolny"),
-      Edit("EditCtrlPtSuffix", &O::EditCtrlPtSuffix, TOptionKind::Edit,
-           "Przyrostek dla pikiet kontrolnych: "),
-      Check("CheckBoxCtrRepByDay", &O::CheckBoxCtrRepByDay, "Podziel według dat"),
-      Check("CheckBoxUseCRD", &O::CheckBoxUseCRD, "Pobierz współrzędne wynikowe z pliku CRD"),
-      Check("CheckBoxUseLOC", &O::CheckBoxUseLOC, "Uwzględnij pliki LOC, SYS, INF"),
-      Spin("SpinEditDefECount", &O::SpinEditDefECount, 1, 1000, "Domyślna liczba epok:"),
-      Check("RadioButtonCoGeo", &O::RadioButtonCoGeo, "geograficzne (B,L,H)"),
-      Check("RadioButtonCoCar", &O::RadioButtonCoCar, "kartezjańskie (X,Y,Z)"),
-      Check("RadioButtonCoCarD", &O::RadioButtonCoCarD, "kartezjańskie - przyrosty (dX, dY, dZ)"),
-      Check("CheckBoxReduceELH", &O::CheckBoxReduceELH, "Uwzględnij wysokość anteny"),
-      Check("CheckBoxAH", &O::CheckBoxAH, "Wysokość anteny przy każdej pikiecie"),
-      Check("CheckBoxDate", &O::CheckBoxDate, "Data pomiaru przy każdej pikiecie"),
-      Check("CheckBoxGMT", &O::CheckBoxGMT, "Pokaż czas GMT"),
-      Check("CheckBoxCode", &O::CheckBoxCode, "Pokaż KOD pikiety"),
-      Check("CheckBoxDisplayWGS", &O::CheckBoxDisplayWGS, "Pokaż współrzędne WGS84 pikiety"),
+            "Uwzględnij błędy podczas uśredniania",
+            "averaging: the measurements weighted by their errors"),
+      Check("CheckBoxAvRepByDay", &O::CheckBoxAvRepByDay, "Podziel według dat",
+            "averaging: the report split by measurement date"),
+      Check("CheckBoxCtrlPtsCoord", &O::CheckBoxCtrlPtsCoord, "Pomiar kontrolny",
+            "report section: the control measurements"),
+      Edit("EditCtrlPtSuffix", &O::EditCtrlPtSuffix, K::Edit,
+           "Przyrostek dla pikiet kontrolnych: ",
+           "control measurements: the suffix that marks a control point's name"),
+      Check("CheckBoxCtrRepByDay", &O::CheckBoxCtrRepByDay, "Podziel według dat",
+            "control measurements: the report split by measurement date"),
+      Check("CheckBoxUseCRD", &O::CheckBoxUseCRD, "Pobierz współrzędne wynikowe z pliku CRD",
+            "the resulting coordinates taken from the SurvCE .crd file"),
+      Check("CheckBoxUseLOC", &O::CheckBoxUseLOC, "Uwzględnij pliki LOC, SYS, INF",
+            "the SurvCE .loc, .sys and .inf files used"),
+      Spin("SpinEditDefECount", &O::SpinEditDefECount, 1, 1000, "Domyślna liczba epok:",
+           "number of epochs of a point whose record gives none"),
+      Check("RadioButtonCoGeo", &O::RadioButtonCoGeo, "geograficzne (B,L,H)",
+            "WGS 84 coordinates as geographic B, L, H (with either Cartesian form)"),
+      Check("RadioButtonCoCar", &O::RadioButtonCoCar, "kartezjańskie (X,Y,Z)",
+            "WGS 84 coordinates as Cartesian X, Y, Z (unchecks RadioButtonCoCarD)"),
+      Check("RadioButtonCoCarD", &O::RadioButtonCoCarD, "kartezjańskie - przyrosty (dX, dY, dZ)",
+            "WGS 84 coordinates as increments dX, dY, dZ from the base (unchecks "
+            "RadioButtonCoCar; without CheckBoxBP the plain X, Y, Z)"),
+      Check("CheckBoxReduceELH", &O::CheckBoxReduceELH, "Uwzględnij wysokość anteny",
+            "ellipsoidal heights reduced by the antenna height"),
+      Check("CheckBoxAH", &O::CheckBoxAH, "Wysokość anteny przy każdej pikiecie",
+            "point table: the antenna height of each point"),
+      Check("CheckBoxDate", &O::CheckBoxDate, "Data pomiaru przy każdej pikiecie",
+            "point table: the measurement date of each point"),
+      Check("CheckBoxGMT", &O::CheckBoxGMT, "Pokaż czas GMT", "point table: times in GMT"),
+      Check("CheckBoxCode", &O::CheckBoxCode, "Pokaż KOD pikiety",
+            "point table: the point code"),
+      Check("CheckBoxDisplayWGS", &O::CheckBoxDisplayWGS, "Pokaż współrzędne WGS84 pikiety",
+            "point table: the WGS 84 coordinates of each point"),
       Check("CheckBoxDisplayElevationMask", &O::CheckBoxDisplayElevationMask,
-            "Pokaż maskę elewacji"),
-      Radio("RadioButtonRMS", &O::RadioButtonRMS, "RMS2D, RMS1D"),
-      Radio("RadioButtonMp", &O::RadioButtonMp, "mp, mh"),
-      Check("CheckBoxPtLstRMS", &O::CheckBoxPtLstRMS, "Pokaż błędy w wykazie współrzędnych"),
-      Spin("SpinEditPrecXY", &O::SpinEditPrecXY, 1, 4, "Precyzja wyświetlania: XY:"),
-      Spin("SpinEditPrecH", &O::SpinEditPrecH, 1, 4, "H:"),
-      Spin("SpinEditPrecBL", &O::SpinEditPrecBL, 1, 9, "BL:"),
-      Edit("EditDefElevationMaskAngle", &O::EditDefElevationMaskAngle, TOptionKind::NumericEdit,
-           "Domyślny kąt maski elewacji:"),
+            "Pokaż maskę elewacji", "point table: the elevation mask"),
+      Radio("RadioButtonRMS", &O::RadioButtonRMS, "RMS2D, RMS1D",
+            "precision figures as RMS2D, RMS1D (unchecks RadioButtonMp)"),
+      Radio("RadioButtonMp", &O::RadioButtonMp, "mp, mh",
+            "precision figures as mp, mh (unchecks RadioButtonRMS)"),
+      Check("CheckBoxPtLstRMS", &O::CheckBoxPtLstRMS, "Pokaż błędy w wykazie współrzędnych",
+            "coordinate list: the precision figures of each point"),
+      Spin("SpinEditPrecXY", &O::SpinEditPrecXY, 1, 4, "Precyzja wyświetlania: XY:",
+           "decimals of the coordinates X, Y"),
+      Spin("SpinEditPrecH", &O::SpinEditPrecH, 1, 4, "H:", "decimals of the heights"),
+      Spin("SpinEditPrecBL", &O::SpinEditPrecBL, 1, 9, "BL:",
+           "decimals of the latitudes and longitudes"),
+      Edit("EditDefElevationMaskAngle", &O::EditDefElevationMaskAngle, K::NumericEdit,
+           "Domyślny kąt maski elewacji:",
+           "elevation mask in whole degrees where the raw file gives none"),
       Radio("RadioButtonTxtSaveAs", &O::RadioButtonTxtSaveAs,
-            "Wyświetl okno dialogowe \"Zapisz jako...\"", false),
+            "Wyświetl okno dialogowe \"Zapisz jako...\"",
+            "desktop program: saving asks for the file name (not stored; unchecks "
+            "RadioButtonTxtSaveDef)",
+            false),
       Radio("RadioButtonTxtSaveDef", &O::RadioButtonTxtSaveDef,
-            "Zapisz plik TXT/HTML o tej samej nazwie i w tym samym folderze co plik źródłowy RAW"),
-      Check("CheckBoxAutoRefresh", &O::CheckBoxAutoRefresh, "Po kliknięciu OK odśwież raport"),
-      Spin(kTemplateNumberName, &O::EditReportTemplate, 1, 100, "Numer szablonu:"),
+            "Zapisz plik TXT/HTML o tej samej nazwie i w tym samym folderze co plik źródłowy RAW",
+            "desktop program: saving writes the report beside the raw file, under its name "
+            "(unchecks RadioButtonTxtSaveAs)"),
+      Check("CheckBoxAutoRefresh", &O::CheckBoxAutoRefresh, "Po kliknięciu OK odśwież raport",
+            "desktop program: the report refreshed after OK in the options window"),
+      Spin(kTemplateNumberName, &O::EditReportTemplate, 1, 100, "Numer szablonu:",
+           "number of the report template in the template store"),
   };
   return entries;
 }
@@ -235,6 +284,30 @@ StringList ReportOptionNames() {
   return names;
 }
 
+std::string OptionValuesText(const TOptionInfo& info) {
+  switch (info.Kind) {
+    case TOptionKind::CheckBox:
+    case TOptionKind::RadioButton:
+      return "1|0";
+    case TOptionKind::SpinEdit:
+      return std::to_string(info.MinValue) + ".." + std::to_string(info.MaxValue);
+    case TOptionKind::NumericEdit:
+      return "number";
+    case TOptionKind::Edit:
+      return "text";
+  }
+  return {};
+}
+
+std::string OptionDefaultText(const TOptionInfo& info) {
+  const TReportOptions builtIn;
+  const Entry* e = FindEntry(info.Name);
+  if (!e) return {};
+  if (auto i = std::get_if<IntField>(&e->field))
+    return std::to_string(std::clamp(builtIn.**i, info.MinValue, info.MaxValue));
+  return GetOptionByName(builtIn, info.Name);
+}
+
 bool SetOptionByName(TReportOptions& options, const std::string& controlName,
                      const std::string& value, std::string* error) {
   auto fail = [error](const std::string& message) {
@@ -243,9 +316,13 @@ bool SetOptionByName(TReportOptions& options, const std::string& controlName,
   };
   const Entry* e = FindEntry(Trim(controlName));
   if (!e) {
+    const StringList names = ReportOptionNames();
+    const std::string nearest = NearestName(Trim(controlName), names);
     std::string list;
-    for (const std::string& n : ReportOptionNames()) list += (list.empty() ? "" : ", ") + n;
-    return fail("Unknown option " + QuotedName(controlName) + "; valid names: " + list);
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    return fail("Unknown option " + QuotedName(controlName) +
+                (nearest.empty() ? "" : "; did you mean " + QuotedName(nearest) + "?") +
+                "; valid names: " + list);
   }
   const TOptionInfo& info = e->info;
   switch (info.Kind) {

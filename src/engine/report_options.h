@@ -109,7 +109,15 @@ struct TOptionInfo {
   int MinValue = 0;     // spin edits only
   int MaxValue = 0;
   std::string Caption;  // the control's Polish caption or label
+  std::string Meaning;  // what the control does, in English (for `kelvano options`)
 };
+
+// The values a control takes, as `kelvano options` and --set name them: "1|0", "1..100",
+// "number" or "text".
+std::string OptionValuesText(const TOptionInfo& info);
+// The value a control has in a settings file that does not store it, in its stored form (the
+// built-in value, kept within a spin edit's range as reading keeps it).
+std::string OptionDefaultText(const TOptionInfo& info);
 
 // Every option control, in the window's order (45: the 44 stored plus RadioButtonTxtSaveAs).
 const std::vector<TOptionInfo>& ReportOptionInfos();
@@ -128,7 +136,8 @@ StringList ReportOptionNames();
 // pair unchecks the other, RadioButtonCoCar and RadioButtonCoCarD exclude each other,
 // unchecking CheckBoxBP moves RadioButtonCoCarD to RadioButtonCoCar).
 // On failure returns false, leaves the options unchanged and describes the fault in *error
-// (when given): an unknown name lists the valid ones; a value of the wrong form names it.
+// (when given): an unknown name names the nearest valid one, when one is near, and lists
+// them all; a value of the wrong form names it.
 bool SetOptionByName(TReportOptions& options, const std::string& controlName,
                      const std::string& value, std::string* error);
 // The value of one control in its stored form ("1"/"0", decimal, text); empty for an unknown name.

@@ -33,8 +33,9 @@ bool IsFolder(const fs::path& p) {
   return !p.empty() && fs::is_directory(p, ec);
 }
 
-// The shipped data: an installed program finds it at <prefix>/share/kelvano beside its bin
-// folder; a program run from the build tree uses the source tree's data folder.
+// The shipped data: at <prefix>/share/kelvano beside the program's bin folder. The build tree
+// has the same layout (its share/kelvano links to the source tree's data folder), so no path
+// of the build is compiled in; the configured install folder is the last resort.
 std::string ProgramDataFolder() {
   std::string overridden = Env("KELVANO_DATA_DIR");
   if (!overridden.empty()) return overridden;
@@ -43,9 +44,6 @@ std::string ProgramDataFolder() {
     fs::path installed = fs::path(folder).parent_path() / "share" / "kelvano";
     if (IsFolder(installed)) return installed.string();
   }
-#ifdef KELVANO_SOURCE_DATA_DIR
-  if (IsFolder(KELVANO_SOURCE_DATA_DIR)) return KELVANO_SOURCE_DATA_DIR;
-#endif
 #ifdef KELVANO_INSTALL_DATA_DIR
   return KELVANO_INSTALL_DATA_DIR;
 #else

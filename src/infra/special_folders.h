@@ -8,8 +8,9 @@ namespace kelvano {
 enum class SpecialFolder {
   LocalAppData,    // Linux: $XDG_CONFIG_HOME, default ~/.config
   RoamingAppData,  // Linux: $XDG_DATA_HOME, default ~/.local/share
-  CommonAppData,   // the program's data folder: <prefix>/share/kelvano, or data/ of the source
-                   // tree (the variable KELVANO_DATA_DIR, when set, names another)
+  CommonAppData,   // the program's data folder: ../share/kelvano beside the program's folder
+                   // (in the build tree a link to the source tree's data/; the variable
+                   // KELVANO_DATA_DIR, when set, names another)
   Personal,        // the user's documents: $HOME
   Temp,            // the temporary folder
 };

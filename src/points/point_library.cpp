@@ -56,11 +56,17 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 TPointLibraryPlaces DefaultPointLibraryPlaces() {
-  return {ReadAppString(kVistrelSection, kVistrelPathKey, ""), ProgramFolder()};
+  const std::string program = ProgramFolder();
+  const std::string library =
+      program.empty()
+          ? std::string()
+          : (std::filesystem::path(program).parent_path() / "lib" / "kelvano").string();
+  return {ReadAppString(kVistrelSection, kVistrelPathKey, ""), program, library};
 }
 
 std::string FindVistrelLibrary(const TPointLibraryPlaces& places) {
-  for (const std::string& folder : {places.configuredFolder, places.programFolder}) {
+  for (const std::string& folder :
+       {places.configuredFolder, places.programFolder, places.libraryFolder}) {
     if (folder.empty()) continue;
     const std::string candidate = (std::filesystem::path(folder) / kPointLibraryFileName).string();
     if (IsFile(candidate)) return candidate;

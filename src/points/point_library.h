@@ -15,13 +15,14 @@ inline constexpr const char* kVistrelPathKey = "path";
 struct TPointLibraryPlaces {
   std::string configuredFolder;  // the viewer's folder, as installed
   std::string programFolder;     // this program's own folder
+  std::string libraryFolder;     // the installed program's library folder (../lib/kelvano)
 };
 
-// The folder of settings "Vistrel"/"path" and the program's folder.
+// The folder of settings "Vistrel"/"path", the program's folder and its library folder.
 TPointLibraryPlaces DefaultPointLibraryPlaces();
 
 // The configured folder's library when that file exists, else the one in the program's
-// folder when it exists, else empty.
+// folder, else the one in the library folder, else empty.
 std::string FindVistrelLibrary(const TPointLibraryPlaces& places = DefaultPointLibraryPlaces());
 
 // The library's open-dialog filter ("description|pattern|..."), adjusted: a first

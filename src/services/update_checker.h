@@ -9,6 +9,7 @@
 #include <string>
 
 #include "infra/date_time.h"
+#include "infra/program_version.h"
 #include "infra/text_utils.h"
 #include "services/user_interaction.h"
 
@@ -19,7 +20,6 @@ inline constexpr const char* kUpdateBaseUrlKey = "UpdateBaseUrl";
 // A stand-in for the maker's update folder; the real one is set in the settings file.
 inline constexpr const char* kDefaultUpdateBaseUrl = "https://update.ardentis.example/";
 inline constexpr const char* kUpdateApplicationName = "kelvano1";
-inline constexpr double kProgramVersionNumber = 2022;
 // The information file is three short lines: a longer answer is not read.
 inline constexpr std::size_t kMaxUpdateInfoBytes = 64 * 1024;
 

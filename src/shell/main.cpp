@@ -1,5 +1,6 @@
 // The desktop program: kelvano-gui [FILE]
 #include <QApplication>
+#include <iostream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +10,12 @@
 #include "infra/system_utils.h"
 #include "infra/temp_file_register.h"
 #include "shell/main_window.h"
+#include "shell/program_help.h"
 #include "shell/program_start.h"
 
 int main(int argc, char* argv[]) {
+  if (auto answered = kelvano::shell::AnswerHelpOrVersion({argv + 1, argv + argc}, std::cout))
+    return *answered;
   kelvano::TreatFileSizeLimitAsWriteError();
   QApplication app(argc, argv);
   // The desktop program and the command share one settings file: the command's.

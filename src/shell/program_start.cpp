@@ -6,6 +6,7 @@
 
 #include "infra/app_settings.h"
 #include "infra/language.h"
+#include "infra/program_version.h"
 #include "infra/special_folders.h"
 #include "shell/app_style.h"
 #include "shell/main_window.h"
@@ -28,14 +29,14 @@ void InstallQtTranslation(QApplication& app) {
 std::unique_ptr<TGpsRawOpFrm> StartProgram(QApplication& app, const QStringList& arguments,
                                            TTempFileRegister* tempFiles) {
   QApplication::setApplicationName("Kelvano");
-  QApplication::setApplicationVersion(KELVANO_VERSION);
+  QApplication::setApplicationVersion(kProgramVersionText);
   QApplication::setApplicationDisplayName("Kelvano");
   ApplyVisualStyle(app);
   auto window = std::make_unique<TGpsRawOpFrm>(arguments, tempFiles);
   InstallWidgetTranslation();
   SetupLanguage("Kelvax_PL.chm");
   InstallQtTranslation(app);
-  QApplication::setApplicationDisplayName("Kelvano " KELVANO_VERSION);
+  QApplication::setApplicationDisplayName(QString("Kelvano ") + kProgramVersionText);
   window->setWindowTitle(QApplication::applicationDisplayName());
   return window;
 }

@@ -48,6 +48,10 @@ TEST_F(HandOffTest, LibraryNextToTheProgramIsUsedWhenTheConfiguredFolderLacksIt)
   EXPECT_EQ(FindVistrelExe({viewerFolder, programFolder}),
             (fs::path(viewerFolder) / "Vistrel").string());
   EXPECT_EQ(FindVistrelLibrary({configured.string(), configured.string()}), "");
+  // The installed program keeps its library in its own library folder.
+  const std::string libraryFolder = FolderWithLibrary("lib-kelvano");
+  EXPECT_EQ(FindVistrelLibrary({configured.string(), configured.string(), libraryFolder}),
+            (fs::path(libraryFolder) / kPointLibraryFileName).string());
   EXPECT_EQ(FindVistrelExe({configured.string(), ""}), "");
 }
 
