@@ -161,9 +161,13 @@ class TSinglePass {
   void Time(std::string_view record) {
     constexpr double kLeapSeconds = 18;
     const double seconds = Number(Field(record, "ET")) / 1000.0 - kLeapSeconds;
-    const long day = static_cast<long>(std::floor(std::fmod(seconds + 7 * 86400.0, 86400.0)));
-    std::snprintf(FPoint.time, sizeof FPoint.time, "%02ld:%02ld:%02ld", day / 3600 % 24,
-                  day / 60 % 60, day % 60);
+    const int ofDay = static_cast<int>(std::floor(std::fmod(seconds + 7 * 86400.0, 86400.0)));
+    const int parts[3] = {ofDay / 3600, ofDay / 60 % 60, ofDay % 60};
+    for (int i = 0; i < 3; ++i) {
+      FPoint.time[3 * i] = static_cast<char>('0' + parts[i] / 10);
+      FPoint.time[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+      if (i < 2) FPoint.time[3 * i + 2] = ':';
+    }
   }
 
   void Statistics(std::string_view comment) {
