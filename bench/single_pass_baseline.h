@@ -4,8 +4,9 @@
 // of "LS"), converts the base and each point to geocentric coordinates with the core's
 // geodesy (as the report does for its dX, dY, dZ columns), subtracts the base (and the base's
 // grid from the point's, as the report's vector list does), and writes one fixed-column row
-// per point into one output buffer written in large blocks. On the generated jobs its dX, dY,
-// dZ, x and y equal the report's.
+// per point into one output buffer written in large blocks. On the generated jobs its dX, dY
+// and dZ equal the report's; x, y and h may differ in the last digit (rounded from the binary
+// value, where the report rounds the record's decimal text).
 //
 // It is a floor, not a second report. Left out on purpose: templates and their keywords,
 // every option (fixed columns, three decimals), the header, the base-station tables and the
