@@ -1,9 +1,11 @@
 #include "shell/report_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "infra/owned_temp_files.h"
 #include "infra/text_file.h"
 
 namespace kelvano::shell {
@@ -13,7 +15,12 @@ void WriteReportFile(const std::string& path, const StringList& lines, bool html
   for (const std::string& line : lines) text += line + "\r\n";
   const std::string bytes =
       html ? Utf8ToAnsi(text, kHtmlReportCodePage) : Utf8ToAnsi(text, AnsiCodePage());
-  const std::string temp = path + ".kelvano-tmp";
+  // A name a later run recognises, should this one be killed while writing.
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder =
+      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  RemoveStaleTempFiles(folder.string());
+  const std::string temp = (folder / OwnedTempFileName(target.filename().string())).string();
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
