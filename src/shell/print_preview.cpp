@@ -65,6 +65,7 @@ TPrintPreviewFrm::TPrintPreviewFrm(QWidget* parent) : QDialog(parent), FPrinter(
   BuildWindow();
   ZoomChanged();
   PageChanged();
+  Action("ZoomBtn")->setToolTip("Dopasuj");  // until the zoom first changes
 }
 
 TPrintPreviewFrm::~TPrintPreviewFrm() = default;
@@ -240,8 +241,19 @@ void TPrintPreviewFrm::BuildWindow() {
 void TPrintPreviewFrm::SetTitle(const QString& title) { FPrinter.setDocName(title); }
 QString TPrintPreviewFrm::Title() const { return FPrinter.docName(); }
 
+namespace {
+
+// Qt gives points rounded to whole ones; millimetres keep the paper's own size (A4 is
+// 595.28 × 841.89 points).
+QRectF PointsOf(const QRectF& millimetres) {
+  constexpr double kPointsPerMm = 72.0 / 25.4;
+  return QRectF(millimetres.topLeft() * kPointsPerMm, millimetres.size() * kPointsPerMm);
+}
+
+}  // namespace
+
 QSizeF TPrintPreviewFrm::PageSizePoints() const {
-  return FPrinter.pageLayout().fullRect(QPageLayout::Point).size();
+  return PointsOf(FPrinter.pageLayout().fullRect(QPageLayout::Millimeter)).size();
 }
 
 void TPrintPreviewFrm::SetLandscape(bool landscape) {
@@ -261,7 +273,7 @@ void TPrintPreviewFrm::SetDocument(const QStringList& lines, const TReportPages&
 void TPrintPreviewFrm::RegeneratePages() {
   if (FGenerating) return;
   FGenerating = true;
-  FPageBoundsAfterMargin = FPrinter.pageLayout().paintRect(QPageLayout::Point);
+  FPageBoundsAfterMargin = PointsOf(FPrinter.pageLayout().paintRect(QPageLayout::Millimeter));
   FDocument.frame = FPageBoundsAfterMargin;
   try {
     if (GeneratePagesCallback) GeneratePagesCallback(*this);
