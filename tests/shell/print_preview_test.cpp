@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "shell/print_preview.h"
+#include "shell/setup_window.h"
 #include "shell_test_support.h"
 #include "support/pdf_text.h"
 
@@ -288,6 +289,31 @@ class PrintPreviewTest : public QObject {
     // As many pages as the preview of the same text.
     PreviewOf of(window);
     QCOMPARE(kelvano::test::PdfInfo(pdf, "Pages"), std::to_string(of.preview.PageCount()));
+  }
+
+  void TheHtmlReportIsPrintedToPdfByItsView() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    window.FormShow();
+    QWidget* html = window.SetupForm()->Control("RadioButtonHtmlMode");
+    QVERIFY(html);
+    html->setProperty("checked", true);
+    QVERIFY(OpenAndWait(window, sandbox.Fixture("job1.rw5")));
+    QVERIFY(window.HtmlViewActive());
+    const QString path = sandbox.Path("report-html.pdf");
+    window.FileDialogHook = [&](QFileDialog&) { return path; };
+    QStringList messages;
+    window.MessageHook = [&](const QString& text) { messages << text; };
+    window.Action("MenuItemSaveReportPdf")->trigger();
+    // The view may write the file in the background.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 30000);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    if (!kelvano::test::HavePopplerTools()) QSKIP(kelvano::test::kNoPopplerTools);
+    QTRY_VERIFY_WITH_TIMEOUT(kelvano::test::PdfInfo(path.toStdString(), "Pages") != "", 10000);
+    const std::string text =
+        kelvano::test::CommandOutput("pdftotext -enc UTF-8 " + kelvano::test::QuotedPath(path.toStdString()) + " -");
+    QVERIFY2(text.find("SHELL_JOB") != std::string::npos, text.c_str());
+    QVERIFY2(text.find("Układ współrzędnych") != std::string::npos, text.c_str());
   }
 
   void TheCommandsPdfHasThePreviewsPages() {
