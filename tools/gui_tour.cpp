@@ -6,11 +6,14 @@
 //   kelvano-gui-tour antenna FILE       FILE's report made with a correction range of 1,800 m
 //                                       from its first to its third GNSS point, the antenna
 //                                       window beside it
+//   kelvano-gui-tour preview FILE       the print preview of FILE's text report, a whole page
+//                                       in view (prints the number of pages)
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstring>
 
@@ -18,6 +21,7 @@
 #include "infra/special_folders.h"
 #include "shell/antenna_height_window.h"
 #include "shell/main_window.h"
+#include "shell/print_preview.h"
 #include "shell/program_start.h"
 #include "shell/qr_grid.h"
 #include "shell/quality_control_window.h"
@@ -30,7 +34,7 @@ using kelvano::shell::TGpsRawOpFrm;
 
 int Usage() {
   std::fprintf(stderr, "usage: kelvano-gui-tour options|template\n"
-                       "       kelvano-gui-tour quality|antenna FILE\n");
+                       "       kelvano-gui-tour quality|antenna|preview FILE\n");
   return 2;
 }
 
@@ -73,6 +77,19 @@ void ShowAntennaCorrection(TGpsRawOpFrm& window, bool& rangeTyped) {
   antenna.Button1()->click();
 }
 
+void ShowPrintPreview(TGpsRawOpFrm& window) {
+  QTimer::singleShot(500, &window, [&window] {
+    if (kelvano::shell::TPrintPreviewFrm* preview = window.PrintPreview()) {
+      preview->resize(900, 900);
+      preview->SetZoomMode(kelvano::shell::TPrintPreviewFrm::ZoomState::ToFit);
+      std::printf("print preview: %d pages\n", preview->PageCount());
+      std::fflush(stdout);
+    }
+  });
+  // Modal: runs until the program is ended.
+  window.ShowPrintPreview();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -80,7 +97,8 @@ int main(int argc, char* argv[]) {
   const bool windowState = argc == 2 && (std::strcmp(argv[1], "options") == 0 ||
                                          std::strcmp(argv[1], "template") == 0);
   const bool toolState = argc == 3 && (std::strcmp(argv[1], "quality") == 0 ||
-                                       std::strcmp(argv[1], "antenna") == 0);
+                                       std::strcmp(argv[1], "antenna") == 0 ||
+                                       std::strcmp(argv[1], "preview") == 0);
   if (!windowState && !toolState) return Usage();
   kelvano::SetAppIniFileName(kelvano::AppIniFileNameFor(kelvano::ProgramFolder() + "/kelvano"));
   auto window = kelvano::shell::StartProgram(app, {}, nullptr);
@@ -95,10 +113,12 @@ int main(int argc, char* argv[]) {
   window->show();
   window->FormShow();
   const bool quality = std::strcmp(argv[1], "quality") == 0;
+  const bool preview = std::strcmp(argv[1], "preview") == 0;
   bool rangeTyped = false;
   QObject::connect(window.get(), &TGpsRawOpFrm::ReportFinished, window.get(), [&](bool shown) {
     if (!shown) return;
     if (quality) ShowQualityControl(*window);
+    else if (preview) QTimer::singleShot(0, window.get(), [&] { ShowPrintPreview(*window); });
     else ShowAntennaCorrection(*window, rangeTyped);
   });
   window->OpenRawFile(QString::fromLocal8Bit(argv[2]));

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the desktop program under Xvfb on the demo file and saves PNGs of the main window in
-# text and in HTML style, of both tabs of the options window, and of the quality-control and
-# antenna-height windows beside the report of a real field file, and the options window on a
-# 1366 x 768 screen, and the main and options windows in English:
+# text and in HTML style, of both tabs of the options window, of the quality-control and
+# antenna-height windows beside the report of a real field file, of the print preview of that
+# file's text report (with the command's PDF of it, and its first page as PNG when pdftoppm is
+# installed), the options window on a 1366 x 768 screen, and the main and options windows in
+# English:
 #   tools/screenshot.sh [OUTDIR]      (default build/screenshots)
 # KELVANO_SCREENSHOT_SCALE=2 shows the windows as at 200 % display scaling (whole numbers only).
 # Needs Xvfb and ImageMagick's `import`; builds kelvano-gui and kelvano-gui-tour when missing.
@@ -81,6 +83,16 @@ printf '[TRadioButton]\r\nRadioButtonTxtMode=0\r\nRadioButtonHtmlMode=1\r\n' >>"
 shot main-html "$build/bin/kelvano-gui" "$demo"
 shot options-tab "$build/bin/kelvano-gui-tour" options
 shot template-tab "$build/bin/kelvano-gui-tour" template
+# The print preview of the text report (the HTML style chosen above turned back for it) and the
+# command's PDF of the same report.
+sed -i 's/^RadioButtonTxtMode=0/RadioButtonTxtMode=1/; s/^RadioButtonHtmlMode=1/RadioButtonHtmlMode=0/' "$settings"
+shot print-preview "$build/bin/kelvano-gui-tour" preview "$sample"
+"$build/bin/kelvano" report "$sample" --settings "$settings" --pdf -o "$out/report.pdf"
+echo "saved $out/report.pdf"
+if command -v pdftoppm >/dev/null; then
+  pdftoppm -r 100 -f 1 -l 1 -png -singlefile "$out/report.pdf" "$out/report-page1"
+  echo "saved $out/report-page1.png"
+fi
 # The options window on a 1366 x 768 laptop screen: its page scrolls, OK and Anuluj stay on it.
 stop_display
 start_display 1366 768

@@ -27,8 +27,9 @@ const char* const kReportHelp =
     "Usage: kelvano report FILE [--html|--text] [--settings PATH]\n"
     "                      [--template PATH | --template-number N] [--set NAME=VALUE]...\n"
     "                      [--antenna-table PATH] [--catalog PATH] [--loc PATH]\n"
-    "                      [-o OUT]\n"
-    "       kelvano report --batch DIR|FILE... -o OUTDIR [-j N] [options as above]\n"
+    "                      [-o OUT] [--pdf [--landscape] -o OUT.pdf]\n"
+    "       kelvano report --batch DIR|FILE... -o OUTDIR [-j N] [--pdf [--landscape]]\n"
+    "                      [options as above]\n"
     "\n"
     "Generates the survey report of the raw file FILE (SurvCE/TDS RW5 and its FieldGenius\n"
     "and SurvX variants, Landstar/SurvX CSV and TXT, X-Pad RAW, Egstar DAT, Trimble JobXML,\n"
@@ -65,6 +66,13 @@ const char* const kReportHelp =
     "                         HTML page then declares utf-8). OUT may be a symbolic link\n"
     "                         (its target is written), a pipe or a device (/dev/stdout);\n"
     "                         it must not be one of the files the report is made from\n"
+    "  --pdf                  write the text-style report to OUT as a PDF, paginated as\n"
+    "                         the desktop program's print preview lays it out: A4, the\n"
+    "                         report font at 6 points upright (8 points on its side), the\n"
+    "                         text searchable, the raw file's name as the title and\n"
+    "                         \"Strona N z M\" under each page; with --batch the reports\n"
+    "                         are named \".pdf\"\n"
+    "  --landscape            with --pdf: A4 on its side\n"
     "  -h, --help             show this text\n"
     "\n"
     "Batch reports (--batch): one report per raw file into the folder OUTDIR (made when\n"
@@ -102,6 +110,10 @@ int RunReport(const std::vector<std::string>& rawArgs) {
       !warning.empty())
     std::cerr << warning << "\n";
   if (TellImportProblem("report", report.Engine())) return 1;
+  if (args.pdf) {
+    SaveReportPdf(args.output, report.Engine().ReportSL, ReportPdfOptionsFor(args, args.file));
+    return 0;
+  }
   return PrintOrSaveReport(report.Engine(), args.output, "report");
 }
 

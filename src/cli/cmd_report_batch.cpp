@@ -191,8 +191,10 @@ int RunReportBatch(const TReportArgs& args) {
 
   std::vector<TBatchJob> jobs;
   for (const std::string& input : inputs) {
-    jobs.push_back({input, (fs::path(args.output) /
-                            BatchReportName(input, options.RadioButtonHtmlMode)).string()});
+    const std::string name =
+        args.pdf ? fs::path(input).filename().replace_extension(".pdf").string()
+                 : BatchReportName(input, options.RadioButtonHtmlMode);
+    jobs.push_back({input, (fs::path(args.output) / name).string()});
   }
   RefuseClashes(jobs, args);
 
@@ -213,6 +215,8 @@ int RunReportBatch(const TReportArgs& args) {
         if (!problem.empty()) progress.Tell(problem);
         if (unread)
           ++failed;
+        else if (args.pdf)
+          SaveReportPdf(job.output, report.lines, ReportPdfOptionsFor(args, job.input));
         else
           SaveReport(report.lines, report.html, job.output);
       } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "infra/system_utils.h"
 #include "infra/text_file.h"
 
 namespace kelvano::cli {
@@ -64,6 +65,13 @@ void SaveReport(const StringList& report, bool html, const std::string& output) 
     SaveTextLines(output, lines, TextEncoding::Ansi, "windows-1250");
   else
     SaveTextLines(output, lines, TextEncoding::Ansi);
+}
+
+TReportPdfOptions ReportPdfOptionsFor(const TReportArgs& args, const std::string& rawFile) {
+  TReportPdfOptions options;
+  options.title = FileNameNoExt(rawFile);
+  options.landscape = args.landscape;
+  return options;
 }
 
 int PrintLines(const StringList& lines, const std::string& command, const std::string& what) {

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "cli/report_run.h"
 #include "engine/gps_raw_report.h"
+#include "services/report_pdf.h"
 
 namespace kelvano::cli {
 
@@ -19,6 +21,10 @@ int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
 // Writes report lines to the file `output` as PrintOrSaveReport does (never half a file: a
 // regular file is replaced through a temporary file). Throws naming the file on failure.
 void SaveReport(const StringList& report, bool html, const std::string& output);
+
+// The PDF of the report of `rawFile` under `args`: its name without folder and extension as
+// the title, A4 upright or on its side.
+TReportPdfOptions ReportPdfOptionsFor(const TReportArgs& args, const std::string& rawFile);
 
 // Prints lines to standard output, each ended by a line feed. Returns 0, or 1 after the
 // message "kelvano COMMAND: cannot write the WHAT" when standard output cannot be written.

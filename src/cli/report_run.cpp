@@ -74,6 +74,10 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
           n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1)
         return UsageError(command, "-j needs a number of threads from 1 to 999");
       parsed.threads = std::stoi(n);
+    } else if (a == "--pdf" && command == "report") {
+      parsed.pdf = true;
+    } else if (a == "--landscape" && command == "report") {
+      parsed.landscape = true;
     } else if (a == "--html") {
       parsed.html = true;
     } else if (a == "--text") {
@@ -110,6 +114,16 @@ std::optional<int> ParseReportArgs(const std::vector<std::string>& args, TReport
     }
   }
   if (parsed.file.empty()) return UsageError(command, "expected a FILE");
+  if (parsed.pdf) {
+    if (parsed.html.value_or(false))
+      return UsageError(command, "--pdf writes the text-style report; leave out --html");
+    if (parsed.output.empty())
+      return UsageError(command, parsed.batch ? "--batch needs -o OUTDIR, the folder of the reports"
+                                              : "--pdf needs -o OUT.pdf");
+    parsed.html = false;
+  } else if (parsed.landscape) {
+    return UsageError(command, "--landscape applies to --pdf only");
+  }
   if (parsed.threads > 0 && !parsed.batch) return UsageError(command, "-j applies to --batch only");
   if (parsed.batch && parsed.output.empty())
     return UsageError(command, "--batch needs -o OUTDIR, the folder of the reports");

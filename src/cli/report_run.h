@@ -23,6 +23,10 @@ struct TReportArgs {
   std::string catalog;  // --catalog PATH: the attached catalog coordinates file
   std::string locFile;  // --loc: the SurvCE ".loc" file when the companion files name none
   std::string output;  // -o OUT
+  // report --pdf: the text-style report as a PDF of A4 pages, upright or (--landscape) on
+  // their side.
+  bool pdf = false;
+  bool landscape = false;
   // report --batch: FILE is the first of the files and folders, these the others; -j N
   // threads (0: one per core).
   bool batch = false;

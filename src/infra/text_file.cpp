@@ -645,6 +645,18 @@ void ReplaceRegularFile(const std::string& path, const fs::path& target,
   ThrowWriteError(path, why);
 }
 
+void SaveFileContent(const std::string& path, const TFileContent& content) {
+  if (path.empty()) ThrowWriteError(path, "no file name given");
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);  // of the link's target
+  if (fs::is_directory(status)) ThrowWriteError(path, "it is a folder");
+  if ((fs::exists(status) && !fs::is_regular_file(status)) || NamesOwnDescriptor(path)) {
+    WriteStraight(path, content);
+    return;
+  }
+  ReplaceRegularFile(path, FollowLinks(path), content);
+}
+
 }  // namespace
 
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
@@ -654,16 +666,13 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
 
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding, const std::string& codePage) {
-  if (path.empty()) ThrowWriteError(path, "no file name given");
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);  // of the link's target
-  if (fs::is_directory(status)) ThrowWriteError(path, "it is a folder");
-  const TFileContent content = EncodedLines(lines, encoding, codePage);
-  if ((fs::exists(status) && !fs::is_regular_file(status)) || NamesOwnDescriptor(path)) {
-    WriteStraight(path, content);
-    return;
-  }
-  ReplaceRegularFile(path, FollowLinks(path), content);
+  SaveFileContent(path, EncodedLines(lines, encoding, codePage));
+}
+
+void SaveFileBytes(const std::string& path, std::string_view bytes) {
+  SaveFileContent(path, [bytes](std::FILE* f) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  });
 }
 
 }  // namespace kelvano

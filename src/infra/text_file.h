@@ -66,5 +66,7 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
 // The same with the code page of ANSI text given (the HTML report declares windows-1250).
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding, const std::string& codePage);
+// Writes bytes as they stand (a PDF), with the same replacement and failures as SaveTextLines.
+void SaveFileBytes(const std::string& path, std::string_view bytes);
 
 }  // namespace kelvano

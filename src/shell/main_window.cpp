@@ -202,6 +202,8 @@ void TGpsRawOpFrm::BuildMenus() {
   file->addSeparator();
   connect(AddAction(file, "ZapiszplikTXT1", "Zapisz raport TXT"), &QAction::triggered, this,
           [this] { SaveReport(false); });
+  connect(AddAction(file, "MenuItemSaveReportPdf", "Zapisz raport jako PDF..."),
+          &QAction::triggered, this, &TGpsRawOpFrm::SaveReportAsPdfClick);
   connect(AddAction(file, "WywietlplikTXT1", "Wyświetl raport TXT"), &QAction::triggered, this,
           [this] { ShowSavedReport(false); });
   file->addSeparator();
@@ -281,7 +283,8 @@ void TGpsRawOpFrm::BuildMenus() {
 }
 
 void TGpsRawOpFrm::SetReportCommandsEnabled(bool enabled) {
-  for (const char* name : {"ZapiszplikTXT1", "Drukuj1"}) Action(name)->setEnabled(enabled);
+  for (const char* name : {"ZapiszplikTXT1", "MenuItemSaveReportPdf", "Drukuj1"})
+    Action(name)->setEnabled(enabled);
   FMenus.value("Edycja1")->setEnabled(enabled);
   FSpeedButton2->setEnabled(enabled || FCGeoPluginMode);
 }
@@ -297,6 +300,7 @@ void TGpsRawOpFrm::UpdateMenuStates() {
   Action("ZapiszplikTXT1")->setEnabled(FHasReport);
   Action("WywietlplikTXT1")->setEnabled(!FSavedReportPath.empty());
   Action("Drukuj1")->setEnabled(FHasReport);
+  Action("MenuItemSaveReportPdf")->setEnabled(FHasReport);
   for (const char* name : {"Wytnij1", "Wklej1", "Usu1"}) Action(name)->setEnabled(textView);
   Action("WywietlpomierzonepunktywVistrel1")->setEnabled(points);
   Action("Eksportujwsprzdnepomierzonychpunktw1")->setEnabled(points);

@@ -35,6 +35,7 @@ class TQualityControlFrm;
 class TAntHCorFrm;
 class FindDialog;
 class WindowUserInteraction;
+class TPrintPreviewFrm;
 
 class TGpsRawOpFrm : public QMainWindow {
   Q_OBJECT
@@ -103,6 +104,16 @@ class TGpsRawOpFrm : public QMainWindow {
   // Whether a download or an update check started by the window is still running; the program
   // does not wait for one when it ends.
   bool ServiceWorkRunning() const;
+  // "Drukuj..." in the text view: the print preview of the text view's lines as shown.
+  void ShowPrintPreview();
+  // "Zapisz raport jako PDF...": the text view's lines on the preview's pages, or the HTML
+  // view's page as that view prints it.
+  void SaveReportAsPdfClick();
+  // The print job's and the PDF's title: the raw file's name, or "Kelvano - wydruk".
+  QString PrintTitle() const;
+  // The page generator of the preview: the text view's lines on its paper.
+  void GenerateReportPages(TPrintPreviewFrm& preview) const;
+  TPrintPreviewFrm* PrintPreview() const { return FPrintPreview; }
 
   // State for the commands and tests.
   const std::string& RawFilePath() const { return FRawFilePath; }
@@ -206,6 +217,7 @@ class TGpsRawOpFrm : public QMainWindow {
   std::vector<std::shared_ptr<ServiceWork>> FServiceWork;
   QMap<QString, QAction*> FActions;
   QMap<QString, QMenu*> FMenus;
+  TPrintPreviewFrm* FPrintPreview = nullptr;  // made at the first text print, then kept
 };
 
 }  // namespace kelvano::shell

@@ -273,6 +273,10 @@ void TGpsRawOpFrm::EditSelectAll() {
 }
 
 void TGpsRawOpFrm::PrintClick() {
+  if (!HtmlViewActive()) {
+    ShowPrintPreview();
+    return;
+  }
   QPrinter printer;
   const std::string name = FileNameNoExt(FRawFilePath);
   printer.setDocName(name.empty() ? QTr("msgKvPrint", "Kelvano - wydruk") : Q(name));
