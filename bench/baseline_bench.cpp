@@ -1,4 +1,6 @@
-// The report of large generated jobs against the single-pass floor (single_pass_baseline.h),
+// The report of large generated jobs (RW5 in text and HTML; Landstar CSV, JobXML, LandXML,
+// X-Pad RAW and Egstar DAT of as many points) against the single-pass floor
+// (single_pass_baseline.h),
 // and the ratios the report's cost is held to. Each case reads its file, makes what it makes
 // and writes it to a file, as `kelvano report FILE -o OUT` does; the counters give the peak
 // heap memory of one run against the file's size (peak_per_file) and the heap allocations
@@ -34,7 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr int kPoints = 100000;
 
-enum class Kind { Rw5, Csv, JobXml };
+enum class Kind { Rw5, Csv, JobXml, LandXml, XPadRaw, EgstarDat };
 
 struct TJobKind {
   Kind kind;
@@ -46,6 +48,9 @@ const TJobKind kJobKinds[] = {
     {Kind::Rw5, ".rw5", kelvano::bench::MakeRw5Job},
     {Kind::Csv, ".csv", kelvano::bench::MakeLandstarCsv},
     {Kind::JobXml, ".jxl", kelvano::bench::MakeJobXml},
+    {Kind::LandXml, ".xml", kelvano::bench::MakeLandXml},
+    {Kind::XPadRaw, ".raw", kelvano::bench::MakeXPadRaw},
+    {Kind::EgstarDat, ".dat", kelvano::bench::MakeEgstarDat},
 };
 
 fs::path WorkFolder() {
@@ -144,6 +149,9 @@ constexpr const char* kRw5Text = "report_rw5_text";
 constexpr const char* kRw5Html = "report_rw5_html";
 constexpr const char* kCsvText = "report_landstar_csv_text";
 constexpr const char* kJobXmlText = "report_jobxml_text";
+constexpr const char* kLandXmlText = "report_landxml_text";
+constexpr const char* kXPadText = "report_xpad_raw_text";
+constexpr const char* kEgstarText = "report_egstar_dat_text";
 
 struct TCaseFigures {
   double cpu = 0;  // per iteration, in the case's time unit (all ms)
@@ -191,7 +199,11 @@ void PrintRatios(const std::map<std::string, TCaseFigures>& figures) {
   cpuRatio("RW5 HTML report CPU / RW5 text report CPU", kRw5Html, kRw5Text, 1.15);
   cpuRatio("Landstar CSV report CPU / RW5 report CPU", kCsvText, kRw5Text, 1.5);
   cpuRatio("JobXML report CPU / RW5 report CPU", kJobXmlText, kRw5Text, 1.5);
-  // The file-size target holds for RW5 and JobXML; the CSV report is held to the RW5 one.
+  cpuRatio("LandXML report CPU / RW5 report CPU", kLandXmlText, kRw5Text, 1.5);
+  cpuRatio("X-Pad RAW report CPU / RW5 report CPU", kXPadText, kRw5Text, 1.5);
+  cpuRatio("Egstar DAT report CPU / RW5 report CPU", kEgstarText, kRw5Text, 1.5);
+  // The file-size target holds for RW5, JobXML and LandXML; every format is held to the RW5
+  // report's peak.
   const struct {
     const char* name;
     double peakPerFileTarget;
@@ -200,7 +212,10 @@ void PrintRatios(const std::map<std::string, TCaseFigures>& figures) {
                        {kRw5Text, 1.5, 2},
                        {kRw5Html, 1.5, 2},
                        {kCsvText, -1, -1},
-                       {kJobXmlText, 1.5, -1}};
+                       {kJobXmlText, 1.5, -1},
+                       {kLandXmlText, 1.5, -1},
+                       {kXPadText, -1, -1},
+                       {kEgstarText, -1, -1}};
   for (const auto& target : memoryTargets) {
     if (!has(target.name)) continue;
     const TCaseFigures& f = figures.at(target.name);
@@ -209,7 +224,7 @@ void PrintRatios(const std::map<std::string, TCaseFigures>& figures) {
     line(std::string(target.name) + ": allocations per point", f.allocsPerPoint,
          target.allocationsTarget);
   }
-  for (const char* name : {kCsvText, kJobXmlText})
+  for (const char* name : {kCsvText, kJobXmlText, kLandXmlText, kXPadText, kEgstarText})
     if (has(name) && has(kRw5Text))
       line(std::string(name) + ": peak heap / RW5 report's peak",
            figures.at(name).peakMB / figures.at(kRw5Text).peakMB, 1.5);
@@ -236,6 +251,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark(kCsvText, BM_Report, Kind::Csv, false)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(kJobXmlText, BM_Report, Kind::JobXml, false)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kLandXmlText, BM_Report, Kind::LandXml, false)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kXPadText, BM_Report, Kind::XPadRaw, false)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(kEgstarText, BM_Report, Kind::EgstarDat, false)
       ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;

@@ -1,7 +1,8 @@
 // Realistic large jobs for the report benchmark: an RW5 job as SurvCE writes it (a header,
 // base stations, rover points with their GPS time and statistics comments, antenna-height
-// changes, dates, repeated points, total-station set-ups) and a Landstar CSV export of the
-// same kind of survey. The content depends only on the point count.
+// changes, dates, repeated points, total-station set-ups), and the same kind of survey as a
+// Landstar CSV export, a Trimble JobXML job, a LandXML job, an X-Pad RAW job and an Egstar DAT
+// file (a new base every 2 000 points). The content depends only on the point count.
 #pragma once
 
 #include <cstdio>
@@ -171,6 +172,135 @@ inline std::string MakeJobXml(int points) {
                   "</East><Elevation>100.789</Elevation></Grid></Point>\n";
   }
   return xml + "</FieldBook>\n" + reductions + "</Reductions>\n</JOBFile>\n";
+}
+
+}  // namespace kelvano::bench
+
+namespace kelvano::bench {
+
+// The time of day of the i-th point, one every 5 seconds from 08:00:00.
+inline std::string PointTime(int i) {
+  const int seconds = 8 * 3600 + 5 * i % (14 * 3600);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
+  return text;
+}
+
+// A LandXML job as Hexagon controllers write it: the points with their grid coordinates, their
+// antenna set-ups with precisions, and the WGS 84 positions and quality of the RTK fixes.
+inline std::string MakeLandXml(int points) {
+  TJobRandom random;
+  std::string cg = "  <CgPoints>\n", setups = "  <Survey>\n", hexagonPoints, hexagonSurvey;
+  cg.reserve(static_cast<std::size_t>(points) * 130);
+  setups.reserve(static_cast<std::size_t>(points) * 230);
+  hexagonPoints.reserve(static_cast<std::size_t>(points) * 260);
+  hexagonSurvey.reserve(static_cast<std::size_t>(points) * 280);
+  for (int i = 0; i < points; ++i) {
+    const int base = i / 2000;
+    const std::string baseName = "REF" + std::to_string(base + 1);
+    const double baseLat = 52.5 + 0.01 * base, baseLon = 21.25 + 0.01 * base;
+    if (i % 2000 == 0) {
+      cg += "    <CgPoint name=\"" + baseName + "\" role=\"reference station\">" +
+            Fixed(5818000 + 1110 * base, 3) + " " + Fixed(7517000 + 680 * base, 3) +
+            " 120.000</CgPoint>\n";
+      hexagonPoints += "    <Point uniqueID=\"" + baseName + "\" class=\"reference\">"
+                       "<Coordinates><WGS84><Geodetic lat=\"" + Fixed(baseLat, 10) +
+                       "\" lon=\"" + Fixed(baseLon, 10) +
+                       "\" hghtE=\"150.000\"/></WGS84></Coordinates></Point>\n";
+    }
+    const std::string name = std::to_string(100 + i);
+    const double lat = baseLat + 0.003 * random.Next(), lon = baseLon + 0.003 * random.Next();
+    const double n = 5818000 + 1110 * base + 111320 * (lat - baseLat);
+    const double e = 7517000 + 680 * base + 68300 * (lon - baseLon);
+    const double h = 120 + random.Next();
+    cg += "    <CgPoint name=\"" + name + "\" role=\"measured\" timeStamp=\"2021-06-03T" +
+          PointTime(i) + "\">" + Fixed(n, 3) + " " + Fixed(e, 3) + " " + Fixed(h, 3) +
+          "</CgPoint>\n";
+    setups += "    <GPSSetup antennaHeight=\"1.8\"><GPSPosition pntRef=\"" + name +
+              "\"><GPSQCInfoLevel2 RMS=\"4\" covarianceXX=\"" +
+              Fixed(0.00004 + 0.0001 * random.Next(), 6) + "\" covarianceYY=\"" +
+              Fixed(0.00004 + 0.0001 * random.Next(), 6) + "\" covarianceZZ=\"" +
+              Fixed(0.0001 + 0.0003 * random.Next(), 6) + "\"/></GPSPosition></GPSSetup>\n";
+    hexagonPoints += "    <Point uniqueID=\"" + name + "\" class=\"measured\"><Coordinates>"
+                     "<WGS84><Geodetic lat=\"" + Fixed(lat, 10) + "\" lon=\"" + Fixed(lon, 10) +
+                     "\" hghtE=\"" + Fixed(h + 30, 3) + "\"/></WGS84><Local><Grid n=\"" +
+                     Fixed(n, 3) + "\" e=\"" + Fixed(e, 3) + "\" hghtE=\"" + Fixed(h, 3) +
+                     "\"/></Local></Coordinates></Point>\n";
+    hexagonSurvey += "      <GPSSetup><GPSPosition targetPntRef=\"" + name +
+                     "\"><GPSQuality PDOP=\"" + Fixed(1.2 + random.Next(), 1) +
+                     "\"/><SatelliteInfo GPSSatUsed=\"" +
+                     std::to_string(12 + static_cast<int>(8 * random.Next())) +
+                     "\"/><RTKInfo referenceRef=\"" + baseName +
+                     "\" numRTKPositionUsed=\"5\"/></GPSPosition></GPSSetup>\n";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" date=\"2021-06-03\" "
+         "time=\"08:00:00\" version=\"1.2\">\n"
+         "  <CoordinateSystem name=\"PL-2000/7\"/>\n" +
+         cg + "  </CgPoints>\n" + setups + "  </Survey>\n  <HexagonLandXML>\n" + hexagonPoints +
+         "    <Survey>\n" + hexagonSurvey + "    </Survey>\n  </HexagonLandXML>\n</LandXML>\n";
+}
+
+// An X-Pad RAW job: each point's record, its GPS record (base, date, time, antenna height)
+// and its quality record; latitudes and longitudes in radians.
+inline std::string MakeXPadRaw(int points) {
+  TJobRandom random;
+  constexpr double kRadians = 3.14159265358979323846 / 180;
+  std::string job = "JOB,NMbench.gfd,DT2021-06-15\r\nLCS,NM2000/7\r\nGED,NMPL-geoid-2011\r\n";
+  job.reserve(static_cast<std::size_t>(points) * 260);
+  for (int i = 0; i < points; ++i) {
+    const int base = i / 2000;
+    const std::string baseName = "B" + std::to_string(base + 1);
+    const double baseLat = 52.07 + 0.01 * base, baseLon = 21.0 + 0.01 * base;
+    if (i % 2000 == 0)
+      job += "PNT,NM" + baseName + ",CD,NO" + Fixed(5780000 + 1110 * base, 3) + ",ET" +
+             Fixed(7500000 + 680 * base, 3) + ",EL100.000,LT" +
+             Fixed(baseLat * kRadians, 16) + ",LN" + Fixed(baseLon * kRadians, 16) +
+             ",HT130.000,TPGPS_BASE\r\n";
+    const std::string name = std::to_string(i + 1);
+    const double lat = baseLat + 0.003 * random.Next(), lon = baseLon + 0.003 * random.Next();
+    const double h = 100 + random.Next();
+    job += "PNT,NM" + name + ",CD" + (i % 3 == 0 ? "fence" : "") + ",NO" +
+           Fixed(5780000 + 1110 * base + 111320 * (lat - baseLat), 3) + ",ET" +
+           Fixed(7500000 + 680 * base + 68300 * (lon - baseLon), 3) + ",EL" + Fixed(h, 3) +
+           ",LT" + Fixed(lat * kRadians, 16) + ",LN" + Fixed(lon * kRadians, 16) + ",HT" +
+           Fixed(h + 30, 3) + ",TPGPS_POINT\r\n";
+    job += "GPS,PT" + name + ",BS" + baseName + ",DT2021-06-16,US" + PointTime(i) +
+           ",AH1.8000\r\n";
+    job += "QTY,EP5,GP" + std::to_string(8 + static_cast<int>(6 * random.Next())) +
+           ",GS6,PD" + Fixed(1.2 + random.Next(), 3) + ",PH" +
+           Fixed(0.005 + 0.01 * random.Next(), 3) + ",PV" +
+           Fixed(0.01 + 0.015 * random.Next(), 3) + ",FQFIXED\r\n";
+  }
+  return job;
+}
+
+// An Egstar DAT point file: a heading, a "Rem BaseStation" line before each base's points and
+// one row a point (the grid coordinates in the last fields).
+inline std::string MakeEgstarDat(int points) {
+  TJobRandom random;
+  std::string dat = "Name,B,L,H,Code,AntH,Mask,HRMS,VRMS,Sats,PDOP,Date,Time\r\n";
+  dat.reserve(static_cast<std::size_t>(points) * 170);
+  for (int i = 0; i < points; ++i) {
+    const int base = i / 2000;
+    const double baseLat = 52.07 + 0.01 * base, baseLon = 21.0 + 0.01 * base;
+    if (i % 2000 == 0)
+      dat += "Rem BaseStation " + Fixed(baseLat + 0.0015, 10) + " " +
+             Fixed(baseLon + 0.0015, 10) + " 160.500\r\n";
+    const double lat = baseLat + 0.003 * random.Next(), lon = baseLon + 0.003 * random.Next();
+    const double h = 150 + random.Next();
+    dat += "P" + std::to_string(i + 1) + "," + Fixed(lat, 10) + "," + Fixed(lon, 10) + "," +
+           Fixed(h, 3) + "," + (i % 3 == 0 ? "fence" : "") + ",1.8,10.5," +
+           Fixed(0.005 + 0.01 * random.Next(), 3) + "," + Fixed(0.01 + 0.015 * random.Next(), 3) +
+           "," + std::to_string(10 + static_cast<int>(8 * random.Next())) + "," +
+           Fixed(1.2 + random.Next(), 1) + ",2021-06-15," + PointTime(i) +
+           ",,,,,,,,,,,1.5,0,,,,,,,,,,,,,,,,," +
+           Fixed(5780000 + 1110 * base + 111320 * (lat - baseLat), 3) + "," +
+           Fixed(7500000 + 680 * base + 68300 * (lon - baseLon), 3) + "," + Fixed(h - 30, 3) +
+           ",0\r\n";
+  }
+  return dat;
 }
 
 }  // namespace kelvano::bench

@@ -28,10 +28,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Rw5, Csv, JobXml };
+enum class Kind { Rw5, Csv, JobXml, LandXml, XPadRaw, EgstarDat };
 
 const char* Extension(Kind kind) {
-  return kind == Kind::Rw5 ? ".rw5" : kind == Kind::Csv ? ".csv" : ".jxl";
+  switch (kind) {
+    case Kind::Rw5: return ".rw5";
+    case Kind::Csv: return ".csv";
+    case Kind::JobXml: return ".jxl";
+    case Kind::LandXml: return ".xml";
+    case Kind::XPadRaw: return ".raw";
+    case Kind::EgstarDat: return ".dat";
+  }
+  return "";
 }
 
 std::string MakeJob(Kind kind, int points) {
@@ -39,6 +47,9 @@ std::string MakeJob(Kind kind, int points) {
     case Kind::Rw5: return kelvano::bench::MakeRw5Job(points);
     case Kind::Csv: return kelvano::bench::MakeLandstarCsv(points);
     case Kind::JobXml: return kelvano::bench::MakeJobXml(points);
+    case Kind::LandXml: return kelvano::bench::MakeLandXml(points);
+    case Kind::XPadRaw: return kelvano::bench::MakeXPadRaw(points);
+    case Kind::EgstarDat: return kelvano::bench::MakeEgstarDat(points);
   }
   return {};
 }
@@ -137,7 +148,8 @@ BENCHMARK(BM_ReportJobXml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--write-jobs") {
     const int points = std::atoi(argv[3]);
-    for (Kind kind : {Kind::Rw5, Kind::Csv, Kind::JobXml}) {
+    for (Kind kind : {Kind::Rw5, Kind::Csv, Kind::JobXml, Kind::LandXml, Kind::XPadRaw,
+                      Kind::EgstarDat}) {
       const fs::path path = fs::path(argv[2]) / ("job_" + std::to_string(points) + Extension(kind));
       std::ofstream(path, std::ios::binary) << MakeJob(kind, points);
       std::printf("%s\n", path.string().c_str());

@@ -3,7 +3,8 @@
 # (bench/single_pass_baseline.h): the CPU time (user + system) and peak resident memory of
 # each run, measured with /usr/bin/time, the median of RUNS runs, and the ratios the report
 # is held to. The jobs are those of the benchmarks (bench/large_jobs.h: RW5, Landstar CSV,
-# JobXML of POINTS points), written by `kelvano_bench_report --write-jobs`. Each report is
+# JobXML, LandXML, X-Pad RAW and Egstar DAT of POINTS points), written by
+# `kelvano_bench_report --write-jobs`. Each report is
 # saved with -o from a fresh settings file (built-in template 1). Use a Release build:
 #
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANO_BUILD_BENCH=ON
@@ -62,14 +63,20 @@ measure report_rw5_text "${report[@]}" "$job.rw5" --text -o "$work/rw5.txt"
 measure report_rw5_html "${report[@]}" "$job.rw5" --html -o "$work/rw5.html"
 measure report_csv_text "${report[@]}" "$job.csv" --text -o "$work/csv.txt"
 measure report_jobxml_text "${report[@]}" "$job.jxl" --text -o "$work/jxl.txt"
+measure report_landxml_text "${report[@]}" "$job.xml" --text -o "$work/xml.txt"
+measure report_xpad_text "${report[@]}" "$job.raw" --text -o "$work/raw.txt"
+measure report_egstar_text "${report[@]}" "$job.dat" --text -o "$work/dat.txt"
 
 file_mb() { awk -v b="$(stat -c %s "$1")" 'BEGIN { print b / 1048576 }'; }
 declare -A file=([baseline_rw5]="$job.rw5" [report_rw5_text]="$job.rw5"
-  [report_rw5_html]="$job.rw5" [report_csv_text]="$job.csv" [report_jobxml_text]="$job.jxl")
+  [report_rw5_html]="$job.rw5" [report_csv_text]="$job.csv" [report_jobxml_text]="$job.jxl"
+  [report_landxml_text]="$job.xml" [report_xpad_text]="$job.raw" [report_egstar_text]="$job.dat")
+cases=(baseline_rw5 report_rw5_text report_rw5_html report_csv_text report_jobxml_text
+  report_landxml_text report_xpad_text report_egstar_text)
 
 echo "Whole process, $points points, median of $runs runs (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '%-20s %9s %9s %12s %10s\n' case file_MiB CPU_s peak_RSS_MiB RSS/file
-for name in baseline_rw5 report_rw5_text report_rw5_html report_csv_text report_jobxml_text; do
+for name in "${cases[@]}"; do
   mb="$(file_mb "${file[$name]}")"
   printf '%-20s %9.1f %9.3f %12.1f %10.2f\n' "$name" "$mb" "${cpu[$name]}" "${rss[$name]}" \
     "$(awk -v r="${rss[$name]}" -v f="$mb" 'BEGIN { print r / f }')"
@@ -78,16 +85,23 @@ done
 # ratio TEXT VALUE_A VALUE_B TARGET
 ratio() {
   awk -v t="$1" -v a="$2" -v b="$3" -v target="$4" 'BEGIN {
+    if (b <= 0) { printf "%-54s     n/a  (too short to time: use more points)\n", t; exit }
     r = a / b
     printf "%-54s %7.3f  target <= %-5.2f %s\n", t, r, target, (r <= target) ? "met" : "NOT MET" }'
 }
 echo
 ratio "RW5 text report CPU / baseline CPU" "${cpu[report_rw5_text]}" "${cpu[baseline_rw5]}" 1.3
 ratio "RW5 HTML report CPU / RW5 text report CPU" "${cpu[report_rw5_html]}" "${cpu[report_rw5_text]}" 1.15
-ratio "Landstar CSV report CPU / RW5 report CPU" "${cpu[report_csv_text]}" "${cpu[report_rw5_text]}" 1.5
-ratio "JobXML report CPU / RW5 report CPU" "${cpu[report_jobxml_text]}" "${cpu[report_rw5_text]}" 1.5
+declare -A title=([report_csv_text]="Landstar CSV" [report_jobxml_text]="JobXML"
+  [report_landxml_text]="LandXML" [report_xpad_text]="X-Pad RAW" [report_egstar_text]="Egstar DAT")
+others=(report_csv_text report_jobxml_text report_landxml_text report_xpad_text report_egstar_text)
+for name in "${others[@]}"; do
+  ratio "${title[$name]} report CPU / RW5 report CPU" "${cpu[$name]}" "${cpu[report_rw5_text]}" 1.5
+done
 ratio "RW5 text report peak RSS / file" "${rss[report_rw5_text]}" "$(file_mb "$job.rw5")" 1.5
 ratio "RW5 HTML report peak RSS / file" "${rss[report_rw5_html]}" "$(file_mb "$job.rw5")" 1.5
 ratio "JobXML report peak RSS / file" "${rss[report_jobxml_text]}" "$(file_mb "$job.jxl")" 1.5
-ratio "Landstar CSV report peak RSS / RW5 report's" "${rss[report_csv_text]}" "${rss[report_rw5_text]}" 1.5
-ratio "JobXML report peak RSS / RW5 report's" "${rss[report_jobxml_text]}" "${rss[report_rw5_text]}" 1.5
+ratio "LandXML report peak RSS / file" "${rss[report_landxml_text]}" "$(file_mb "$job.xml")" 1.5
+for name in "${others[@]}"; do
+  ratio "${title[$name]} report peak RSS / RW5 report's" "${rss[$name]}" "${rss[report_rw5_text]}" 1.5
+done
