@@ -7,7 +7,8 @@
 //                                       from its first to its third GNSS point, the antenna
 //                                       window beside it
 //   kelvano-gui-tour preview FILE       the print preview of FILE's text report, a whole page
-//                                       in view (prints the number of pages)
+//                                       in view (prints the numbers of pages upright and
+//                                       on its side)
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -82,7 +83,14 @@ void ShowPrintPreview(TGpsRawOpFrm& window) {
     if (kelvano::shell::TPrintPreviewFrm* preview = window.PrintPreview()) {
       preview->resize(900, 900);
       preview->SetZoomMode(kelvano::shell::TPrintPreviewFrm::ZoomState::ToFit);
-      std::printf("print preview: %d pages\n", preview->PageCount());
+      // The page counts upright and on its side, to hold against the command's PDFs.
+      const int upright = preview->PageCount();
+      preview->SetLandscape(true);
+      preview->RegeneratePages();
+      const int turned = preview->PageCount();
+      preview->SetLandscape(false);
+      preview->RegeneratePages();
+      std::printf("print preview: %d pages upright, %d on its side\n", upright, turned);
       std::fflush(stdout);
     }
   });

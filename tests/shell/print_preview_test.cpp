@@ -323,15 +323,21 @@ class PrintPreviewTest : public QObject {
     const QString raw = QString(KELVANO_SOURCE_DATA_DIR) + "/demo/demo.rw5";
     QVERIFY(OpenAndWait(window, raw));
     PreviewOf of(window);
-    const QString pdf = sandbox.Path("demo.pdf");
-    QProcess command;
-    command.start(KELVANO_CLI_PATH, {"report", raw, "--settings", QString::fromStdString(sandbox.IniPath()),
-                                     "--pdf", "-o", pdf});
-    QVERIFY(command.waitForFinished(30000));
-    QCOMPARE(command.exitCode(), 0);
-    if (!kelvano::test::HavePopplerTools()) QSKIP(kelvano::test::kNoPopplerTools);
-    QCOMPARE(kelvano::test::PdfInfo(pdf.toStdString(), "Pages"),
-             std::to_string(of.preview.PageCount()));
+    for (const bool landscape : {false, true}) {
+      of.preview.SetLandscape(landscape);
+      of.preview.RegeneratePages();
+      const QString pdf = sandbox.Path(landscape ? "demo-landscape.pdf" : "demo.pdf");
+      QStringList args{"report", raw, "--settings", QString::fromStdString(sandbox.IniPath()),
+                       "--pdf", "-o", pdf};
+      if (landscape) args << "--landscape";
+      QProcess command;
+      command.start(KELVANO_CLI_PATH, args);
+      QVERIFY(command.waitForFinished(30000));
+      QCOMPARE(command.exitCode(), 0);
+      if (!kelvano::test::HavePopplerTools()) QSKIP(kelvano::test::kNoPopplerTools);
+      QCOMPARE(kelvano::test::PdfInfo(pdf.toStdString(), "Pages"),
+               std::to_string(of.preview.PageCount()));
+    }
   }
 };
 
