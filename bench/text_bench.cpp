@@ -1,6 +1,6 @@
 // Text work whose time must stay linear in the input, however hostile: replacing keywords
-// in one long template line, cascading replacements, and telling unmarked UTF-8 from the
-// ANSI code page. Run bin/kelvano_bench_text from a Release build; the reported complexity
+// in one long template line, cascading replacements, telling unmarked UTF-8 from the ANSI
+// code page, and reading number fields of up to 300 000 digits. Run bin/kelvano_bench_text from a Release build; the reported complexity
 // of each should be O(N).
 #include <benchmark/benchmark.h>
 
@@ -42,5 +42,14 @@ void BM_DecodeUnmarkedUtf8(benchmark::State& state) {
 BENCHMARK(BM_DecodeUnmarkedUtf8)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity();
 
 }  // namespace
+
+// A field of N digits that is no number as a whole ("777...7-"): read as the longest number
+// it begins with; too large for a double, so infinity.
+void BM_ReadLongNumberField(benchmark::State& state) {
+  const std::string field = std::string(static_cast<size_t>(state.range(0)), '7') + "-";
+  for (auto _ : state) benchmark::DoNotOptimize(kelvano::StrToFloatLenient(field));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadLongNumberField)->RangeMultiplier(4)->Range(1 << 10, 300000)->Complexity();
 
 BENCHMARK_MAIN();

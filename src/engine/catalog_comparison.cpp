@@ -57,15 +57,32 @@ void TGpsRawReport::CompareWithCatalog() {
     return MissingCatalogValue(value) ? std::string() : FormatFixed(decimals, value);
   };
 
-  // The catalog points of each name, in list order: a measured point names the catalog
-  // points whose name and the control suffix begin its name (or, in LandXML jobs, follow
-  // "Stkd"), so that they are found without a walk through the whole catalog for each.
+  // A measured point names the catalog points whose name and the control suffix begin its
+  // name (or, in LandXML jobs, follow "Stkd"). The names the measured points can name are
+  // gathered first, then the catalog is walked once for the points of those names (in list
+  // order), so that neither list is walked for each entry of the other.
   const std::vector<TGeoPointGNSS>& catalogPoints = StoredPointsTable.PointList;
-  std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
-  byName.reserve(catalogPoints.size());
-  for (std::size_t i = 0; i < catalogPoints.size(); ++i)
-    byName[catalogPoints[i].name].push_back(i);
   const std::string_view suffix = EditCtrlPtSuffix;
+  const auto forEachNamed = [&](std::string_view measuredName, const auto& onName) {
+    for (std::size_t end = 0; end + suffix.size() <= measuredName.size(); ++end) {
+      if (measuredName.compare(end, suffix.size(), suffix) == 0)
+        onName(measuredName.substr(0, end));
+    }
+    if (Source.isXml && StartsWith(measuredName, "Stkd")) onName(measuredName.substr(4));
+  };
+  const auto compared = [this](const tsppoint& measured) {
+    return !CheckBoxCtrRepByDay || measured.date == JBDTc;
+  };
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
+  for (const tsppoint& measured : sppointlist) {
+    if (!compared(measured)) continue;
+    forEachNamed(measured.nr.view(), [&byName](std::string_view name) { byName[name]; });
+  }
+  if (byName.empty()) return;
+  for (std::size_t i = 0; i < catalogPoints.size(); ++i) {
+    const auto found = byName.find(catalogPoints[i].name);
+    if (found != byName.end()) found->second.push_back(i);
+  }
   std::vector<std::size_t> candidates;
   const auto addCandidates = [&byName, &candidates](std::string_view name) {
     const auto found = byName.find(name);
@@ -75,14 +92,9 @@ void TGpsRawReport::CompareWithCatalog() {
 
   StringList rows;
   for (const tsppoint& measured : sppointlist) {
-    if (CheckBoxCtrRepByDay && measured.date != JBDTc) continue;
-    const std::string_view measuredName = measured.nr.view();
+    if (!compared(measured)) continue;
     candidates.clear();
-    for (std::size_t end = 0; end + suffix.size() <= measuredName.size(); ++end) {
-      if (measuredName.compare(end, suffix.size(), suffix) == 0)
-        addCandidates(measuredName.substr(0, end));
-    }
-    if (Source.isXml && StartsWith(measuredName, "Stkd")) addCandidates(measuredName.substr(4));
+    forEachNamed(measured.nr.view(), addCandidates);
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (const std::size_t index : candidates) {

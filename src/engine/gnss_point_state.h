@@ -3,7 +3,9 @@
 // SurvCE companion coordinates.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base_station.h"
@@ -18,6 +20,9 @@ struct TGnssPointState : TPendingObservation, TBaseStation {
   StringList MemoBP;               // base tables waiting for the next reported point
   double LastGeoidSep = 1e20;      // ellipsoidal minus orthometric height; 1e20 = not known
   std::vector<TCrdPoint> CrdPoints;  // SurvCE companion coordinates
+  // The index in CrdPoints of the first record of each name, so that a large file is not
+  // searched for every point.
+  std::unordered_map<std::string, std::size_t> CrdFirstOfName;
   bool CrdPointsRead = false;
   bool PointFromHashLine = false;  // the stored point being handled came from a "#" line
   // The last search for a "Base ID read at rover: " line: searched from this line on, and

@@ -60,6 +60,7 @@ std::string WholeNumberText(const std::string& text) {
 
 void TGpsRawReport::LoadCompanionCoordinates() {
   CrdPoints.clear();
+  CrdFirstOfName.clear();
   CrdPointsRead = false;
   if (SourceConverted || !CheckBoxUseCRD || RawFilePath.empty()) return;
   const std::string path = CompanionPath(RawFilePath, ".crd");
@@ -90,6 +91,8 @@ void TGpsRawReport::LoadCompanionCoordinates() {
         FormatG(implausible->value)));
   }
   CrdPoints.resize(kept);
+  CrdFirstOfName.reserve(CrdPoints.size());
+  for (std::size_t i = 0; i < CrdPoints.size(); ++i) CrdFirstOfName.emplace(CrdPoints[i].name, i);
   if (dropped > kImplausibleValuesKept)
     AddImportWarning(MoreImplausibleValuesMessage(path, dropped - kImplausibleValuesKept));
 }
@@ -342,7 +345,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   std::string yText = Rw5Field(line, "E ");
   std::string hText = el;
   if (CrdPointsRead) {
-    if (const TCrdPoint* crd = FindCrdPoint(CrdPoints, name)) {
+    if (const auto found = CrdFirstOfName.find(name); found != CrdFirstOfName.end()) {
+      const TCrdPoint* crd = &CrdPoints[found->second];
       xText = FormatFixed(PrecXY, crd->x);
       yText = FormatFixed(PrecXY, crd->y);
       hText = FormatFixed(PrecH, crd->h);

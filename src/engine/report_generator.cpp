@@ -176,6 +176,7 @@ void TGpsRawReport::RunReportBody() {
   StatisticsIndex.reset();
   DeletedPoints.clear();
   CrdPoints.clear();
+  CrdFirstOfName.clear();
   CrdPointsRead = false;
   // The averaging and control-comparison lists join here.
   if (CheckBoxAvCoord) AverageRepeatedPoints();

@@ -132,6 +132,7 @@ void TRw5Reader::ResetReaderState() {
   SurvXDatesMonthFirst = false;
   CollectorQuickGnss = false;
   DeletedPoints.clear();
+  FLastDeletionOf = static_cast<std::size_t>(-1);
   FImplausible.clear();
   FImplausibleCount = 0;
   FImplausibleLine = 0;
@@ -143,6 +144,7 @@ void TRw5Reader::ResetReaderState() {
 }
 
 void TRw5Reader::BuildDeletedPointList(const TTextLines& lines) {
+  FLastDeletionOf = static_cast<std::size_t>(-1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (StartsWith(line, "DP,PN"))
@@ -159,9 +161,17 @@ void TRw5Reader::BuildDeletedPointList(const TTextLines& lines) {
 }
 
 bool TRw5Reader::IsDeletedLater(const std::string& nr, int line) const {
-  for (const dppt& d : DeletedPoints)
-    if (d.nr == nr && line < d.line) return true;
-  return false;
+  if (DeletedPoints.empty()) return false;
+  if (FLastDeletionOf != DeletedPoints.size()) {
+    FLastDeletion.clear();
+    for (const dppt& d : DeletedPoints) {
+      const auto [at, added] = FLastDeletion.emplace(d.nr, d.line);
+      if (!added && at->second < d.line) at->second = d.line;
+    }
+    FLastDeletionOf = DeletedPoints.size();
+  }
+  const auto found = FLastDeletion.find(nr);
+  return found != FLastDeletion.end() && line < found->second;
 }
 
 std::string_view TRw5Reader::NextLine() const {

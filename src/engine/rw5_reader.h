@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "infra/plausible_values.h"
@@ -149,6 +150,10 @@ class TRw5Reader {
   void KeepAsPrevious(std::string& line);
   void NoteCollector(std::string_view line);
 
+  // The last line of a DP record of each name in DeletedPoints, built again after the list
+  // is built or reset, or has another size, so that a point is looked up at once.
+  mutable std::unordered_map<std::string, int> FLastDeletion;
+  mutable std::size_t FLastDeletionOf = static_cast<std::size_t>(-1);  // the size it was built at
   // Notes a value Rw5Field read as missing, once for each line and key.
   void NoteImplausible(std::string_view line, std::string_view key, std::string_view text) const;
   mutable std::vector<TImplausibleValue> FImplausible;

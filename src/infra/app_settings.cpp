@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "infra/date_time.h"
@@ -35,19 +36,21 @@ std::string SectionOrDefault(const std::string& section) {
   return section.empty() ? std::string(DefaultSection) : section;
 }
 
-// Opens the shared ini object for one operation when the caller has not opened it.
+// The shared ini object when the caller has opened it; otherwise an object of this one
+// operation's own. The shared object is never opened or closed here: reports read settings
+// from several threads at once, and one thread closing what another reads would free it
+// under that reader.
 class AppIniScope {
  public:
-  AppIniScope() : opened_(OpenAppIni()) {}
-  ~AppIniScope() {
-    if (opened_) CloseAppIni();
+  AppIniScope() {
+    if (!AppIni()) own_.emplace(GetAppIniFileName());
   }
   AppIniScope(const AppIniScope&) = delete;
   AppIniScope& operator=(const AppIniScope&) = delete;
-  TIniFile& Ini() { return *AppIni(); }
+  TIniFile& Ini() { return own_ ? *own_ : *AppIni(); }
 
  private:
-  bool opened_;
+  std::optional<TIniFile> own_;
 };
 
 bool IsFolder(const fs::path& p) {

@@ -705,8 +705,7 @@ double ProductToNearest(double x, double power) {
 }  // namespace
 
 std::string FormatFixed(int digits, double x) {
-  if (std::isnan(x)) return "NAN";
-  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (!std::isfinite(x)) return {};
   if (digits < 0) digits = 0;
   const double power = digits <= 22 ? kExactPowersOfTen[digits] : std::pow(10.0, digits);
   const double scaled = ProductToNearest(x, power);
@@ -778,8 +777,7 @@ std::string FormatFixed(int digits, double x) {
 }
 
 std::string FormatFixedExt(int digits, long double x) {
-  if (std::isnan(x)) return "NAN";
-  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+  if (!std::isfinite(x)) return {};
   if (digits < 0) digits = 0;
   std::string out(5000 + static_cast<size_t>(digits), '\0');  // room for any long double
   auto res = std::to_chars(out.data(), out.data() + out.size(), x, std::chars_format::fixed, digits);

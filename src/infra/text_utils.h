@@ -103,7 +103,8 @@ bool TryStrToFloat(std::string_view text, double& value);
 // "%0*lld" writes it.
 void AppendZeroPadded(std::string& out, long long value, int width);
 
-// Exactly `digits` decimals, '.' as the point, ties to even, never "-0.000".
+// Exactly `digits` decimals, '.' as the point, ties to even, never "-0.000". NaN and
+// infinity, which no measured value is, give empty text: no report or file shows them.
 std::string FormatFixed(int digits, double x);
 std::string FormatFixedExt(int digits, long double x);
 std::string FormatG(double x);

@@ -37,6 +37,7 @@ int TGeoTable::GetCount() const {
 void TGeoTable::Clear() {
   PointList.clear();
   FFirstOfName.clear();
+  FIndexed = 0;
 }
 
 bool TGeoTable::AddPoint(const std::string& nr, const std::string& code, double x, double y,
@@ -49,7 +50,6 @@ bool TGeoTable::AddPoint(const std::string& nr, const std::string& code, double 
   point.x = x;
   point.y = y;
   point.h = h;
-  FFirstOfName.emplace(point.name, PointList.size());
   PointList.push_back(std::move(point));
   return true;
 }
@@ -61,6 +61,14 @@ bool TGeoTable::AddPoint(const std::string& name, const std::string& code, doubl
 }
 
 bool TGeoTable::NrExists(const std::string& nr) {
+  // The points added since the last look-up join the index (a table only read in order
+  // never builds it).
+  if (FIndexed > PointList.size()) {
+    FFirstOfName.clear();
+    FIndexed = 0;
+  }
+  for (; FIndexed < PointList.size(); ++FIndexed)
+    FFirstOfName.emplace(PointList[FIndexed].name, FIndexed);
   const auto found = FFirstOfName.find(nr);
   if (found == FFirstOfName.end()) return false;
   FCurrentIndex = static_cast<int>(found->second) + 1;
@@ -137,7 +145,7 @@ bool TGeoTable::Delete() {
   if (FCurrentIndex < 1 || FCurrentIndex > static_cast<int>(PointList.size())) return false;
   PointList.erase(PointList.begin() + (FCurrentIndex - 1));
   FFirstOfName.clear();
-  for (size_t i = 0; i < PointList.size(); ++i) FFirstOfName.emplace(PointList[i].name, i);
+  FIndexed = 0;
   return true;
 }
 

@@ -91,8 +91,10 @@ class TGeoTable {
  private:
   bool FActive = false;
   int FCurrentIndex = 0;
-  // The index (from 0) of the first point of each name, so that a name is found at once.
+  // The index (from 0) of the first point of each name among the first FIndexed points, so
+  // that a name is found at once.
   std::unordered_map<std::string, std::size_t> FFirstOfName;
+  std::size_t FIndexed = 0;
 };
 
 }  // namespace kelvano

@@ -98,6 +98,17 @@ TEST_F(ImplausibleValues, RawFileValuesReadAsMissingWithTheirLine) {
   EXPECT_EQ(engine->ImportWarning, warning);
 }
 
+// Figures beyond what a double holds (read as infinity) print as no value.
+TEST_F(ImplausibleValues, FiguresBeyondAnyNumberPrintNothing) {
+  const auto engine = RunReport(WriteJob(
+      "JB,NMJOB,DT05-14-2024,TM08:12:40\n"
+      "GPS,PN101,LA52.124498120117,LN21.031602554812,EL140.1173,--GR\n"
+      "GQ,PN101,SV1e400,NE-1e400\n"
+      "--GS,PN101,N 5778538.9047,E 7502165.1873,EL105.8339,--GR\n"));
+  ExpectNoDamage(*engine);
+  EXPECT_NE(RowOf(*engine, "101").find("105.834"), std::string::npos);
+}
+
 // The other text formats name the lines of their own file; the RW5 records made of them
 // hold no value in place of the implausible one.
 TEST_F(ImplausibleValues, ConvertedFormatsNameTheirOwnLines) {

@@ -334,6 +334,25 @@ TEST(DeletedPoints, CommentListsTheDeletedNames) {
   EXPECT_FALSE(reader.IsDeletedLater("from", 11));
 }
 
+// Many deletions and many look-ups: the last deletion of a name decides, the list is looked up
+// by name (a walk through it for every point took seconds), and a list built anew is used.
+TEST(DeletedPoints, ManyDeletionsAreLookedUpByName) {
+  ProbeReader reader;
+  constexpr int kNames = 30000;
+  StringList lines;
+  for (int i = 0; i < kNames; ++i) lines.push_back("DP,PN" + std::to_string(i));
+  lines.push_back("DP,PN5");
+  reader.BuildDeletedPointList(TTextLines(lines));
+  int deleted = 0;
+  for (int i = 0; i < kNames; ++i) deleted += reader.IsDeletedLater(std::to_string(i), i) ? 1 : 0;
+  EXPECT_EQ(deleted, 1);  // only "5", deleted again after its own line
+  EXPECT_TRUE(reader.IsDeletedLater("5", kNames - 1));
+  EXPECT_FALSE(reader.IsDeletedLater("5", kNames));
+  reader.ResetReaderState();
+  reader.BuildDeletedPointList(TTextLines(StringList(kNames + 1, "--")));
+  EXPECT_FALSE(reader.IsDeletedLater("5", 0));
+}
+
 TEST(RecordRoutes, EveryCodeOfTheTableHasItsRowInOrder) {
   using R = TGpsRawReport;
   const std::vector<std::pair<std::string, TRecordHandler>> handled = {

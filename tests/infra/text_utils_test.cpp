@@ -424,6 +424,16 @@ TEST(FormatFixed, MoreDecimalsThanADoubleHolds) {
   EXPECT_EQ(FormatFixed(308, 1e-300), "0." + std::string(299, '0') + "1" + std::string(8, '0'));
 }
 
+TEST(FormatFixed, NoNumberGivesNoText) {
+  for (const double x : {std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()}) {
+    EXPECT_EQ(FormatFixed(3, x), "");
+    EXPECT_EQ(FormatFixed(0, x), "");
+    EXPECT_EQ(FormatFixedExt(3, static_cast<long double>(x)), "");
+  }
+}
+
 TEST(FormatFixed, NoPointForZeroDigits) {
   EXPECT_EQ(FormatFixed(0, 1234.4), "1234");
   EXPECT_EQ(FormatFixed(-1, 1234.4), "1234");
