@@ -234,7 +234,7 @@ class RecordCollector {
   static void EndCdata(void* userData) {
     RecordCollector& self = Of(userData);
     self.inCdata_ = false;
-    if (!self.open_.empty()) self.AddText(std::move(self.cdata_));
+    if (!self.open_.empty()) self.AddText(self.cdata_);
     self.cdata_.clear();
   }
   static void Comment(void* userData, const XML_Char*) { Of(userData).EndRun(); }
@@ -250,25 +250,49 @@ class RecordCollector {
   }
 
   static void TakeAttributes(TXmlNode& node, const XML_Char** attributes) {
-    for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) node.attributes.emplace_back(a[0], a[1]);
+    std::size_t count = 0;
+    for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
+      if (count == node.attributes.size()) node.attributes.emplace_back();
+      node.attributes[count].first.assign(a[0]);
+      node.attributes[count].second.assign(a[1]);
+      ++count;
+    }
+    node.attributes.resize(count);
+  }
+
+  // The next child of the innermost open node. The nodes of the previous record are used
+  // again where they stand, so that records of one shape cost no new memory.
+  TXmlNode& NextChild() {
+    TXmlNode& parent = *open_.back();
+    const std::size_t index = used_.back()++;
+    if (index == parent.children.size()) return parent.children.emplace_back();
+    return parent.children[index];
   }
 
   void Open(const XML_Char* name, const XML_Char** attributes) {
     if (!open_.empty()) {
       EndRun();
-      TXmlNode& child = open_.emplace_back();
-      child.name = name;
+      TXmlNode& child = NextChild();
+      child.isText = false;
+      child.name.assign(name);
+      child.text.clear();
       TakeAttributes(child, attributes);
+      open_.push_back(&child);
+      used_.push_back(0);
       return;
     }
     rootOpened = true;
     const int depth = depth_++;
-    TXmlNode element;
-    element.name = name;
-    TakeAttributes(element, attributes);
-    if (handler_.Opened(depth, element)) {
+    opening_.name.assign(name);
+    TakeAttributes(opening_, attributes);
+    if (handler_.Opened(depth, opening_)) {
       recordDepth_ = depth;
-      open_.push_back(std::move(element));
+      record_.isText = false;
+      record_.name = opening_.name;
+      record_.text.clear();
+      record_.attributes = opening_.attributes;
+      open_.push_back(&record_);
+      used_.push_back(0);
     }
   }
 
@@ -281,22 +305,21 @@ class RecordCollector {
       return;
     }
     EndRun();
-    if (open_.size() > 1) {
-      TXmlNode done = std::move(open_.back());
-      open_.pop_back();
-      open_.back().children.push_back(std::move(done));
-      return;
-    }
-    TXmlNode record = std::move(open_.back());
-    open_.clear();
+    open_.back()->children.resize(used_.back());  // drops what the previous record had more
+    open_.pop_back();
+    used_.pop_back();
+    if (!open_.empty()) return;
     --depth_;
-    handler_.Record(recordDepth_, std::move(record));
+    handler_.Record(recordDepth_, std::move(record_));
   }
 
-  void AddText(std::string text) {
-    TXmlNode& node = open_.back().children.emplace_back();
+  void AddText(const std::string& text) {
+    TXmlNode& node = NextChild();
     node.isText = true;
-    node.text = std::move(text);
+    node.name.clear();
+    node.text.assign(text);
+    node.attributes.clear();
+    node.children.clear();
   }
 
   // Ends the run of characters before a piece of markup: a text unless it is all space.
@@ -309,7 +332,7 @@ class RecordCollector {
         break;
       }
     }
-    if (!blank && !open_.empty()) AddText(std::move(run_));
+    if (!blank && !open_.empty()) AddText(run_);
     run_.clear();
   }
 
@@ -317,7 +340,10 @@ class RecordCollector {
   TXmlRecordHandler& handler_;
   int depth_ = 0;                // open elements outside records
   int recordDepth_ = 0;          // depth of the record being collected
-  std::vector<TXmlNode> open_;   // the record being collected and its open descendants
+  TXmlNode opening_;             // an element outside records, as it opens
+  TXmlNode record_;              // the record being collected
+  std::vector<TXmlNode*> open_;  // the record and its open descendants, innermost last
+  std::vector<std::size_t> used_;  // how many children of each open node are this record's
   std::string run_;              // characters since the last markup
   std::string cdata_;
   bool inCdata_ = false;
@@ -349,10 +375,11 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   const bool utf16 = (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
   bool eightBit = false;
   EightBitReading eightBitReading;
+  std::size_t bomBytes = 0;
   if (!utf16) {
-    const std::size_t bom = std::string_view(block).rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    block.erase(0, bom);
-    if (!FileIsUtf8(path, bom)) {
+    bomBytes = std::string_view(block).rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    block.erase(0, bomBytes);
+    if (!FileIsUtf8(path, bomBytes)) {
       eightBit = true;
       eightBitReading = ChooseEightBitReading(block);
       outcome.notice = eightBitReading.notice;
@@ -366,32 +393,47 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   RecordCollector collector(parser.get(), handler);
 
   int firstText = -1;  // the first byte that is not white space
-  std::string next, converted, carried;
-  bool more = true;
+  const auto noteFirstText = [&](std::string_view piece) {
+    if (firstText >= 0) return;
+    for (char c : piece) {
+      if (!IsXmlSpace(c)) {
+        firstText = static_cast<unsigned char>(c);
+        return;
+      }
+    }
+  };
   XML_Status status = XML_STATUS_OK;
-  while (more) {
-    more = ReadBlock(in, next);
-    std::string_view piece = block;
-    if (eightBit) {
+  if (eightBit) {
+    std::string next, converted, carried;
+    bool more = true;
+    while (more && status == XML_STATUS_OK) {
+      more = ReadBlock(in, next);
       // Cut after a '<': no byte of a multi-byte code page's character is one.
       std::string text = carried + block;
       const std::size_t cut = more ? text.rfind('<') : std::string::npos;
       carried = cut == std::string::npos ? std::string() : text.substr(cut + 1);
       if (cut != std::string::npos) text.resize(cut + 1);
       converted = EightBitToUtf8(text, eightBitReading);
-      piece = converted;
+      noteFirstText(converted);
+      status = XML_Parse(parser.get(), converted.data(), static_cast<int>(converted.size()),
+                         more ? XML_FALSE : XML_TRUE);
+      block.swap(next);
     }
-    if (firstText < 0) {
-      for (char c : piece) {
-        if (!IsXmlSpace(c)) {
-          firstText = static_cast<unsigned char>(c);
-          break;
-        }
-      }
+  } else {
+    // Read straight into the parser's buffer.
+    block.clear();
+    in.clear();
+    in.seekg(utf16 ? 0 : static_cast<std::streamoff>(bomBytes));
+    for (;;) {
+      void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(kBlockBytes));
+      if (buffer == nullptr) throw std::bad_alloc();
+      in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(kBlockBytes));
+      if (in.bad()) throw TImportError("the file cannot be read");
+      const auto count = static_cast<std::size_t>(in.gcount());
+      if (!utf16) noteFirstText(std::string_view(static_cast<const char*>(buffer), count));
+      status = XML_ParseBuffer(parser.get(), static_cast<int>(count), count == 0 ? XML_TRUE : XML_FALSE);
+      if (status != XML_STATUS_OK || count == 0) break;
     }
-    status = XML_Parse(parser.get(), piece.data(), static_cast<int>(piece.size()), more ? XML_FALSE : XML_TRUE);
-    if (status != XML_STATUS_OK) break;
-    block.swap(next);
   }
   if (collector.failure) std::rethrow_exception(collector.failure);
   if (status == XML_STATUS_OK || collector.rootClosed) return outcome;
