@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -40,11 +41,16 @@ std::string ChildText(const TXmlNode& node, std::string_view childName) {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 1 << 20;
+constexpr std::size_t kLargestBlockBytes = 1 << 20;
 
-// Fills `block` with up to kBlockBytes from `in`; false at the end of the file.
-bool ReadBlock(std::ifstream& in, std::string& block) {
-  block.resize(kBlockBytes);
+// The reading block: a small file in one piece, a large one in pieces of 1 MiB.
+std::size_t BlockBytes(std::uintmax_t fileSize) {
+  return static_cast<std::size_t>(std::min<std::uintmax_t>(kLargestBlockBytes, fileSize + 1));
+}
+
+// Fills `block` with up to `bytes` from `in`; false at the end of the file.
+bool ReadBlock(std::ifstream& in, std::size_t bytes, std::string& block) {
+  block.resize(bytes);
   in.read(block.data(), static_cast<std::streamsize>(block.size()));
   block.resize(static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw TImportError("the file cannot be read");
@@ -107,12 +113,12 @@ std::size_t UnfinishedSequenceStart(std::string_view s) {
 }
 
 // True when the file from byte `start` on is UTF-8, read block by block.
-bool FileIsUtf8(const std::string& path, std::size_t start) {
+bool FileIsUtf8(const std::string& path, std::size_t start, std::size_t blockBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TImportError("the file cannot be opened");
   in.seekg(static_cast<std::streamoff>(start));
   std::string block, pending;
-  while (ReadBlock(in, block)) {
+  while (ReadBlock(in, blockBytes, block)) {
     pending += block;
     const std::size_t whole = UnfinishedSequenceStart(pending);
     if (!IsValidUtf8(std::string_view(pending).substr(0, whole))) return false;
@@ -366,8 +372,9 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TImportError("the file cannot be opened");
+  const std::size_t blockBytes = BlockBytes(size);
   std::string block;
-  ReadBlock(in, block);
+  ReadBlock(in, blockBytes, block);
 
   TXmlReadOutcome outcome;
   const auto b0 = block.size() > 1 ? static_cast<unsigned char>(block[0]) : 0;
@@ -379,7 +386,7 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   if (!utf16) {
     bomBytes = std::string_view(block).rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     block.erase(0, bomBytes);
-    if (!FileIsUtf8(path, bomBytes)) {
+    if (!FileIsUtf8(path, bomBytes, blockBytes)) {
       eightBit = true;
       eightBitReading = ChooseEightBitReading(block);
       outcome.notice = eightBitReading.notice;
@@ -407,7 +414,7 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
     std::string next, converted, carried;
     bool more = true;
     while (more && status == XML_STATUS_OK) {
-      more = ReadBlock(in, next);
+      more = ReadBlock(in, blockBytes, next);
       // Cut after a '<': no byte of a multi-byte code page's character is one.
       std::string text = carried + block;
       const std::size_t cut = more ? text.rfind('<') : std::string::npos;
@@ -425,9 +432,9 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
     in.clear();
     in.seekg(utf16 ? 0 : static_cast<std::streamoff>(bomBytes));
     for (;;) {
-      void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(kBlockBytes));
+      void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(blockBytes));
       if (buffer == nullptr) throw std::bad_alloc();
-      in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(kBlockBytes));
+      in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(blockBytes));
       if (in.bad()) throw TImportError("the file cannot be read");
       const auto count = static_cast<std::size_t>(in.gcount());
       if (!utf16) noteFirstText(std::string_view(static_cast<const char*>(buffer), count));
