@@ -76,22 +76,22 @@ class LandXmlReader : public TXmlRecordHandler {
     if (section_ == "CgPoints") {
       ReadCgPoint(record);
     } else if (section_ == "Survey") {
-      surveySetups_.push_back(std::move(record));
+      KeepSurveySetup(record);
     } else if (depth == 2) {
-      vendorPoints_.push_back(std::move(record));
+      KeepVendorPoint(record);
     } else {
-      vendorSetups_.push_back(std::move(record));
+      KeepVendorSetup(record);
     }
   }
 
   void Finish() {
     IndexPointsByName();
-    for (const TXmlNode& setup : surveySetups_) ReadSurveySetup(setup);
-    for (const TXmlNode& point : vendorPoints_) ReadVendorPoint(point);
+    for (const SurveySetup& setup : surveySetups_) ApplySurveySetup(setup);
+    for (const VendorPoint& point : vendorPoints_) ApplyVendorPoint(point);
 
     std::reverse(data_.MeasPointList.begin(), data_.MeasPointList.end());
     IndexPointsByName();
-    for (const TXmlNode& setup : vendorSetups_) ReadVendorSetup(setup);
+    for (const VendorSetup& setup : vendorSetups_) ApplyVendorSetup(setup);
 
     // "12@3": the field software marks repeated measurements after an "@".
     for (const auto& p : data_.MeasPointList) {
@@ -135,67 +135,156 @@ class LandXmlReader : public TXmlRecordHandler {
     data_.Append(std::move(p));
   }
 
-  void ReadSurveySetup(const TXmlNode& setup) {
+  // A number of a kept record: its value, or the failure that reading it gives, raised
+  // only when the record is applied (in the order a reading of the whole file has).
+  struct LaterNumber {
+    double value = 0;
+    std::uint32_t failure = 0;  // 1 + index in failures_, 0 when the text is a number
+  };
+  LaterNumber Later(std::string_view text, const std::string& what) {
+    LaterNumber number;
+    try {
+      number.value = ReadNumber(text, what);
+    } catch (const TImportError& e) {
+      failures_.emplace_back(e.what());
+      number.failure = static_cast<std::uint32_t>(failures_.size());
+    }
+    return number;
+  }
+  double Take(const LaterNumber& number) const {
+    if (number.failure != 0) throw TImportError(failures_[number.failure - 1]);
+    return number.value;
+  }
+
+  struct SurveySetup {
+    std::string name;
+    LaterNumber antennaHeight;
+    bool hasQuality = false;
+    LaterNumber rms, xx, yy, zz;
+  };
+  struct VendorPoint {
+    std::string name;
+    int kind = -1;  // the kind its class names, -1: none
+    bool hasGeodetic = false;
+    LaterNumber lat, lon, eh;
+    bool hasGrid = false;
+    LaterNumber x, y, h;
+  };
+  struct VendorSetup {
+    std::string name;
+    bool hasQuality = false;
+    LaterNumber pdop;
+    bool hasSatellites = false;
+    int satellites = 0;
+    bool hasRtk = false;
+    std::string base;
+    int positions = 0;
+  };
+
+  void KeepSurveySetup(const TXmlNode& setup) {
     const TXmlNode* position = setup.Child("GPSPosition");
     if (position == nullptr) return;  // a set-up without a position names no point
-    const std::string name = std::string(position->Attribute("pntRef"));
-    PMeasPoint p = PointNamed(name);
-    if (p == nullptr) return;
-    const std::string what = "set-up of \"" + name + "\": ";
-    p->hAnt = ReadNumber(std::string(setup.Attribute("antennaHeight")), what + "antennaHeight");
+    SurveySetup& kept = surveySetups_.emplace_back();
+    kept.name = position->Attribute("pntRef");
+    const std::string what = "set-up of \"" + kept.name + "\": ";
+    kept.antennaHeight = Later(setup.Attribute("antennaHeight"), what + "antennaHeight");
     if (const TXmlNode* qc = position->Child("GPSQCInfoLevel2")) {
-      const double rms = ReadNumber(std::string(qc->Attribute("RMS")), what + "RMS");
-      const double xx = ReadNumber(std::string(qc->Attribute("covarianceXX")), what + "covarianceXX");
-      const double yy = ReadNumber(std::string(qc->Attribute("covarianceYY")), what + "covarianceYY");
-      const double zz = ReadNumber(std::string(qc->Attribute("covarianceZZ")), what + "covarianceZZ");
-      if (rms < 0 || xx + yy < 0 || zz < 0) throw TImportError(what + "negative variance");
+      kept.hasQuality = true;
+      kept.rms = Later(qc->Attribute("RMS"), what + "RMS");
+      kept.xx = Later(qc->Attribute("covarianceXX"), what + "covarianceXX");
+      kept.yy = Later(qc->Attribute("covarianceYY"), what + "covarianceYY");
+      kept.zz = Later(qc->Attribute("covarianceZZ"), what + "covarianceZZ");
+    }
+  }
+
+  void ApplySurveySetup(const SurveySetup& setup) {
+    PMeasPoint p = PointNamed(setup.name);
+    if (p == nullptr) return;
+    p->hAnt = Take(setup.antennaHeight);
+    if (setup.hasQuality) {
+      const double rms = Take(setup.rms);
+      const double xx = Take(setup.xx);
+      const double yy = Take(setup.yy);
+      const double zz = Take(setup.zz);
+      if (rms < 0 || xx + yy < 0 || zz < 0) {
+        throw TImportError("set-up of \"" + setup.name + "\": negative variance");
+      }
       const double s0 = std::sqrt(rms);
       p->mp = static_cast<float>(std::sqrt(xx + yy) * s0);
       p->mh = static_cast<float>(std::sqrt(zz) * s0);
     }
   }
 
-  void ReadVendorPoint(const TXmlNode& point) {
-    const std::string name = std::string(point.Attribute("uniqueID"));
-    PMeasPoint p = PointNamed(name);
-    if (p == nullptr) return;
-    const std::string what = "point \"" + name + "\": ";
-    const std::string cls = std::string(point.Attribute("class"));
-    if (cls == "measured") p->sourceType = kMeasRover;
-    else if (cls == "reference") p->sourceType = kMeasBase;
-    else if (cls == "control") p->sourceType = kMeasStored;
+  void KeepVendorPoint(const TXmlNode& point) {
+    VendorPoint& kept = vendorPoints_.emplace_back();
+    kept.name = point.Attribute("uniqueID");
+    const std::string what = "point \"" + kept.name + "\": ";
+    const std::string_view cls = point.Attribute("class");
+    if (cls == "measured") kept.kind = kMeasRover;
+    else if (cls == "reference") kept.kind = kMeasBase;
+    else if (cls == "control") kept.kind = kMeasStored;
 
     const TXmlNode* coordinates = point.Child("Coordinates");
     if (const TXmlNode* geo = Descendant(coordinates, "WGS84", "Geodetic")) {
-      p->lat = ReadNumber(std::string(geo->Attribute("lat")), what + "lat");
-      p->lon = ReadNumber(std::string(geo->Attribute("lon")), what + "lon");
-      p->eh = ReadNumber(std::string(geo->Attribute("hghtE")), what + "hghtE");
+      kept.hasGeodetic = true;
+      kept.lat = Later(geo->Attribute("lat"), what + "lat");
+      kept.lon = Later(geo->Attribute("lon"), what + "lon");
+      kept.eh = Later(geo->Attribute("hghtE"), what + "hghtE");
     }
     if (const TXmlNode* grid = Descendant(coordinates, "Local", "Grid")) {
-      p->x = ReadNumber(std::string(grid->Attribute("n")), what + "n");
-      p->y = ReadNumber(std::string(grid->Attribute("e")), what + "e");
-      p->h = ReadNumber(std::string(grid->Attribute("hghtE")), what + "grid hghtE");
+      kept.hasGrid = true;
+      kept.x = Later(grid->Attribute("n"), what + "n");
+      kept.y = Later(grid->Attribute("e"), what + "e");
+      kept.h = Later(grid->Attribute("hghtE"), what + "grid hghtE");
     }
   }
 
-  void ReadVendorSetup(const TXmlNode& setup) {
+  void ApplyVendorPoint(const VendorPoint& point) {
+    PMeasPoint p = PointNamed(point.name);
+    if (p == nullptr) return;
+    if (point.kind >= 0) p->sourceType = static_cast<std::uint8_t>(point.kind);
+    if (point.hasGeodetic) {
+      p->lat = Take(point.lat);
+      p->lon = Take(point.lon);
+      p->eh = Take(point.eh);
+    }
+    if (point.hasGrid) {
+      p->x = Take(point.x);
+      p->y = Take(point.y);
+      p->h = Take(point.h);
+    }
+  }
+
+  void KeepVendorSetup(const TXmlNode& setup) {
     const TXmlNode* position = setup.Child("GPSPosition");
     if (position == nullptr) return;
-    const std::string name = std::string(position->Attribute("targetPntRef"));
-    PMeasPoint p = PointNamed(name);
-    if (p == nullptr) return;
-    const std::string what = "vendor set-up of \"" + name + "\": ";
+    VendorSetup& kept = vendorSetups_.emplace_back();
+    kept.name = position->Attribute("targetPntRef");
+    const std::string what = "vendor set-up of \"" + kept.name + "\": ";
     if (const TXmlNode* quality = position->Child("GPSQuality")) {
-      p->PDOP = ReadNumber(std::string(quality->Attribute("PDOP")), what + "PDOP");
+      kept.hasQuality = true;
+      kept.pdop = Later(quality->Attribute("PDOP"), what + "PDOP");
     }
     if (const TXmlNode* sats = position->Child("SatelliteInfo")) {
-      p->SAT = ReadWholeNumber(std::string(sats->Attribute("GPSSatUsed")));
+      kept.hasSatellites = true;
+      kept.satellites = ReadWholeNumber(std::string(sats->Attribute("GPSSatUsed")));
     }
     if (const TXmlNode* rtk = position->Child("RTKInfo")) {
-      const std::string base = std::string(rtk->Attribute("referenceRef"));
-      p->baseName = base;
-      if (!base.empty()) p->fixName = "Fix";
-      p->EP = ReadWholeNumber(std::string(rtk->Attribute("numRTKPositionUsed")));
+      kept.hasRtk = true;
+      kept.base = rtk->Attribute("referenceRef");
+      kept.positions = ReadWholeNumber(std::string(rtk->Attribute("numRTKPositionUsed")));
+    }
+  }
+
+  void ApplyVendorSetup(const VendorSetup& setup) {
+    PMeasPoint p = PointNamed(setup.name);
+    if (p == nullptr) return;
+    if (setup.hasQuality) p->PDOP = Take(setup.pdop);
+    if (setup.hasSatellites) p->SAT = setup.satellites;
+    if (setup.hasRtk) {
+      p->baseName = setup.base;
+      if (!setup.base.empty()) p->fixName = "Fix";
+      p->EP = setup.positions;
     }
   }
 
@@ -203,7 +292,10 @@ class LandXmlReader : public TXmlRecordHandler {
   TMeasData& data_;
   std::string section_;     // the child of the root element last opened
   std::string vendorPart_;  // the element two levels down last opened
-  std::vector<TXmlNode> surveySetups_, vendorPoints_, vendorSetups_;
+  std::vector<SurveySetup> surveySetups_;
+  std::vector<VendorPoint> vendorPoints_;
+  std::vector<VendorSetup> vendorSetups_;
+  std::vector<std::string> failures_;  // of the kept records' numbers
   TDateTime jobTime_ = 0;
   std::unordered_map<std::string, PMeasPoint> firstByName_;
 };

@@ -122,6 +122,23 @@ TEST(XmlRecordOrder, SectionsBeforeThePointsTheyName) {
   EXPECT_EQ(land.MeasPointList[0]->hAnt, 1.5);
 }
 
+// A bad number in a set-up is reported when the set-up is applied, after all coordinate
+// points, wherever the set-up stands in the file.
+TEST(XmlRecordOrder, AKeptSetUpFailsAfterAllPoints) {
+  TempFolder dir;
+  TMeasData d;
+  const TImportResult r = ImportLandXml(
+      dir.Write("late.xml",
+                "<LandXML><Survey><GPSSetup antennaHeight=\"1,5m\"><GPSPosition pntRef=\"7\"/>"
+                "</GPSSetup></Survey><CgPoints><CgPoint name=\"7\">1 2</CgPoint><CgPoint name=\"8\">"
+                "3 4</CgPoint></CgPoints></LandXML>"),
+      d);
+  EXPECT_FALSE(r.complete);
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"7", "8"}));
+  EXPECT_NE(r.message.find("antennaHeight \"1,5m\""), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("2 points read"), std::string::npos) << r.message;
+}
+
 // Entities are never declared for the reader: such a file is refused where it declares
 // one (no expansion, however small the file), and nothing outside the file is loaded.
 TEST(XmlRecordSafety, EntityDeclarationsAreRefused) {
