@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <pugixml.hpp>
-
 #include "bench/heap_count.h"
 #include "bench/large_jobs.h"
 #include "bench/single_pass_baseline.h"
@@ -233,16 +231,6 @@ void PrintRatios(const std::map<std::string, TCaseFigures>& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The XML reader's document counts as heap memory too.
-  pugi::set_memory_management_functions(
-      [](std::size_t bytes) -> void* {
-        try {
-          return heap_count::Take(bytes, 0);
-        } catch (const std::bad_alloc&) {
-          return nullptr;
-        }
-      },
-      heap_count::Give);
   benchmark::RegisterBenchmark(kBaseline, BM_SinglePassBaseline)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(kRw5Text, BM_Report, Kind::Rw5, false)
       ->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@ namespace heap_count {
 
 extern std::atomic<std::size_t> inUse;  // bytes held now
 extern std::atomic<std::size_t> peak;   // the most bytes held since it was last set
-extern std::atomic<std::size_t> calls;  // allocations made (operator new, and pugixml's)
+extern std::atomic<std::size_t> calls;  // allocations made (operator new)
 
 // Allocates `bytes` (aligned to `alignment` when that is more than malloc gives) and counts
 // it; throws std::bad_alloc when the memory is not there.

@@ -15,8 +15,6 @@
 #include <map>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "bench/heap_count.h"
 #include "bench/large_jobs.h"
 #include "engine/raw_input.h"
@@ -156,16 +154,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  // The XML reader's document counts as heap memory too.
-  pugi::set_memory_management_functions(
-      [](std::size_t bytes) -> void* {
-        try {
-          return heap_count::Take(bytes, 0);
-        } catch (const std::bad_alloc&) {
-          return nullptr;
-        }
-      },
-      heap_count::Give);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 
 #include "import/xml_import_support.h"
 #include "infra/text_utils.h"
@@ -22,62 +22,76 @@ std::string FileNameWithoutExtension(const std::string& path) {
   return name;
 }
 
+// The grandchild `second` of `node` under its first child `first`; nullptr when missing.
+const TXmlNode* Descendant(const TXmlNode* node, const char* first, const char* second) {
+  const TXmlNode* child = node == nullptr ? nullptr : node->Child(first);
+  return child == nullptr ? nullptr : child->Child(second);
+}
+
 std::uint8_t KindOfRole(const std::string& role) {
   if (role == "measured") return kMeasRover;
   if (role == "control point") return kMeasStored;
   return kMeasHidden;
 }
 
-bool Is(pugi::xml_node node, const char* name) { return std::strcmp(node.name(), name) == 0; }
-
-class LandXmlReader {
+// The coordinate points are read as they close; the set-ups and the vendor's section, which
+// apply after all of them, are kept until the end of the file.
+class LandXmlReader : public TXmlRecordHandler {
  public:
-  LandXmlReader(const TXmlFile& file, const std::string& path, TMeasData& data)
-      : file_(file), path_(path), data_(data) {}
+  LandXmlReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
 
-  void Run() {
-    pugi::xml_node root = file_.doc.document_element();
-    const std::string stamp = std::string(root.attribute("date").value()) + "T" +
-                              root.attribute("time").value();
-    try {
-      jobTime_ = ReadIsoTime(stamp, "job date and time");
-    } catch (const TImportError&) {
-      jobTime_ = 0;  // a file without a usable job date still has its points
-    }
-    data_.JBNM = FileNameWithoutExtension(path_);
-
-    pugi::xml_node vendor;
-    for (pugi::xml_node child : root.children()) {
-      if (Is(child, "CoordinateSystem")) {
-        data_.CSNM = child.attribute("name").value();
-      } else if (Is(child, "CgPoints")) {
-        for (pugi::xml_node cg : child.children("CgPoint")) {
-          if (file_.IsWhole(cg)) ReadCgPoint(cg);
-        }
-      } else if (Is(child, "HexagonLandXML")) {
-        vendor = child;
+  bool Opened(int depth, const TXmlNode& element) override {
+    if (depth == 0) {
+      const std::string stamp = std::string(element.Attribute("date")) + "T" +
+                                std::string(element.Attribute("time"));
+      try {
+        jobTime_ = ReadIsoTime(stamp, "job date and time");
+      } catch (const TImportError&) {
+        jobTime_ = 0;  // a file without a usable job date still has its points
       }
+      data_.JBNM = FileNameWithoutExtension(path_);
+      return false;
     }
+    if (depth == 1) {
+      section_ = element.name;
+      if (section_ == "CoordinateSystem") data_.CSNM = element.Attribute("name");
+      if (section_ == "HexagonLandXML") {
+        // Of several vendor sections, the last one counts.
+        vendorPoints_.clear();
+        vendorSetups_.clear();
+      }
+      return false;
+    }
+    if (depth == 2) {
+      vendorPart_ = element.name;
+      if (section_ == "CgPoints") return element.name == "CgPoint";
+      if (section_ == "Survey") return element.name == "GPSSetup";
+      return section_ == "HexagonLandXML" && element.name == "Point";
+    }
+    return depth == 3 && section_ == "HexagonLandXML" && vendorPart_ == "Survey" &&
+           element.name == "GPSSetup";
+  }
 
+  void Record(int depth, TXmlNode&& record) override {
+    if (section_ == "CgPoints") {
+      ReadCgPoint(record);
+    } else if (section_ == "Survey") {
+      KeepSurveySetup(record);
+    } else if (depth == 2) {
+      KeepVendorPoint(record);
+    } else {
+      KeepVendorSetup(record);
+    }
+  }
+
+  void Finish() {
     IndexPointsByName();
-    for (pugi::xml_node survey : root.children("Survey")) {
-      for (pugi::xml_node setup : survey.children("GPSSetup")) {
-        if (file_.IsWhole(setup)) ReadSurveySetup(setup);
-      }
-    }
-
-    for (pugi::xml_node point : vendor.children("Point")) {
-      if (file_.IsWhole(point)) ReadVendorPoint(point);
-    }
+    for (const SurveySetup& setup : surveySetups_) ApplySurveySetup(setup);
+    for (const VendorPoint& point : vendorPoints_) ApplyVendorPoint(point);
 
     std::reverse(data_.MeasPointList.begin(), data_.MeasPointList.end());
     IndexPointsByName();
-
-    for (pugi::xml_node survey : vendor.children("Survey")) {
-      for (pugi::xml_node setup : survey.children("GPSSetup")) {
-        if (file_.IsWhole(setup)) ReadVendorSetup(setup);
-      }
-    }
+    for (const VendorSetup& setup : vendorSetups_) ApplyVendorSetup(setup);
 
     // "12@3": the field software marks repeated measurements after an "@".
     for (const auto& p : data_.MeasPointList) {
@@ -101,16 +115,16 @@ class LandXmlReader {
     return found == firstByName_.end() ? nullptr : found->second;
   }
 
-  void ReadCgPoint(pugi::xml_node cg) {
+  void ReadCgPoint(const TXmlNode& cg) {
     auto p = std::make_unique<TMeasPoint>();
     p->fixName = "Auto";
-    p->name = cg.attribute("name").value();
+    p->name = std::string(cg.Attribute("name"));
     const std::string what = "point \"" + p->name + "\": ";
-    const std::string stamp = cg.attribute("timeStamp").value();
+    const std::string stamp = std::string(cg.Attribute("timeStamp"));
     if (!stamp.empty()) p->time = ReadIsoTime(stamp, what + "timeStamp");
-    p->sourceType = KindOfRole(cg.attribute("role").value());
+    p->sourceType = KindOfRole(std::string(cg.Attribute("role")));
 
-    const std::string text = NodeText(cg);
+    const std::string text = NodeText(&cg);
     if (!text.empty()) {
       const StringList parts = SplitToList(text, " ", false);
       if (parts.size() < 2) throw TImportError(what + "coordinates \"" + text + "\" have a single part");
@@ -121,73 +135,167 @@ class LandXmlReader {
     data_.Append(std::move(p));
   }
 
-  void ReadSurveySetup(pugi::xml_node setup) {
-    pugi::xml_node position = setup.child("GPSPosition");
-    if (!position) return;  // a set-up without a position names no point
-    const std::string name = position.attribute("pntRef").value();
-    PMeasPoint p = PointNamed(name);
+  // A number of a kept record: its value, or the failure that reading it gives, raised
+  // only when the record is applied (in the order a reading of the whole file has).
+  struct LaterNumber {
+    double value = 0;
+    std::uint32_t failure = 0;  // 1 + index in failures_, 0 when the text is a number
+  };
+  LaterNumber Later(std::string_view text, const std::string& what) {
+    LaterNumber number;
+    try {
+      number.value = ReadNumber(text, what);
+    } catch (const TImportError& e) {
+      failures_.emplace_back(e.what());
+      number.failure = static_cast<std::uint32_t>(failures_.size());
+    }
+    return number;
+  }
+  double Take(const LaterNumber& number) const {
+    if (number.failure != 0) throw TImportError(failures_[number.failure - 1]);
+    return number.value;
+  }
+
+  struct SurveySetup {
+    std::string name;
+    LaterNumber antennaHeight;
+    bool hasQuality = false;
+    LaterNumber rms, xx, yy, zz;
+  };
+  struct VendorPoint {
+    std::string name;
+    int kind = -1;  // the kind its class names, -1: none
+    bool hasGeodetic = false;
+    LaterNumber lat, lon, eh;
+    bool hasGrid = false;
+    LaterNumber x, y, h;
+  };
+  struct VendorSetup {
+    std::string name;
+    bool hasQuality = false;
+    LaterNumber pdop;
+    bool hasSatellites = false;
+    int satellites = 0;
+    bool hasRtk = false;
+    std::string base;
+    int positions = 0;
+  };
+
+  void KeepSurveySetup(const TXmlNode& setup) {
+    const TXmlNode* position = setup.Child("GPSPosition");
+    if (position == nullptr) return;  // a set-up without a position names no point
+    SurveySetup& kept = surveySetups_.emplace_back();
+    kept.name = position->Attribute("pntRef");
+    const std::string what = "set-up of \"" + kept.name + "\": ";
+    kept.antennaHeight = Later(setup.Attribute("antennaHeight"), what + "antennaHeight");
+    if (const TXmlNode* qc = position->Child("GPSQCInfoLevel2")) {
+      kept.hasQuality = true;
+      kept.rms = Later(qc->Attribute("RMS"), what + "RMS");
+      kept.xx = Later(qc->Attribute("covarianceXX"), what + "covarianceXX");
+      kept.yy = Later(qc->Attribute("covarianceYY"), what + "covarianceYY");
+      kept.zz = Later(qc->Attribute("covarianceZZ"), what + "covarianceZZ");
+    }
+  }
+
+  void ApplySurveySetup(const SurveySetup& setup) {
+    PMeasPoint p = PointNamed(setup.name);
     if (p == nullptr) return;
-    const std::string what = "set-up of \"" + name + "\": ";
-    p->hAnt = ReadNumber(setup.attribute("antennaHeight").value(), what + "antennaHeight");
-    if (pugi::xml_node qc = position.child("GPSQCInfoLevel2")) {
-      const double rms = ReadNumber(qc.attribute("RMS").value(), what + "RMS");
-      const double xx = ReadNumber(qc.attribute("covarianceXX").value(), what + "covarianceXX");
-      const double yy = ReadNumber(qc.attribute("covarianceYY").value(), what + "covarianceYY");
-      const double zz = ReadNumber(qc.attribute("covarianceZZ").value(), what + "covarianceZZ");
-      if (rms < 0 || xx + yy < 0 || zz < 0) throw TImportError(what + "negative variance");
+    p->hAnt = Take(setup.antennaHeight);
+    if (setup.hasQuality) {
+      const double rms = Take(setup.rms);
+      const double xx = Take(setup.xx);
+      const double yy = Take(setup.yy);
+      const double zz = Take(setup.zz);
+      if (rms < 0 || xx + yy < 0 || zz < 0) {
+        throw TImportError("set-up of \"" + setup.name + "\": negative variance");
+      }
       const double s0 = std::sqrt(rms);
       p->mp = static_cast<float>(std::sqrt(xx + yy) * s0);
       p->mh = static_cast<float>(std::sqrt(zz) * s0);
     }
   }
 
-  void ReadVendorPoint(pugi::xml_node point) {
-    const std::string name = point.attribute("uniqueID").value();
-    PMeasPoint p = PointNamed(name);
-    if (p == nullptr) return;
-    const std::string what = "point \"" + name + "\": ";
-    const std::string cls = point.attribute("class").value();
-    if (cls == "measured") p->sourceType = kMeasRover;
-    else if (cls == "reference") p->sourceType = kMeasBase;
-    else if (cls == "control") p->sourceType = kMeasStored;
+  void KeepVendorPoint(const TXmlNode& point) {
+    VendorPoint& kept = vendorPoints_.emplace_back();
+    kept.name = point.Attribute("uniqueID");
+    const std::string what = "point \"" + kept.name + "\": ";
+    const std::string_view cls = point.Attribute("class");
+    if (cls == "measured") kept.kind = kMeasRover;
+    else if (cls == "reference") kept.kind = kMeasBase;
+    else if (cls == "control") kept.kind = kMeasStored;
 
-    pugi::xml_node coordinates = point.child("Coordinates");
-    if (pugi::xml_node geo = coordinates.child("WGS84").child("Geodetic")) {
-      p->lat = ReadNumber(geo.attribute("lat").value(), what + "lat");
-      p->lon = ReadNumber(geo.attribute("lon").value(), what + "lon");
-      p->eh = ReadNumber(geo.attribute("hghtE").value(), what + "hghtE");
+    const TXmlNode* coordinates = point.Child("Coordinates");
+    if (const TXmlNode* geo = Descendant(coordinates, "WGS84", "Geodetic")) {
+      kept.hasGeodetic = true;
+      kept.lat = Later(geo->Attribute("lat"), what + "lat");
+      kept.lon = Later(geo->Attribute("lon"), what + "lon");
+      kept.eh = Later(geo->Attribute("hghtE"), what + "hghtE");
     }
-    if (pugi::xml_node grid = coordinates.child("Local").child("Grid")) {
-      p->x = ReadNumber(grid.attribute("n").value(), what + "n");
-      p->y = ReadNumber(grid.attribute("e").value(), what + "e");
-      p->h = ReadNumber(grid.attribute("hghtE").value(), what + "grid hghtE");
+    if (const TXmlNode* grid = Descendant(coordinates, "Local", "Grid")) {
+      kept.hasGrid = true;
+      kept.x = Later(grid->Attribute("n"), what + "n");
+      kept.y = Later(grid->Attribute("e"), what + "e");
+      kept.h = Later(grid->Attribute("hghtE"), what + "grid hghtE");
     }
   }
 
-  void ReadVendorSetup(pugi::xml_node setup) {
-    pugi::xml_node position = setup.child("GPSPosition");
-    if (!position) return;
-    const std::string name = position.attribute("targetPntRef").value();
-    PMeasPoint p = PointNamed(name);
+  void ApplyVendorPoint(const VendorPoint& point) {
+    PMeasPoint p = PointNamed(point.name);
     if (p == nullptr) return;
-    const std::string what = "vendor set-up of \"" + name + "\": ";
-    if (pugi::xml_node quality = position.child("GPSQuality")) {
-      p->PDOP = ReadNumber(quality.attribute("PDOP").value(), what + "PDOP");
+    if (point.kind >= 0) p->sourceType = static_cast<std::uint8_t>(point.kind);
+    if (point.hasGeodetic) {
+      p->lat = Take(point.lat);
+      p->lon = Take(point.lon);
+      p->eh = Take(point.eh);
     }
-    if (pugi::xml_node sats = position.child("SatelliteInfo")) {
-      p->SAT = ReadWholeNumber(sats.attribute("GPSSatUsed").value());
-    }
-    if (pugi::xml_node rtk = position.child("RTKInfo")) {
-      const std::string base = rtk.attribute("referenceRef").value();
-      p->baseName = base;
-      if (!base.empty()) p->fixName = "Fix";
-      p->EP = ReadWholeNumber(rtk.attribute("numRTKPositionUsed").value());
+    if (point.hasGrid) {
+      p->x = Take(point.x);
+      p->y = Take(point.y);
+      p->h = Take(point.h);
     }
   }
 
-  const TXmlFile& file_;
+  void KeepVendorSetup(const TXmlNode& setup) {
+    const TXmlNode* position = setup.Child("GPSPosition");
+    if (position == nullptr) return;
+    VendorSetup& kept = vendorSetups_.emplace_back();
+    kept.name = position->Attribute("targetPntRef");
+    const std::string what = "vendor set-up of \"" + kept.name + "\": ";
+    if (const TXmlNode* quality = position->Child("GPSQuality")) {
+      kept.hasQuality = true;
+      kept.pdop = Later(quality->Attribute("PDOP"), what + "PDOP");
+    }
+    if (const TXmlNode* sats = position->Child("SatelliteInfo")) {
+      kept.hasSatellites = true;
+      kept.satellites = ReadWholeNumber(std::string(sats->Attribute("GPSSatUsed")));
+    }
+    if (const TXmlNode* rtk = position->Child("RTKInfo")) {
+      kept.hasRtk = true;
+      kept.base = rtk->Attribute("referenceRef");
+      kept.positions = ReadWholeNumber(std::string(rtk->Attribute("numRTKPositionUsed")));
+    }
+  }
+
+  void ApplyVendorSetup(const VendorSetup& setup) {
+    PMeasPoint p = PointNamed(setup.name);
+    if (p == nullptr) return;
+    if (setup.hasQuality) p->PDOP = Take(setup.pdop);
+    if (setup.hasSatellites) p->SAT = setup.satellites;
+    if (setup.hasRtk) {
+      p->baseName = setup.base;
+      if (!setup.base.empty()) p->fixName = "Fix";
+      p->EP = setup.positions;
+    }
+  }
+
   const std::string& path_;
   TMeasData& data_;
+  std::string section_;     // the child of the root element last opened
+  std::string vendorPart_;  // the element two levels down last opened
+  std::vector<SurveySetup> surveySetups_;
+  std::vector<VendorPoint> vendorPoints_;
+  std::vector<VendorSetup> vendorSetups_;
+  std::vector<std::string> failures_;  // of the kept records' numbers
   TDateTime jobTime_ = 0;
   std::unordered_map<std::string, PMeasPoint> firstByName_;
 };
@@ -195,9 +303,8 @@ class LandXmlReader {
 }  // namespace
 
 TImportResult ImportLandXml(const std::string& filePath, TMeasData& data) {
-  return RunXmlImport(filePath, data, nullptr, [&](const TXmlFile& file) {
-    LandXmlReader(file, filePath, data).Run();
-  });
+  LandXmlReader reader(filePath, data);
+  return RunXmlImport(filePath, data, reader, [&] { reader.Finish(); });
 }
 
 }  // namespace kelvano

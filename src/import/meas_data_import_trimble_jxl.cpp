@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "geodesy/grid_conversions.h"
 #include "import/xml_import_support.h"
@@ -32,54 +33,66 @@ void RequireFinite(const TGeodetic& g, const std::string& pointName) {
   }
 }
 
-class JobXmlReader {
+// The field book's records are read as they close; the reductions, which apply after the
+// whole field book, are kept until the end of the file.
+class JobXmlReader : public TXmlRecordHandler {
  public:
-  JobXmlReader(const TXmlFile& file, TMeasData& data) : file_(file), data_(data) {
+  explicit JobXmlReader(TMeasData& data) : data_(data) {
     // The geocentric conversions work on the 1992 system's ellipsoid (GRS80).
     systems_.SetInputSystem("1992", false);
     systems_.SetOutputSystem("1992", false);
   }
 
-  void Run() {
-    pugi::xml_node root = file_.doc.document_element();
-    const std::string stamp = root.attribute("TimeStamp").value();
-    if (!stamp.empty()) jobTime_ = ReadIsoTime(stamp, "job time stamp");
-    data_.JBNM = root.attribute("jobName").value();
-
-    pugi::xml_node fieldBook, reductions;
-    for (pugi::xml_node child : root.children()) {
-      if (std::strcmp(child.name(), "FieldBook") == 0) fieldBook = child;
-      if (std::strcmp(child.name(), "Reductions") == 0) reductions = child;
+  bool Opened(int depth, const TXmlNode& element) override {
+    if (depth == 0) {
+      const std::string stamp(element.Attribute("TimeStamp"));
+      if (!stamp.empty()) jobTime_ = ReadIsoTime(stamp, "job time stamp");
+      data_.JBNM = element.Attribute("jobName");
+      return false;
     }
-
-    for (pugi::xml_node record : fieldBook.children()) {
-      if (!file_.IsWhole(record)) continue;  // cut off by a truncated file
-      const char* name = record.name();
-      if (std::strcmp(name, "PointRecord") == 0) {
-        ReadPointRecord(record);
-      } else if (std::strcmp(name, "CoordinateSystemRecord") == 0) {
-        data_.CSNM = ChildText(record, "ZoneName");
-      } else if (std::strcmp(name, "AntennaRecord") == 0) {
-        ReadAntennaRecord(record);
-      }
+    if (depth == 1) {
+      section_ = element.name == "FieldBook"    ? Section::kFieldBook
+                 : element.name == "Reductions" ? Section::kReductions
+                                                : Section::kOther;
+      // Of several field books or reductions sections, the last one counts.
+      if (section_ == Section::kFieldBook) StartFieldBook();
+      if (section_ == Section::kReductions) reducedPoints_.clear();
+      return false;
     }
+    if (depth != 2) return false;
+    if (section_ == Section::kFieldBook) {
+      return element.name == "PointRecord" || element.name == "CoordinateSystemRecord" ||
+             element.name == "AntennaRecord";
+    }
+    return section_ == Section::kReductions && element.name == "Point";
+  }
 
+  void Record(int, TXmlNode&& record) override {
+    if (section_ == Section::kReductions) {
+      KeepReducedPoint(record);
+    } else if (record.name == "PointRecord") {
+      ReadPointRecord(record);
+    } else if (record.name == "CoordinateSystemRecord") {
+      data_.CSNM = ChildText(record, "ZoneName");
+    } else if (record.name == "AntennaRecord") {
+      ReadAntennaRecord(record);
+    }
+  }
+
+  void Finish() {
     // The first point of each name, as a search of the list from its start finds it.
     std::unordered_map<std::string, PMeasPoint> firstByName;
     firstByName.reserve(data_.MeasPointList.size());
     for (const auto& point : data_.MeasPointList) firstByName.try_emplace(point->name, point.get());
-    for (pugi::xml_node point : reductions.children("Point")) {
-      if (!file_.IsWhole(point)) continue;
-      const std::string name = ChildText(point, "Name");
-      const auto found = firstByName.find(name);
+    for (const ReducedPoint& reduced : reducedPoints_) {
+      const auto found = firstByName.find(reduced.name);
       PMeasPoint p = found == firstByName.end() ? nullptr : found->second;
-      pugi::xml_node grid = point.child("Grid");
       // A base keeps the grid of its own record (the reductions may leave its height empty).
-      if (p == nullptr || !grid || p->ownGridKnown) continue;
-      const std::string what = "reduced point \"" + name + "\": ";
-      p->x = ReadNumber(ChildText(grid, "North"), what + "North");
-      p->y = ReadNumber(ChildText(grid, "East"), what + "East");
-      p->h = ReadNumber(ChildText(grid, "Elevation"), what + "Elevation");
+      if (p == nullptr || !reduced.hasGrid || p->ownGridKnown) continue;
+      const std::string what = "reduced point \"" + reduced.name + "\": ";
+      p->x = ReadNumber(reduced.north, what + "North");
+      p->y = ReadNumber(reduced.east, what + "East");
+      p->h = ReadNumber(reduced.elevation, what + "Elevation");
     }
 
     data_.CorrectRecords();
@@ -88,14 +101,43 @@ class JobXmlReader {
   }
 
  private:
-  void ReadPointRecord(pugi::xml_node record) {
+  enum class Section { kOther, kFieldBook, kReductions };
+
+  // A point of the reductions: its name and its grid, as the file gives them.
+  struct ReducedPoint {
+    std::string name;
+    bool hasGrid = false;
+    std::string north, east, elevation;
+  };
+
+  void StartFieldBook() {
+    data_.MeasPointList.clear();
+    data_.CSNM.clear();
+    antennaHeight_ = 0;
+    offsetMade_ = false;
+    pendingOffsetLine_.clear();
+    lastBase_ = TCartesian();
+  }
+
+  void KeepReducedPoint(const TXmlNode& point) {
+    ReducedPoint& reduced = reducedPoints_.emplace_back();
+    reduced.name = ChildText(point, "Name");
+    if (const TXmlNode* grid = point.Child("Grid")) {
+      reduced.hasGrid = true;
+      reduced.north = ChildText(*grid, "North");
+      reduced.east = ChildText(*grid, "East");
+      reduced.elevation = ChildText(*grid, "Elevation");
+    }
+  }
+
+  void ReadPointRecord(const TXmlNode& record) {
     if (ChildText(record, "Deleted") == "true") return;
 
     auto p = std::make_unique<TMeasPoint>();
     p->name = ChildText(record, "Name");
     p->code = ChildText(record, "Code");
     const std::string what = "point \"" + p->name + "\": ";
-    const std::string stamp = record.attribute("TimeStamp").value();
+    const std::string stamp(record.Attribute("TimeStamp"));
     if (!stamp.empty()) p->time = ReadIsoTime(stamp, what + "time stamp");
 
     const std::string surveyMethod = ChildText(record, "SurveyMethod");
@@ -103,13 +145,13 @@ class JobXmlReader {
 
     if (p->sourceType == kMeasRover || p->sourceType == kMeasHidden) {
       p->fixName = surveyMethod;
-      if (pugi::xml_node qc = record.child("QualityControl1")) {
-        p->SAT = ReadWholeNumber(ChildText(qc, "NumberOfSatellites"));
-        p->EP = ReadWholeNumber(ChildText(qc, "NumberOfPositionsUsed"));
-        p->PDOP = ReadNumber(ChildText(qc, "PDOP"), what + "PDOP");
-        if (pugi::xml_node start = qc.child("StartTime")) {
-          const int week = ReadWholeNumber(ChildText(start, "GPSWeek"));
-          const double seconds = ReadNumber(ChildText(start, "Seconds"), what + "GPS seconds");
+      if (const TXmlNode* qc = record.Child("QualityControl1")) {
+        p->SAT = ReadWholeNumber(ChildText(*qc, "NumberOfSatellites"));
+        p->EP = ReadWholeNumber(ChildText(*qc, "NumberOfPositionsUsed"));
+        p->PDOP = ReadNumber(ChildText(*qc, "PDOP"), what + "PDOP");
+        if (const TXmlNode* start = qc->Child("StartTime")) {
+          const int week = ReadWholeNumber(ChildText(*start, "GPSWeek"));
+          const double seconds = ReadNumber(ChildText(*start, "Seconds"), what + "GPS seconds");
           p->time = UtcToLocal(GpsWeekSecondsToUtc(week, seconds));
         }
       }
@@ -117,27 +159,27 @@ class JobXmlReader {
       p->hAnt = antennaHeight_;
     }
 
-    if (pugi::xml_node wgs = record.child("WGS84")) {
-      p->lat = ReadNumber(ChildText(wgs, "Latitude"), what + "Latitude");
-      p->lon = ReadNumber(ChildText(wgs, "Longitude"), what + "Longitude");
-      p->eh = ReadNumber(ChildText(wgs, "Height"), what + "Height");
+    if (const TXmlNode* wgs = record.Child("WGS84")) {
+      p->lat = ReadNumber(ChildText(*wgs, "Latitude"), what + "Latitude");
+      p->lon = ReadNumber(ChildText(*wgs, "Longitude"), what + "Longitude");
+      p->eh = ReadNumber(ChildText(*wgs, "Height"), what + "Height");
       if (p->sourceType == kMeasBase) lastBase_ = systems_.GeodeticToCartesian(p->lat, p->lon, p->eh);
       // Network (VRS) references are stored as keyed-in points by the field software.
       if (p->name.rfind("VRS", 0) == 0 && p->sourceType == kMeasStored) p->sourceType = kMeasBase;
-    } else if (pugi::xml_node ecef = record.child("ECEF")) {
-      SetGeodetic(*p, ReadNumber(ChildText(ecef, "X"), what + "X"),
-                  ReadNumber(ChildText(ecef, "Y"), what + "Y"),
-                  ReadNumber(ChildText(ecef, "Z"), what + "Z"));
-    } else if (pugi::xml_node deltas = record.child("ECEFDeltas")) {
-      SetGeodetic(*p, lastBase_.X + ReadNumber(ChildText(deltas, "DeltaX"), what + "DeltaX"),
-                  lastBase_.Y + ReadNumber(ChildText(deltas, "DeltaY"), what + "DeltaY"),
-                  lastBase_.Z + ReadNumber(ChildText(deltas, "DeltaZ"), what + "DeltaZ"));
+    } else if (const TXmlNode* ecef = record.Child("ECEF")) {
+      SetGeodetic(*p, ReadNumber(ChildText(*ecef, "X"), what + "X"),
+                  ReadNumber(ChildText(*ecef, "Y"), what + "Y"),
+                  ReadNumber(ChildText(*ecef, "Z"), what + "Z"));
+    } else if (const TXmlNode* deltas = record.Child("ECEFDeltas")) {
+      SetGeodetic(*p, lastBase_.X + ReadNumber(ChildText(*deltas, "DeltaX"), what + "DeltaX"),
+                  lastBase_.Y + ReadNumber(ChildText(*deltas, "DeltaY"), what + "DeltaY"),
+                  lastBase_.Z + ReadNumber(ChildText(*deltas, "DeltaZ"), what + "DeltaZ"));
     }
 
     // A base record holds its own grid coordinates; the reductions may name the base too.
-    if (pugi::xml_node grid = record.child("ComputedGrid"); grid && p->sourceType == kMeasBase) {
-      const std::string north = ChildText(grid, "North"), east = ChildText(grid, "East"),
-                        elevation = ChildText(grid, "Elevation");
+    if (const TXmlNode* grid = record.Child("ComputedGrid"); grid && p->sourceType == kMeasBase) {
+      const std::string north = ChildText(*grid, "North"), east = ChildText(*grid, "East"),
+                        elevation = ChildText(*grid, "Elevation");
       if (!Trim(north).empty() && !Trim(east).empty() && !Trim(elevation).empty()) {
         p->x = ReadNumber(north, what + "North");
         p->y = ReadNumber(east, what + "East");
@@ -146,9 +188,9 @@ class JobXmlReader {
       }
     }
 
-    if (pugi::xml_node precision = record.child("Precision")) {
-      p->mp = static_cast<float>(ReadNumber(ChildText(precision, "Horizontal"), what + "Horizontal"));
-      p->mh = static_cast<float>(ReadNumber(ChildText(precision, "Vertical"), what + "Vertical"));
+    if (const TXmlNode* precision = record.Child("Precision")) {
+      p->mp = static_cast<float>(ReadNumber(ChildText(*precision, "Horizontal"), what + "Horizontal"));
+      p->mh = static_cast<float>(ReadNumber(ChildText(*precision, "Vertical"), what + "Vertical"));
     }
 
     if (!pendingOffsetLine_.empty()) {
@@ -166,7 +208,7 @@ class JobXmlReader {
     p.eh = static_cast<double>(g.H);
   }
 
-  void ReadAntennaRecord(pugi::xml_node record) {
+  void ReadAntennaRecord(const TXmlNode& record) {
     antennaHeight_ = ReadNumber(ChildText(record, "MeasuredHeight"), "antenna MeasuredHeight");
     if (offsetMade_) return;
     // Only the first set-up's offset between the measured and the reduced height is kept.
@@ -175,8 +217,9 @@ class JobXmlReader {
     offsetMade_ = true;
   }
 
-  const TXmlFile& file_;
   TMeasData& data_;
+  Section section_ = Section::kOther;
+  std::vector<ReducedPoint> reducedPoints_;
   TCoordinateSystems systems_;
   double antennaHeight_ = 0;
   bool offsetMade_ = false;
@@ -188,8 +231,8 @@ class JobXmlReader {
 }  // namespace
 
 TImportResult ImportJobXml(const std::string& filePath, TMeasData& data) {
-  return RunXmlImport(filePath, data, nullptr,
-                      [&](const TXmlFile& file) { JobXmlReader(file, data).Run(); });
+  JobXmlReader reader(data);
+  return RunXmlImport(filePath, data, reader, [&] { reader.Finish(); });
 }
 
 }  // namespace kelvano
