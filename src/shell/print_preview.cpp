@@ -85,10 +85,10 @@ void TPrintPreviewFrm::BuildWindow() {
   toolbar->setObjectName("ToolBar1");
   const auto icon = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
   QAction* setup = AddAction("PrinterSetupBtn", "Ustawienia drukarki...");
-  setup->setIcon(icon(QStyle::SP_FileDialogDetailedView));
+  setup->setIcon(QIcon::fromTheme("document-page-setup", icon(QStyle::SP_FileDialogDetailedView)));
   connect(setup, &QAction::triggered, this, &TPrintPreviewFrm::PrinterSetupClick);
   QAction* print = AddAction("PrintBtn", "Drukuj");
-  print->setIcon(icon(QStyle::SP_DialogOkButton));
+  print->setIcon(QIcon::fromTheme("document-print", icon(QStyle::SP_DialogOkButton)));
   connect(print, &QAction::triggered, this, &TPrintPreviewFrm::PrintClick);
   toolbar->addAction(setup);
   toolbar->addAction(print);
