@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <system_error>
 
 #include "infra/date_time.h"
@@ -22,8 +22,16 @@ std::string& OverridePath() {
   return path;
 }
 
-std::unique_ptr<TIniFile>& SharedIni() {
-  static std::unique_ptr<TIniFile> ini;
+// The settings object kept open by OpenAppIni, shared by the calls made meanwhile. Reports run
+// in several threads at once: the pointer is taken and replaced under the lock, and each call
+// holds its own reference, so closing never pulls the object from under another thread.
+std::mutex& SharedIniLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<TIniFile>& SharedIni() {
+  static std::shared_ptr<TIniFile> ini;
   return ini;
 }
 
@@ -36,21 +44,22 @@ std::string SectionOrDefault(const std::string& section) {
   return section.empty() ? std::string(DefaultSection) : section;
 }
 
-// The shared ini object when the caller has opened it; otherwise an object of this one
-// operation's own. The shared object is never opened or closed here: reports read settings
-// from several threads at once, and one thread closing what another reads would free it
-// under that reader.
+// The shared ini object for one operation, or one of its own when none is open.
 class AppIniScope {
  public:
   AppIniScope() {
-    if (!AppIni()) own_.emplace(GetAppIniFileName());
+    {
+      const std::lock_guard<std::mutex> hold(SharedIniLock());
+      ini_ = SharedIni();
+    }
+    if (!ini_) ini_ = std::make_shared<TIniFile>(GetAppIniFileName());
   }
   AppIniScope(const AppIniScope&) = delete;
   AppIniScope& operator=(const AppIniScope&) = delete;
-  TIniFile& Ini() { return own_ ? *own_ : *AppIni(); }
+  TIniFile& Ini() { return *ini_; }
 
  private:
-  std::optional<TIniFile> own_;
+  std::shared_ptr<TIniFile> ini_;
 };
 
 bool IsFolder(const fs::path& p) {
@@ -61,8 +70,9 @@ bool IsFolder(const fs::path& p) {
 }  // namespace
 
 void SetAppIniFileName(const std::string& path) {
+  const std::lock_guard<std::mutex> hold(SharedIniLock());
   OverridePath() = path;
-  if (SharedIni()) SharedIni() = std::make_unique<TIniFile>(GetAppIniFileName());
+  if (SharedIni()) SharedIni() = std::make_shared<TIniFile>(GetAppIniFileName());
 }
 
 std::string GetAppIniFileName() {
@@ -91,15 +101,22 @@ std::string AppIniFileNameFor(const std::string& programFilePath) {
   return (folder / iniName).string();
 }
 
-TIniFile* AppIni() { return SharedIni().get(); }
+TIniFile* AppIni() {
+  const std::lock_guard<std::mutex> hold(SharedIniLock());
+  return SharedIni().get();
+}
 
 bool OpenAppIni() {
+  const std::lock_guard<std::mutex> hold(SharedIniLock());
   if (SharedIni()) return false;
-  SharedIni() = std::make_unique<TIniFile>(GetAppIniFileName());
+  SharedIni() = std::make_shared<TIniFile>(GetAppIniFileName());
   return true;
 }
 
-void CloseAppIni() { SharedIni().reset(); }
+void CloseAppIni() {
+  const std::lock_guard<std::mutex> hold(SharedIniLock());
+  SharedIni().reset();
+}
 
 std::string ReadAppString(const std::string& section, const std::string& ident,
                           const std::string& defaultValue) {
