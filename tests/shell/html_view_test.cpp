@@ -46,7 +46,7 @@ QString WriteJob(const SettingsSandbox& sandbox, int points) {
 
 QVariant RunScript(ReportBrowser& view, const QString& script) {
   QVariant value;
-  WaitFor([&](auto done) {
+  WaitForCallback([&](auto done) {
     view.page()->runJavaScript(script, [&value, done](const QVariant& result) {
       value = result;
       done();
@@ -101,7 +101,7 @@ class HtmlViewTest : public QObject {
                       "})()").toBool());
 
     bool found = true;
-    QVERIFY(WaitFor([&](auto done) {
+    QVERIFY(WaitForCallback([&](auto done) {
       view.JumpToAnchor("NO_SUCH_POINT", [&found, done](bool result) {
         found = result;
         done();
@@ -129,7 +129,7 @@ class HtmlViewTest : public QObject {
     QList<int> active;
     int matches = 0;
     for (int i = 0; i < 3; ++i) {
-      QVERIFY(WaitFor([&](auto done) {
+      QVERIFY(WaitForCallback([&](auto done) {
         view.Find("PT06", true, false, [&matches, &active, done](int count, int current) {
           matches = count;
           active << current;
@@ -160,7 +160,7 @@ class HtmlViewTest : public QObject {
     const QString direct = sandbox.Path("direct.pdf");
     const QString printed = sandbox.Path("printed.pdf");
     bool directOk = false, printedOk = false;
-    QVERIFY(WaitFor([&](auto done) {
+    QVERIFY(WaitForCallback([&](auto done) {
       view.PrintToPdf(direct, [&directOk, done](bool ok) {
         directOk = ok;
         done();
@@ -169,7 +169,7 @@ class HtmlViewTest : public QObject {
     auto printer = std::make_shared<QPrinter>();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(printed);
-    QVERIFY(WaitFor([&](auto done) {
+    QVERIFY(WaitForCallback([&](auto done) {
       view.Print(printer, [&printedOk, done](bool ok) {
         printedOk = ok;
         done();

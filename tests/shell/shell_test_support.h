@@ -73,7 +73,7 @@ inline bool OpenAndWait(TGpsRawOpFrm& window, const QString& path) {
 // Runs `start(done)` and waits until it calls `done` (a callback of the browser engine);
 // false after `ms` milliseconds without it.
 template <typename Start>
-bool WaitFor(Start start, int ms = 20000) {
+bool WaitForCallback(Start start, int ms = 20000) {
   QEventLoop loop;
   bool called = false;
   start([&] {
@@ -90,7 +90,7 @@ bool WaitFor(Start start, int ms = 20000) {
 // The text of the page the HTML view shows.
 inline QString PageText(ReportBrowser& view) {
   QString text;
-  WaitFor([&](auto done) {
+  WaitForCallback([&](auto done) {
     view.PageText([&text, done](const QString& result) {
       text = result;
       done();
