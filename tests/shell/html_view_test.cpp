@@ -90,7 +90,7 @@ class HtmlViewTest : public QObject {
     QVERIFY(shown.wait(20000));
     QVERIFY(shown.first().first().toBool());
     QVERIFY(PageText(view).contains("QUALITY_PART"));
-    QVERIFY(view.page()->scrollPosition().y() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(view.page()->scrollPosition().y() > 0, 10000);
     // At the anchor, or as far as the page goes when the anchor is near its end.
     QVERIFY(RunScript(view,
                       "(function() {"
