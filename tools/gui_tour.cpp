@@ -26,6 +26,7 @@
 #include "shell/program_start.h"
 #include "shell/qr_grid.h"
 #include "shell/quality_control_window.h"
+#include "shell/report_browser.h"
 #include "shell/setup_window.h"
 #include "shell/val_edit.h"
 
@@ -101,6 +102,7 @@ void ShowPrintPreview(TGpsRawOpFrm& window) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  kelvano::shell::PrepareBrowserEngine();
   QApplication app(argc, argv);
   const bool windowState = argc == 2 && (std::strcmp(argv[1], "options") == 0 ||
                                          std::strcmp(argv[1], "template") == 0);

@@ -8,7 +8,8 @@
 #   tools/screenshot.sh [OUTDIR]      (default build/screenshots)
 # KELVANO_SCREENSHOT_SCALE=2 shows the windows as at 200 % display scaling (whole numbers only).
 # Needs Xvfb and ImageMagick's `import`; builds kelvano-gui and kelvano-gui-tour when missing.
-# KELVANO_SCREENSHOT_FILE=RAW shows that raw file instead of the demo job.
+# KELVANO_SCREENSHOT_FILE=RAW shows that raw file instead of the demo job (read where it lies),
+# e.g. a real job for the HTML view.
 # KELVANO_SCREENSHOT_SAMPLE=RAW is the file of the tool windows (default: a SurvCE job of
 # /work/shared/samples when there, else the demo job); it is only read, never copied.
 # Uses a settings folder of its own, so the user's settings are left alone.
@@ -57,6 +58,9 @@ export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME/Ardentis" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_SCALE_FACTOR="$scale"
+# The HTML view's browser engine cannot use its sandbox as root, nor a GPU under Xvfb.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu --disable-dev-shm-usage}"
 settings="$XDG_CONFIG_HOME/Ardentis/kelvano.ini"
 
 # Runs a program, waits for it to draw, saves the screen as $1.png and ends the program.

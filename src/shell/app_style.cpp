@@ -21,7 +21,7 @@ QToolButton:hover { background: #fbe7a6; border: 1px solid #e0b94f; border-radiu
 QGroupBox { border: 1px solid #a9bfd6; border-radius: 4px; margin-top: 1.1em; padding-top: 4px; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #1f4e79; }
 QTabWidget::pane { border: 1px solid #a9bfd6; }
-QPlainTextEdit#Memo2, QTextBrowser#WebBrowser1 { border: none; }
+QPlainTextEdit#Memo2, QWebEngineView#WebBrowser1 { border: none; }
 )";
 
 }  // namespace

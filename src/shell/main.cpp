@@ -12,11 +12,13 @@
 #include "shell/main_window.h"
 #include "shell/program_help.h"
 #include "shell/program_start.h"
+#include "shell/report_browser.h"
 
 int main(int argc, char* argv[]) {
   if (auto answered = kelvano::shell::AnswerHelpOrVersion({argv + 1, argv + argc}, std::cout))
     return *answered;
   kelvano::TreatFileSizeLimitAsWriteError();
+  kelvano::shell::PrepareBrowserEngine();
   QApplication app(argc, argv);
   // The desktop program and the command share one settings file: the command's.
   kelvano::SetAppIniFileName(kelvano::AppIniFileNameFor(kelvano::ProgramFolder() + "/kelvano"));

@@ -12,8 +12,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +32,7 @@
 #include "shell/quality_control_window.h"
 #include "shell/report_browser.h"
 #include "shell/report_file.h"
+#include "shell/report_text_view.h"
 #include "shell/setup_window.h"
 #include "shell/window_user_interaction.h"
 
@@ -57,6 +58,10 @@ QToolButton* FlatButton(const char* name, const QString& caption, QWidget* paren
 struct TGpsRawOpFrm::OpenResult {
   std::shared_ptr<ReportDocument> document;
   std::string error;
+  // The report's lines as the text view takes them, and (HTML style) whether the page file
+  // was written from them, both done off the window's thread.
+  QString text;
+  bool pageWritten = false;
 };
 
 TGpsRawOpFrm::TGpsRawOpFrm(const QStringList& arguments, TTempFileRegister* tempFiles,
@@ -117,7 +122,7 @@ void TGpsRawOpFrm::BuildLayout() {
   topLayout->addWidget(FSpeedButton3);
   topLayout->addStretch();
 
-  FMemo2 = new QPlainTextEdit(central);
+  FMemo2 = new ReportTextView(central);
   FMemo2->setObjectName("Memo2");
   QFont mono("Courier New");
   mono.setStyleHint(QFont::Monospace);
@@ -129,9 +134,30 @@ void TGpsRawOpFrm::BuildLayout() {
   FMemo2->setAcceptDrops(false);
   FWebBrowser1 = new ReportBrowser(central);
   FWebBrowser1->setObjectName("WebBrowser1");
-  FWebBrowser1->setAcceptDrops(false);
-  FWebBrowser1->viewport()->setAcceptDrops(false);
   FWebBrowser1->hide();
+  connect(FMemo2, &ReportTextView::Filled, this, [this] {
+    if (!FAwaitingFill) return;
+    FAwaitingFill = false;
+    // The commands work on the text; the page may still be on its way.
+    FHasReport = true;
+    SetReportCommandsEnabled(true);
+    FinishRunWhenShown();
+  });
+  connect(FMemo2->document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!FMemo2->IsFilling()) FHtmlPageCurrent = false;
+  });
+  connect(FWebBrowser1, &ReportBrowser::PageShown, this, [this](bool ok) {
+    if (!ok) {
+      FHtmlPageCurrent = false;
+      Message(QTr("msgHtmlViewFailed",
+                  "Widok HTML nie zdołał wyświetlić raportu (strona może być zbyt duża). Raport "
+                  "można zapisać i wyświetlić w przeglądarce albo wyświetlić w stylu tekstowym."),
+              true);
+    }
+    if (!FAwaitingPage) return;
+    FAwaitingPage = false;
+    FinishRunWhenShown();
+  });
 
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -140,12 +166,6 @@ void TGpsRawOpFrm::BuildLayout() {
   layout->addWidget(FMemo2, 1);
   layout->addWidget(FWebBrowser1, 1);
   setCentralWidget(central);
-
-  FTimer1 = new QTimer(this);
-  FTimer1->setObjectName("Timer1");
-  FTimer1->setInterval(1);
-  FTimer1->setSingleShot(false);
-  connect(FTimer1, &QTimer::timeout, this, &TGpsRawOpFrm::Timer1Timer);
 
   FFindDialog1 = new FindDialog(this);
   connect(FFindDialog1, &FindDialog::Find, this, &TGpsRawOpFrm::FindRequest);
@@ -332,6 +352,10 @@ void TGpsRawOpFrm::DetectCGeoPluginMode(const QString& programPath, const QStrin
 
 bool TGpsRawOpFrm::HtmlViewActive() const { return !FWebBrowser1->isHidden(); }
 
+bool TGpsRawOpFrm::IsBusy() const { return FWorker != nullptr || FMemo2->IsFilling(); }
+
+QPlainTextEdit* TGpsRawOpFrm::Memo2() const { return FMemo2; }
+
 void TGpsRawOpFrm::UpdateModeCaptions() {
   QAction* save = Action("ZapiszplikTXT1");
   QAction* show = Action("WywietlplikTXT1");
@@ -414,13 +438,27 @@ void TGpsRawOpFrm::OpenRawFile(const QString& path, const TExclusionThresholds& 
   const std::string loc = FLocFilePath;
   // The run reads its own copy: the user may go on typing in the table meanwhile.
   auto antennaHeights = std::make_shared<const TAntennaHeightRows>(FAntHCorFrm->AntennaHeights());
+  // The page file of an HTML report is written with it, off the window's thread.
+  const std::string page = S(HtmlReportPath());
   auto result = std::make_shared<OpenResult>();
-  QThread* worker = QThread::create([result, file, settings, catalog, loc, antennaHeights, exclusion] {
+  QThread* worker = QThread::create([result, file, settings, catalog, loc, antennaHeights, exclusion,
+                                     page] {
     try {
       result->document =
           ReportDocument::Open(file, settings, catalog, loc, antennaHeights.get(), exclusion);
     } catch (const std::exception& e) {
       result->error = e.what();
+      return;
+    }
+    const StringList& lines = result->document->ReportLines();
+    result->text = TextOfLines(lines);
+    if (result->document->Html() && !page.empty()) {
+      try {
+        WriteReportFile(page, lines, true);
+        result->pageWritten = true;
+      } catch (const std::exception&) {
+        // Tried again on the window's thread, which names the file when it fails.
+      }
     }
   });
   FWorker = worker;
@@ -443,73 +481,94 @@ void TGpsRawOpFrm::ReopenRawFile(const TExclusionThresholds& exclusion) {
 
 void TGpsRawOpFrm::ReportReady(const std::string& path, const std::shared_ptr<OpenResult>& result) {
   QApplication::restoreOverrideCursor();
-  const bool shown = result->document != nullptr;
-  if (shown) {
-    FDocument = result->document;
-    FRawFilePath = path;
-    FSavedReportPath.clear();
-    setWindowTitle(QFileInfo(Q(path)).fileName() + " - " + QApplication::applicationDisplayName());
-    ShowReport(*FDocument);
+  if (!result->document) {
+    FinishRun(false, Q(result->error));
+    return;
   }
+  FDocument = result->document;
+  FRawFilePath = path;
+  FSavedReportPath.clear();
+  setWindowTitle(QFileInfo(Q(path)).fileName() + " - " + QApplication::applicationDisplayName());
+  ShowReport(*FDocument, std::move(result->text), result->pageWritten);
+}
+
+void TGpsRawOpFrm::ShowReport(const ReportDocument& document, QString text, bool pageWritten) {
+  FHtmlMode = document.Html();
+  UpdateModeCaptions();
+  // The commands wait for the whole text.
+  SetReportCommandsEnabled(false);
+  FAwaitingFill = true;
+  FAwaitingPage = false;
+  if (FHtmlMode && !pageWritten) pageWritten = WriteHtmlPage(document.ReportLines());
+  if (FHtmlMode && pageWritten) {
+    FAwaitingPage = true;
+    FWebBrowser1->ShowPage(HtmlReportPath(), QString());
+  }
+  FMemo2->Fill(std::move(text));
+  // The page holds the text the view is taking (read-only until it is all in).
+  FHtmlPageCurrent = FHtmlMode && pageWritten;
+}
+
+void TGpsRawOpFrm::FinishRunWhenShown() {
+  if (FAwaitingFill || FAwaitingPage) return;
+  FinishRun(true, QString());
+}
+
+void TGpsRawOpFrm::FinishRun(bool shown, const QString& error) {
   if (!FPendingOpen.isEmpty()) {
     const QString next = FPendingOpen;
     FPendingOpen.clear();
     OpenRawFile(next, std::exchange(FPendingExclusion, TExclusionThresholds{}));
   }
   emit ReportFinished(shown);
-  if (!shown) Message(Q(result->error), true);
+  if (!shown) Message(error, true);
   else if (!FDocument->ImportWarning().empty()) Message(Q(FDocument->ImportWarning()), true);
 }
 
-void TGpsRawOpFrm::ShowReport(const ReportDocument& document) {
-  FHtmlMode = document.Html();
-  UpdateModeCaptions();
-  FMemo2->setPlainText(TextOfLines(document.ReportLines()));
-  FHasReport = true;
-  SetReportCommandsEnabled(true);
-  if (FHtmlMode) HtmlRepUpdate(QString());
-}
-
 QString TGpsRawOpFrm::HtmlReportPath() const {
-  try {
-    return Q(PrivateTempFolder() + kHtmlReportName);
-  } catch (const std::exception&) {
-    return {};
+  if (!FHtmlPageFolder) {
+    try {
+      auto folder = std::make_unique<QTemporaryDir>(Q(PrivateTempFolder() + "page-XXXXXX"));
+      if (!folder->isValid()) return {};
+      FHtmlPageFolder = std::move(folder);
+    } catch (const std::exception&) {
+      return {};
+    }
   }
+  return FHtmlPageFolder->filePath(kHtmlReportName);
 }
 
-void TGpsRawOpFrm::HtmlRepUpdate(const QString& anchor) {
-  if (!FHtmlMode) return;
+bool TGpsRawOpFrm::WriteHtmlPage(const StringList& lines) {
   const QString path = HtmlReportPath();
   try {
     if (path.isEmpty()) throw std::runtime_error(GetTempFolder() + kHtmlReportName + ": no private folder");
-    WriteReportFile(S(path), LinesOfText(FMemo2->toPlainText()), true);
+    WriteReportFile(S(path), lines, true);
   } catch (const std::exception& e) {
     Message(Q(e.what()), true);
-    return;
+    return false;
   }
   if (FTempFiles && !FHtmlPageRegistered) {
     FTempFiles->RegisterTempFile(S(path), TTempFileKind::New);
     FHtmlPageRegistered = true;
   }
-  QUrl url = QUrl::fromLocalFile(path);
-  FWebBrowser1->setSource(url);
-  FWebBrowser1->reload();
-  // The view reloads without the anchor; the jump to it comes after the page is read again.
-  if (anchor.startsWith('#') && anchor.size() > 1) {
-    url.setFragment(anchor.mid(1));
-    FWebBrowser1->setSource(url);
-  }
-  if (anchor == "#qualityreport") {
-    FQualityReportUrl = url.toString();
-    FTimer1->start();
-  }
+  return true;
 }
 
-void TGpsRawOpFrm::Timer1Timer() {
-  FTimer1->stop();
-  FWebBrowser1->reload();
-  FWebBrowser1->setSource(QUrl(FQualityReportUrl));
+void TGpsRawOpFrm::HtmlRepUpdate(const QString& anchor) {
+  if (!FHtmlMode) return;
+  FMemo2->FinishFill();
+  const QString path = HtmlReportPath();
+  const bool pageOnScreen =
+      FWebBrowser1->IsLoading() ||
+      FWebBrowser1->url().adjusted(QUrl::RemoveFragment) == QUrl::fromLocalFile(path);
+  if (FHtmlPageCurrent && pageOnScreen && anchor.startsWith('#')) {
+    // The page shown holds the text: no need to read it again to reach the anchor.
+    FWebBrowser1->JumpToAnchor(anchor.mid(1));
+    return;
+  }
+  if (!WriteHtmlPage(LinesOfText(FMemo2->toPlainText()))) return;
+  FHtmlPageCurrent = true;
+  FWebBrowser1->ShowPage(path, anchor);
 }
 
 void TGpsRawOpFrm::Message(const QString& text, bool warning) {

@@ -13,15 +13,16 @@
 #include <vector>
 
 #include "services/user_interaction.h"
+#include "shell/report_browser.h"
 #include "shell/report_document.h"
+#include "shell/report_text_view.h"
 
 class QAction;
 class QFileDialog;
 class QMenu;
 class QMimeData;
 class QPlainTextEdit;
-class QTextBrowser;
-class QTimer;
+class QTemporaryDir;
 class QToolButton;
 
 namespace kelvano {
@@ -52,18 +53,22 @@ class TGpsRawOpFrm : public QMainWindow {
   void FormShow();
 
   // Opens a raw file and shows its report; the work runs in the background with a busy
-  // cursor. A failure leaves the previous report and names the file in a message.
+  // cursor, and a long report goes into the view in slices. A failure leaves the previous
+  // report and names the file in a message.
   // `exclusion`: quality control's thresholds for this one report (off by default).
   void OpenRawFile(const QString& path, const TExclusionThresholds& exclusion = {});
   // Reads the current raw file again when it still exists.
   void ReopenRawFile();
   // The same, leaving out the points that fail `exclusion` (for this one report only).
   void ReopenRawFile(const TExclusionThresholds& exclusion);
-  bool IsBusy() const { return FWorker != nullptr; }
+  // A report is being made or put into the text view.
+  bool IsBusy() const;
   // Files dropped on the window: the first one is opened, the others are ignored.
   void WMDropFiles(const QMimeData& data);
 
-  // Writes the temporary HTML page from the text view and shows it with `anchor`.
+  // Writes the temporary HTML page from the text view and shows it with `anchor` ("#" + an
+  // anchor name, e.g. "#qualityreport" or "#" + a point name, or empty). When the page on
+  // screen was written from the same text, it only jumps to the anchor.
   void HtmlRepUpdate(const QString& anchor);
   void UpdateModeCaptions();
   // Recomputes the enabled state of every menu entry.
@@ -124,13 +129,19 @@ class TGpsRawOpFrm : public QMainWindow {
   bool CGeoPluginMode() const { return FCGeoPluginMode; }
   long long CGeoWindow() const { return FCGeoWindow; }
   int FindPos() const { return FFindPos; }
+  // The page file of the HTML view: "KelvanoRaport.html" in a folder of this window's own
+  // inside the user's private temporary folder (two windows never share a page).
   QString HtmlReportPath() const;
   const ReportDocument* Document() const { return FDocument.get(); }
   TKelvanoSetupFrm* SetupForm() const { return FSetup; }
   TQualityControlFrm* QualityControlForm() const { return FQualityControlFrm; }
   TAntHCorFrm* AntHCorForm() const { return FAntHCorFrm; }
-  QPlainTextEdit* Memo2() const { return FMemo2; }
-  QTextBrowser* WebBrowser1() const { return FWebBrowser1; }
+  // The text view; a command that reads its whole text while it fills calls
+  // ReportTextView::FinishFill first (the report commands stay disabled meanwhile).
+  QPlainTextEdit* Memo2() const;
+  ReportTextView* TextView() const { return FMemo2; }
+  // The HTML view (anchors, find, copy, printing, PrintToPdf).
+  ReportBrowser* WebBrowser1() const { return FWebBrowser1; }
   QAction* Action(const QString& name) const;
 
   // Replace the modal parts in tests: a file dialog hook returns the chosen path (empty for
@@ -145,7 +156,8 @@ class TGpsRawOpFrm : public QMainWindow {
   std::function<QString(const QString& prompt)> TextInputHook;
 
  signals:
-  // A report run ended: shown (true) or failed (false).
+  // A report run ended: shown (true: the text view filled and, in HTML style, the page on
+  // screen) or failed (false).
   void ReportFinished(bool shown);
 
  protected:
@@ -164,7 +176,12 @@ class TGpsRawOpFrm : public QMainWindow {
   void RunClosingUpdateCheck();
   bool EnsureCloudAccountKey();
   void ReportReady(const std::string& path, const std::shared_ptr<OpenResult>& result);
-  void ShowReport(const ReportDocument& document);
+  void ShowReport(const ReportDocument& document, QString text, bool pageWritten);
+  // The end of a report run once the text view is filled and the page shown.
+  void FinishRunWhenShown();
+  void FinishRun(bool shown, const QString& error);
+  // Writes the temporary HTML page; false (after a message naming the file) when it cannot.
+  bool WriteHtmlPage(const StringList& lines);
   QString ExecSaveDialog(const QStringList& filters, const QString& defaultSuffix,
                          bool rememberType);
   QString ExecOpenDialog(const QStringList& filters, const QString& title);
@@ -178,7 +195,6 @@ class TGpsRawOpFrm : public QMainWindow {
   void EditDelete();
   void EditSelectAll();
   void FindClick();
-  void Timer1Timer();
 
   QStringList FArguments;
   TTempFileRegister* FTempFiles;
@@ -202,16 +218,20 @@ class TGpsRawOpFrm : public QMainWindow {
   bool FCGeoPluginMode = false;
   long long FCGeoWindow = 0;
   bool FHtmlPageRegistered = false;
+  mutable std::unique_ptr<QTemporaryDir> FHtmlPageFolder;
+  // The page file holds the text view's text as it is, and the browser shows it.
+  bool FHtmlPageCurrent = false;
+  // A shown run waits for these before it reports its end.
+  bool FAwaitingFill = false;
+  bool FAwaitingPage = false;
   int FFindPos = 0;  // 1-based position of the last match in the report text; 0 = none
   int FSaveDialog1FilterIndex = 0;  // coordinate layout last chosen (1..5); 0 = never
-  QString FQualityReportUrl;
 
   QToolButton* FButtonOpenFile;
   QToolButton* FSpeedButton2;
   QToolButton* FSpeedButton3;
-  QPlainTextEdit* FMemo2;
-  QTextBrowser* FWebBrowser1;
-  QTimer* FTimer1;
+  ReportTextView* FMemo2;
+  ReportBrowser* FWebBrowser1;
   FindDialog* FFindDialog1;
   std::shared_ptr<WindowUserInteraction> FServices;
   std::vector<std::shared_ptr<ServiceWork>> FServiceWork;

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "shell/find_dialog.h"
 #include "shell/main_window.h"
 #include "shell/qt_text.h"
+#include "shell/report_browser.h"
 #include "shell/report_file.h"
 #include "shell/setup_window.h"
 #include "shell/text_report_window.h"
@@ -178,6 +178,7 @@ void TGpsRawOpFrm::SaveReport(bool fromButton) {
     FSavedReportPath = S(ExecSaveDialog(filters, html ? "html" : "txt", false));
   }
   if (FSavedReportPath.empty()) return;
+  FMemo2->FinishFill();
   try {
     WriteReportFile(FSavedReportPath, LinesOfText(FMemo2->toPlainText()), html);
   } catch (const std::exception& e) {
@@ -224,11 +225,15 @@ void TGpsRawOpFrm::FindClick() {
 void TGpsRawOpFrm::FindRequest(const QString& text, bool matchCase) {
   if (text.isEmpty()) return;
   if (HtmlViewActive()) {
-    // The browser's own search: onwards from the selection, quietly.
-    FWebBrowser1->find(text, matchCase ? QTextDocument::FindCaseSensitively
-                                       : QTextDocument::FindFlags());
+    // The browser's own search: onwards from the selection, round to the top at the end.
+    QPointer<TGpsRawOpFrm> window(this);
+    FWebBrowser1->Find(text, matchCase, false, [window, text](int matches, int) {
+      if (window && matches == 0)
+        window->Message(QTr("msgTextNotFound", "Nie znaleziono tekstu") + " \"" + text + "\"", false);
+    });
     return;
   }
+  FMemo2->FinishFill();  // a find dialog left open searches the whole report
   const bool next = FFindPos != 0;
   const QString whole = FMemo2->toPlainText();
   const int offset = next ? FFindPos - 1 + static_cast<int>(text.size()) : 0;
@@ -254,7 +259,7 @@ void TGpsRawOpFrm::EditCut() {
   if (!HtmlViewActive()) FMemo2->cut();
 }
 void TGpsRawOpFrm::EditCopy() {
-  if (HtmlViewActive()) FWebBrowser1->copy();
+  if (HtmlViewActive()) FWebBrowser1->CopySelection();
   else FMemo2->copy();
 }
 void TGpsRawOpFrm::EditPaste() {
@@ -265,7 +270,7 @@ void TGpsRawOpFrm::EditDelete() {
 }
 void TGpsRawOpFrm::EditSelectAll() {
   if (HtmlViewActive()) {
-    FWebBrowser1->selectAll();
+    FWebBrowser1->SelectAllText();
   } else {
     FMemo2->setFocus();
     FMemo2->selectAll();
@@ -277,14 +282,15 @@ void TGpsRawOpFrm::PrintClick() {
     ShowPrintPreview();
     return;
   }
-  QPrinter printer;
+  auto printer = std::make_shared<QPrinter>();
   const std::string name = FileNameNoExt(FRawFilePath);
-  printer.setDocName(name.empty() ? QTr("msgKvPrint", "Kelvano - wydruk") : Q(name));
-  QPrintDialog dialog(&printer, this);
+  printer->setDocName(name.empty() ? QTr("msgKvPrint", "Kelvano - wydruk") : Q(name));
+  QPrintDialog dialog(printer.get(), this);
   dialog.setObjectName("PrintDialog1");
   if (dialog.exec() != QDialog::Accepted) return;
-  if (HtmlViewActive()) FWebBrowser1->document()->print(&printer);
-  else FMemo2->document()->print(&printer);
+  // The browser engine prints the page as it shows it, in the background.
+  if (HtmlViewActive()) FWebBrowser1->Print(printer);
+  else FMemo2->document()->print(printer.get());
 }
 
 void TGpsRawOpFrm::ExportCoordinatesClick() {

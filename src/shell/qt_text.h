@@ -30,9 +30,15 @@ inline StringList LinesOfText(const QString& text) {
 }
 
 inline QString TextOfLines(const StringList& lines) {
-  QStringList parts;
-  for (const std::string& line : lines) parts << Q(line);
-  return parts.join('\n');
+  std::size_t size = lines.size();
+  for (const std::string& line : lines) size += line.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    if (&line != lines.data()) text += '\n';
+    text += line;
+  }
+  return Q(text);
 }
 
 }  // namespace kelvano::shell

@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
@@ -62,8 +61,9 @@ class MainWindowTest : public QObject {
     QVERIFY(OpenAndWait(window, sandbox.Fixture("job1.rw5")));
     QVERIFY(window.HtmlViewActive());
     QVERIFY(window.Memo2()->toPlainText().contains("<html", Qt::CaseInsensitive));
-    QVERIFY(window.WebBrowser1()->toPlainText().contains("SHELL_JOB"));
-    QVERIFY(window.WebBrowser1()->toPlainText().contains("Układ współrzędnych"));
+    const QString shown = PageText(*window.WebBrowser1());
+    QVERIFY(shown.contains("SHELL_JOB"));
+    QVERIFY(shown.contains("Układ współrzędnych"));
     QCOMPARE(window.Action("ZapiszplikTXT1")->text(), QString("Zapisz raport HTML"));
     const QString page = window.HtmlReportPath();
     QVERIFY(page.endsWith("/KelvanoRaport.html"));

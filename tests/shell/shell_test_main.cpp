@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "shell/app_style.h"
+#include "shell/report_browser.h"
 #include "shell/widget_translation.h"
 #include "shell_test_support.h"
 
@@ -16,6 +17,13 @@ std::vector<TestClass>& TestClasses() {
 }  // namespace kelvano::shell::test
 
 int main(int argc, char* argv[]) {
+  // The browser engine under test runs without a display or GPU, often as root: its sandbox
+  // and GPU are off here (never in the program itself), unless the caller says otherwise.
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage");
+  kelvano::shell::PrepareBrowserEngine();
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName("Kelvano");
   kelvano::shell::ApplyVisualStyle(app);

@@ -2,11 +2,13 @@
 // and a registry of the test classes run by one program.
 #pragma once
 
+#include <QEventLoop>
 #include <QFile>
 #include <QObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -66,6 +68,35 @@ inline bool OpenAndWait(TGpsRawOpFrm& window, const QString& path) {
   window.OpenRawFile(path);
   if (!finished.wait(20000)) return false;
   return finished.first().first().toBool();
+}
+
+// Runs `start(done)` and waits until it calls `done` (a callback of the browser engine);
+// false after `ms` milliseconds without it.
+template <typename Start>
+bool WaitForCallback(Start start, int ms = 20000) {
+  QEventLoop loop;
+  bool called = false;
+  start([&] {
+    called = true;
+    loop.quit();
+  });
+  if (!called) {
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return called;
+}
+
+// The text of the page the HTML view shows.
+inline QString PageText(ReportBrowser& view) {
+  QString text;
+  WaitForCallback([&](auto done) {
+    view.PageText([&text, done](const QString& result) {
+      text = result;
+      done();
+    });
+  });
+  return text;
 }
 
 }  // namespace kelvano::shell::test

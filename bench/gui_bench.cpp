@@ -1,0 +1,172 @@
+// The desktop program on large generated jobs: the time from opening a file to its report on
+// screen, against the `kelvano report` command's time for the same report, and the longest
+// pause of the window's event loop meanwhile (the longest gap between the ticks of a 5 ms
+// timer). first_screen: text style, the first slice of the text in the view; HTML style, the
+// engine's first paint of the page. complete: the whole text in the view, and in HTML style
+// also the whole page laid out by the engine (the run's end). A page the engine gives up on
+// is marked "page failed".
+//   QT_QPA_PLATFORM=offscreen kelvano_bench_gui [POINTS...]     (default 10000 100000)
+// Targets: text style within 1.5x the command's time, HTML style within 3x, no pause over
+// 100 ms. Each figure is the best of KELVANO_BENCH_RUNS runs (default 1).
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bench/large_jobs.h"
+#include "infra/app_settings.h"
+#include "infra/language.h"
+#include "shell/main_window.h"
+#include "shell/report_browser.h"
+#include "shell/setup_window.h"
+
+namespace {
+
+using kelvano::shell::TGpsRawOpFrm;
+
+struct TFigures {
+  double commandMs = 0;
+  double firstScreenMs = 0;
+  double completeMs = 0;
+  double longestPauseMs = 0;
+  bool ok = false;
+  bool pageOk = true;
+};
+
+double CommandMs(const QString& cli, const QString& job, const QString& settings, bool html) {
+  QProcess command;
+  command.setStandardOutputFile(QProcess::nullDevice());
+  QElapsedTimer clock;
+  clock.start();
+  command.start(cli, {"report", job, html ? "--html" : "--text", "--settings", settings});
+  if (!command.waitForFinished(-1) || command.exitCode() != 0) return -1;
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// Opens `job` in a fresh window and measures the time to its report on screen.
+TFigures OpenInWindow(const QString& job, bool html) {
+  TFigures figures;
+  TGpsRawOpFrm window({}, nullptr);
+  window.resize(1000, 700);
+  window.show();
+  window.FormShow();
+  window.SetupForm()->Control(html ? "RadioButtonHtmlMode" : "RadioButtonTxtMode")
+      ->setProperty("checked", true);
+  // Let the window and the browser engine settle before the clock starts.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+  QElapsedTimer clock, sinceTick;
+  qint64 longestGap = 0;
+  QTimer ticker;
+  ticker.setInterval(5);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
+    sinceTick.restart();
+  });
+  QEventLoop loop;
+  QObject::connect(&window, &TGpsRawOpFrm::ReportFinished, &loop, [&](bool shown) {
+    figures.ok = shown;
+    figures.completeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    loop.quit();
+  });
+  QObject::connect(window.WebBrowser1(), &kelvano::shell::ReportBrowser::PageShown, &loop,
+                   [&](bool ok) { figures.pageOk = ok; });
+  QObject::connect(window.Memo2(), &QPlainTextEdit::textChanged, &loop, [&] {
+    if (figures.firstScreenMs == 0 && !html)
+      figures.firstScreenMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  });
+  window.MessageHook = [](const QString& text) {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+  };
+  ticker.start();
+  const double openedAt = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+  clock.start();
+  sinceTick.start();
+  window.OpenRawFile(job);
+  loop.exec();
+  // The gap that ends with the report on screen counts too.
+  longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
+  figures.longestPauseMs = static_cast<double>(longestGap) / 1e6;
+  if (html && figures.pageOk) {
+    // The page's first paint, on the same clock as the opening.
+    QEventLoop paint;
+    window.WebBrowser1()->page()->runJavaScript(
+        "(function() {"
+        "  var entries = performance.getEntriesByName('first-contentful-paint');"
+        "  return entries.length ? performance.timeOrigin + entries[0].startTime : 0;"
+        "})()",
+        [&](const QVariant& at) {
+          if (at.toDouble() > 0) figures.firstScreenMs = at.toDouble() - openedAt;
+          paint.quit();
+        });
+    paint.exec();
+  }
+  return figures;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Like the tests, the benchmark may run without a display or GPU, as root.
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage");
+  kelvano::shell::PrepareBrowserEngine();
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName("Kelvano");
+
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {10000, 100000};
+  const int runs = std::max(1, std::atoi(qgetenv("KELVANO_BENCH_RUNS").constData()));
+  const QString cli = QDir(QApplication::applicationDirPath()).filePath("kelvano");
+
+  QTemporaryDir folder;
+  const QString settings = folder.filePath("kelvano.ini");
+  kelvano::SetAppIniFileName(settings.toStdString());
+  kelvano::SetupLanguage("", std::vector<std::string>{});
+
+  std::printf("%-7s %7s %-5s %8s %13s %6s %12s %6s %14s\n", "job", "points", "style",
+              "command", "first_screen", "ratio", "complete", "ratio", "longest_pause");
+  for (const int count : counts) {
+    for (const bool jobXml : {false, true}) {
+      const QString job = folder.filePath(QString("job_%1.%2").arg(count).arg(jobXml ? "jxl" : "rw5"));
+      std::ofstream(job.toStdString(), std::ios::binary)
+          << (jobXml ? kelvano::bench::MakeJobXml(count) : kelvano::bench::MakeRw5Job(count));
+      for (const bool html : {false, true}) {
+        TFigures best;
+        for (int run = 0; run < runs; ++run) {
+          const double command = CommandMs(cli, job, settings, html);
+          TFigures figures = OpenInWindow(job, html);
+          figures.commandMs = command;
+          if (run == 0 || figures.completeMs < best.completeMs) best = figures;
+          best.commandMs = run == 0 ? command : std::min(best.commandMs, command);
+          best.longestPauseMs = std::max(best.longestPauseMs, figures.longestPauseMs);
+        }
+        std::printf("%-7s %7d %-5s %5.0f ms %10.0f ms %6.2f %9.0f ms %6.2f %11.0f ms%s%s\n",
+                    jobXml ? "JobXML" : "RW5", count, html ? "HTML" : "text", best.commandMs,
+                    best.firstScreenMs, best.firstScreenMs / best.commandMs, best.completeMs,
+                    best.completeMs / best.commandMs, best.longestPauseMs,
+                    best.ok && best.commandMs > 0 ? "" : "  (failed)",
+                    best.pageOk ? "" : "  (page failed)");
+        std::fflush(stdout);
+      }
+    }
+  }
+  kelvano::SetAppIniFileName("");
+  return 0;
+}

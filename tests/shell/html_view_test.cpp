@@ -1,0 +1,253 @@
+// The HTML view on the browser engine: the page of a report, its point anchors, find and
+// printing to PDF.
+#include <QEventLoop>
+#include <QPrinter>
+#include <QProcess>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <csignal>
+
+#include "shell/report_browser.h"
+#include "shell/setup_window.h"
+#include "shell_test_support.h"
+
+namespace kelvano::shell::test {
+
+namespace {
+
+// An RW5 job of `points` rover points named PT001, PT002, ... (long enough to scroll).
+QString WriteJob(const SettingsSandbox& sandbox, int points) {
+  QString job =
+      "JB,NMHTML_JOB,DT03-02-2025,TM09:00:00\r\n"
+      "MO,AD0,UN2,SF1.00000000,EC0,EO0.0,AU0\r\n"
+      "--SurvCE Version 6.09\r\n"
+      "--User Defined: POLAND/PL-2000/Strefa 7\r\n"
+      "--DT03-02-2025\r\n"
+      "--TM09:01:00\r\n"
+      "BP,PN500,LA52.200000000000,LN21.000000000000,EL150.0000,AG1.5000,PA0.1000,ATAPC,SRBASE,--\r\n"
+      "--GS,PN500,N 5786000.0000,E 7500000.0000,EL118.0000,--BASE\r\n"
+      "LS,HR2.1000\r\n";
+  for (int i = 1; i <= points; ++i) {
+    const QString name = QString("PT%1").arg(i, 3, 10, QChar('0'));
+    job += QString("GPS,PN%1,LA52.1999%2,LN21.0000%2,EL149.9000,--\r\n").arg(name).arg(i, 4, 10, QChar('0'));
+    job += QString("--GS,PN%1,N 5785997.%2,E 7500003.%2,EL117.9000,--\r\n").arg(name).arg(i, 4, 10, QChar('0'));
+    job += "--HRMS Avg: 0.0080 SD: 0.0006 Min: 0.0074 Max: 0.0093\r\n"
+           "--VRMS Avg: 0.0130 SD: 0.0009 Min: 0.0119 Max: 0.0148\r\n"
+           "--PDOP Avg: 1.3000 Min: 1.3000 Max: 1.3000\r\n"
+           "--Number of Satellites Avg: 19 Min: 19 Max: 20\r\n";
+  }
+  const QString path = sandbox.Path("html_job.rw5");
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(job.toLatin1());
+  return path;
+}
+
+QVariant RunScript(ReportBrowser& view, const QString& script) {
+  QVariant value;
+  WaitForCallback([&](auto done) {
+    view.page()->runJavaScript(script, [&value, done](const QVariant& result) {
+      value = result;
+      done();
+    });
+  });
+  return value;
+}
+
+}  // namespace
+
+class HtmlViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void HtmlRepUpdateJumpsToAPointsAnchor() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    window.resize(700, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.FormShow();
+    window.SetupForm()->Control("RadioButtonHtmlMode")->setProperty("checked", true);
+    QVERIFY(OpenAndWait(window, WriteJob(sandbox, 80)));
+    ReportBrowser& view = *window.WebBrowser1();
+    QVERIFY(window.HtmlViewActive());
+    QVERIFY(PageText(view).contains("HTML_JOB"));
+    const QString anchorTop =
+        "document.getElementsByName('PT050')[0].getBoundingClientRect().top";
+    QVERIFY(RunScript(view, anchorTop).toDouble() > 400);  // below the visible part at first
+
+    QSignalSpy shown(&view, &ReportBrowser::PageShown);
+    window.HtmlRepUpdate("#PT050");
+    // The page on screen holds the text: a jump without a reload.
+    QTRY_VERIFY_WITH_TIMEOUT(view.page()->scrollPosition().y() > 0, 10000);
+    QCOMPARE(shown.size(), 0);
+    QVERIFY(qAbs(RunScript(view, anchorTop).toDouble()) < 2);
+
+    // A changed text is written and read again before the jump, e.g. the quality report.
+    window.Memo2()->appendPlainText("<a name=\"qualityreport\"></a><p>QUALITY_PART</p>");
+    window.HtmlRepUpdate("#qualityreport");
+    QVERIFY(shown.wait(20000));
+    QVERIFY(shown.first().first().toBool());
+    QVERIFY(PageText(view).contains("QUALITY_PART"));
+    QTRY_VERIFY_WITH_TIMEOUT(view.page()->scrollPosition().y() > 0, 10000);
+    // At the anchor, or as far as the page goes when the anchor is near its end.
+    QVERIFY(RunScript(view,
+                      "(function() {"
+                      "  var top = document.getElementsByName('qualityreport')[0]"
+                      "      .getBoundingClientRect().top;"
+                      "  var end = document.scrollingElement.scrollHeight - window.innerHeight;"
+                      "  return Math.abs(top) < 2 || window.scrollY >= end - 20;"
+                      "})()").toBool());
+
+    bool found = true;
+    QVERIFY(WaitForCallback([&](auto done) {
+      view.JumpToAnchor("NO_SUCH_POINT", [&found, done](bool result) {
+        found = result;
+        done();
+      });
+    }));
+    QVERIFY(!found);
+  }
+
+  void FindSelectsTheNextMatchInThePage() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    QStringList messages;
+    window.MessageHook = [&](const QString& text) { messages << text; };
+    window.resize(700, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.FormShow();
+    window.SetupForm()->Control("RadioButtonHtmlMode")->setProperty("checked", true);
+    QVERIFY(OpenAndWait(window, WriteJob(sandbox, 80)));
+    ReportBrowser& view = *window.WebBrowser1();
+
+    window.FindRequest("pt061", false);  // match case off
+    QTRY_VERIFY_WITH_TIMEOUT(view.page()->scrollPosition().y() > 0, 10000);
+    // Find next goes on from the match found last (PT061 is the second of PT06x).
+    QList<int> active;
+    int matches = 0;
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(WaitForCallback([&](auto done) {
+        view.Find("PT06", true, false, [&matches, &active, done](int count, int current) {
+          matches = count;
+          active << current;
+          done();
+        });
+      }));
+    }
+    QCOMPARE(matches, 10);  // PT060 .. PT069
+    QCOMPARE(active, (QList<int>{2, 3, 4}));
+    QVERIFY(messages.isEmpty());
+
+    window.FindRequest("zzz-none", false);
+    QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{"Nie znaleziono tekstu \"zzz-none\""}, 10000);
+    QVERIFY(messages.size() == 1);
+    window.FindRequest("pt061", true);  // match case on: none
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 10000);
+  }
+
+  void PrintToPdfWritesThePointNames() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    window.FormShow();
+    window.SetupForm()->Control("RadioButtonHtmlMode")->setProperty("checked", true);
+    QVERIFY(OpenAndWait(window, WriteJob(sandbox, 80)));
+    ReportBrowser& view = *window.WebBrowser1();
+
+    // Straight to a file, and through a printer that prints to a PDF file.
+    const QString direct = sandbox.Path("direct.pdf");
+    const QString printed = sandbox.Path("printed.pdf");
+    bool directOk = false, printedOk = false;
+    QVERIFY(WaitForCallback([&](auto done) {
+      view.PrintToPdf(direct, [&directOk, done](bool ok) {
+        directOk = ok;
+        done();
+      });
+    }));
+    auto printer = std::make_shared<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(printed);
+    QVERIFY(WaitForCallback([&](auto done) {
+      view.Print(printer, [&printedOk, done](bool ok) {
+        printedOk = ok;
+        done();
+      });
+    }));
+    QVERIFY(directOk);
+    QVERIFY(printedOk);
+    for (const QString& pdf : {direct, printed}) {
+      QProcess pdftotext;
+      pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+      QVERIFY2(pdftotext.waitForFinished(20000), "pdftotext (poppler-utils) is needed");
+      const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+      QVERIFY2(text.contains("HTML_JOB"), qPrintable(pdf));
+      for (const char* name : {"PT001", "PT040", "PT080", "500"})
+        QVERIFY2(text.contains(name), qPrintable(pdf + ": " + name));
+      // The page's own code page: "Układ" arrives whole.
+      QVERIFY2(text.contains("Układ"), qPrintable(pdf));
+    }
+
+    // One job at a time: a second one while the first runs is refused, not lost silently.
+    bool second = true;
+    int answers = 0;
+    view.PrintToPdf(sandbox.Path("a.pdf"), [&](bool) { ++answers; });
+    view.PrintToPdf(sandbox.Path("b.pdf"), [&](bool ok) {
+      second = ok;
+      ++answers;
+    });
+    QVERIFY(!second);
+    QTRY_COMPARE_WITH_TIMEOUT(answers, 2, 20000);
+  }
+
+  void PageLoadsEndOnceWhateverBecomesOfThem() {
+    SettingsSandbox sandbox;
+    const QString page = sandbox.Path("page.html");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><p>PAGE_TEXT</p></body></html>");
+    file.close();
+    ReportBrowser view;
+    QSignalSpy shown(&view, &ReportBrowser::PageShown);
+
+    // Shown again before it was in: one end, a good one.
+    view.ShowPage(page, QString());
+    view.ShowPage(page, QString());
+    QVERIFY(shown.wait(20000));
+    QTest::qWait(200);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.takeFirst().first().toBool(), true);
+
+    // A file that cannot be read fails.
+    view.ShowPage(sandbox.Path("missing.html"), QString());
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(shown.takeFirst().first().toBool(), false);
+
+    // The engine's page process ending (as on a page too large for its memory) fails the
+    // load under way instead of leaving it open for ever, and the next page is shown.
+    view.ShowPage(page, QString());
+    QVERIFY(shown.wait(20000));
+    shown.clear();
+    const qint64 pid = view.page()->renderProcessPid();
+    QVERIFY(pid > 0);
+    QSignalSpy ended(&view, &QWebEngineView::renderProcessTerminated);
+    view.ShowPage(page, QString());
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.size() == 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 20000);
+    QTest::qWait(100);
+    QCOMPARE(shown.size(), 1);
+    shown.clear();
+    view.ShowPage(page, QString());
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(shown.takeFirst().first().toBool(), true);
+    QVERIFY(PageText(view).contains("PAGE_TEXT"));
+  }
+};
+
+static RegisterTest<HtmlViewTest> registered("HtmlViewTest");
+
+}  // namespace kelvano::shell::test
+
+#include "html_view_test.moc"
