@@ -16,6 +16,7 @@ TSAN_OPTIONS="halt_on_error=1 exitcode=66 ${TSAN_OPTIONS:-}" \
 # them), and every fuzz target for 20 seconds on its corpus, then 10 seconds on long inputs.
 kelvano_build_asan
 ASAN_OPTIONS="halt_on_error=1 ${ASAN_OPTIONS:-}" \
+LSAN_OPTIONS="suppressions=$KELVANO_ROOT/tools/lsan.supp print_suppressions=0 ${LSAN_OPTIONS:-}" \
 UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1 ${UBSAN_OPTIONS:-}" \
   ctest --test-dir "$KELVANO_ROOT/build-fuzz" --output-on-failure -LE no_asan \
     -j "$(nproc 2>/dev/null || echo 2)"

@@ -41,6 +41,9 @@ class SilentInput : public test::ReportCliTest {
 };
 
 TEST_F(SilentInput, AFileWithoutAnyRecordIsAnErrorNamingIt) {
+  // The first bytes of a PNG picture, zero bytes included.
+  static constexpr char kPngStart[] =
+      "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1F\xF3\xFF\x61\0\0\0\x04gAMA";
   const struct Case {
     const char* name;
     std::string content;
@@ -48,9 +51,7 @@ TEST_F(SilentInput, AFileWithoutAnyRecordIsAnErrorNamingIt) {
   } cases[] = {
       {"empty.rw5", "", "the file is empty"},
       {"blank.rw5", "\r\n  \r\n", "the file is empty"},
-      {"picture.rw5",
-       std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 33) +
-           "\x1F\xF3\xFF\x61\0\0\0\x04gAMA",
+      {"picture.rw5", std::string(kPngStart, sizeof kPngStart - 1),
        "the file holds no RW5 record"},
       {"readme.rw5",
        "# Kelvano\n\nKelvano turns raw files into survey reports.\nCSV, RW5 and JobXML files are "
