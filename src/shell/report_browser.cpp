@@ -4,10 +4,12 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPrinter>
+#include <QTimer>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -82,6 +84,19 @@ ReportBrowser::ReportBrowser(QWidget* parent) : QWebEngineView(parent) {
 }
 
 ReportBrowser::~ReportBrowser() {
+  // A print still being written is finished first (for a few seconds at most): the engine
+  // must not lose its page under it. Nobody is told of the end: the window is going.
+  FPdfDone = nullptr;
+  FPrintDone = nullptr;
+  FJobAfterLoad = nullptr;
+  if (!FPdfPath.isEmpty() || FPrinter) {
+    QEventLoop wait;
+    connect(this, &QWebEngineView::pdfPrintingFinished, &wait, &QEventLoop::quit);
+    connect(this, &QWebEngineView::printFinished, &wait, &QEventLoop::quit);
+    connect(this, &QWebEngineView::renderProcessTerminated, &wait, &QEventLoop::quit);
+    QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
   // The page goes before its profile.
   delete page();
 }
