@@ -102,10 +102,11 @@ void TGpsRawOpFrm::ServiceMessage(TMessageKind kind, const QString& text) {
     MessageHook(text);
     return;
   }
-  QMessageBox box(IconOf(kind), QString(), text, QMessageBox::Ok, this);
-  box.setObjectName("MessageBox");
-  LocalizeMessageBox(box);
-  box.exec();
+  switch (kind) {
+    case TMessageKind::Warning: ShowWarning(this, text); break;
+    case TMessageKind::Error: ShowError(this, text); break;
+    default: ShowInformation(this, text);
+  }
 }
 
 TAnswer TGpsRawOpFrm::ServiceQuestion(TMessageKind kind, const QString& text,

@@ -27,6 +27,7 @@ namespace kelvano::shell::test {
 namespace {
 
 using kelvano::test::HttpAnswer;
+using kelvano::test::SilentHttpServer;
 using kelvano::test::StandInHttpServer;
 using kelvano::test::TRecordedRequest;
 
@@ -47,28 +48,6 @@ bool WaitFor(Condition done, int ms = 15000) {
   }
   return true;
 }
-
-// A TCP port that takes connections into its backlog and never answers them.
-class SilentServer {
- public:
-  SilentServer() {
-    FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(FSocket, 8);
-    ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length);
-    FPort = ntohs(address.sin_port);
-  }
-  ~SilentServer() { ::close(FSocket); }
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/"; }
-
- private:
-  int FSocket = -1;
-  int FPort = 0;
-};
 
 // A local socket standing in for C-GEO: collects the messages' kinds and texts.
 class CGeoStandIn {
@@ -260,7 +239,7 @@ class HandOffWindowTest : public QObject {
 
   void ClosingDoesNotWaitForAServerThatNeverAnswers() {
     SettingsSandbox sandbox;
-    SilentServer server;
+    SilentHttpServer server;
     WriteAppString("Updates", "UpdateBaseUrl", server.BaseUrl());
     QElapsedTimer timer;
     {
