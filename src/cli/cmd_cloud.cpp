@@ -10,6 +10,7 @@
 #include "infra/text_utils.h"
 #include "services/cloud_account_key.h"
 #include "services/cloud_exchange.h"
+#include "services/report_exports.h"
 
 namespace kelvano::cli {
 
@@ -50,13 +51,8 @@ struct TMeasuredPoints {
 };
 
 TMeasuredPoints MeasuredPointsOf(const TReportArgs& args) {
-  TCommandReport report(args);
-  TMeasuredPoints measured;
-  for (const tsppoint& point : report.Engine().sppointlist)
-    measured.points.push_back({point.nr, point.kod, point.x, point.y, point.h});
-  measured.precXY = report.Engine().PrecXY;
-  measured.precH = report.Engine().PrecH;
-  return measured;
+  const TReportDocument report = MakeCommandReport(ReadCommandInput(args));
+  return {ReportedPointsOf(report), report.precXY, report.precH};
 }
 
 int RunCloudOpen(const std::vector<std::string>& reportOptions) {

@@ -7,9 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/report_run.h"
-#include "services/base_station_export.h"
-#include "services/coordinate_export.h"
-#include "services/vector_export.h"
+#include "services/report_exports.h"
 
 namespace kelvano::cli {
 
@@ -58,12 +56,12 @@ int UsageError(const std::string& message) {
 
 // Why a report has no base station to export. A base is exported with the vectors of the
 // points measured from it, and those need the points in a built-in system.
-std::string NoBaseStationsReason(const TGpsRawReport& engine) {
-  if (!engine.BaseSeen) return "the report has no base stations";
+std::string NoBaseStationsReason(const TReportDocument& report) {
+  if (!report.baseSeen) return "the report has no base stations";
   const std::string cannot = "the report's base stations cannot be exported: ";
-  if (!engine.DatumIsWgs84)
+  if (!report.datumIsWgs84)
     return cannot + "the job's datum is not WGS 84, so its points have no vectors from them";
-  if (engine.RecognizedCS == "*")
+  if (report.recognizedSystem == "*")
     return cannot + "the points are in no built-in coordinate system (no zone of the 2000 "
                     "system holds them), so they have no vectors from them";
   return cannot + "no reported point was measured from them";
@@ -95,29 +93,28 @@ int RunExport(const std::vector<std::string>& rawArgs) {
   if (reportArgs.output.empty()) return UsageError("expected -o OUT");
   RefuseOutputOverInputs(reportArgs);
 
-  TCommandReport report(reportArgs);
-  TGpsRawReport& engine = report.Engine();
-  TellImportProblem("export", engine);
+  const TReportDocument report = MakeCommandReport(ReadCommandInput(reportArgs));
+  TellImportProblem("export", report);
   const std::string& out = reportArgs.output;
   if (what == "coords") {
-    if (engine.sppointlist.empty()) {
+    if (report.points.empty()) {
       std::cerr << "kelvano export: " << reportArgs.file << ": the report has no points\n";
       return 1;
     }
-    ExportCoordinates(out, engine.sppointlist, layout, engine.PrecXY, engine.PrecH);
+    ExportCoordinates(out, report, layout);
   } else if (what == "bases") {
-    if (engine.BaseRows.empty()) {
-      std::cerr << "kelvano export: " << reportArgs.file << ": " << NoBaseStationsReason(engine)
+    if (report.bases.empty()) {
+      std::cerr << "kelvano export: " << reportArgs.file << ": " << NoBaseStationsReason(report)
                 << "\n";
       return 1;
     }
-    ExportBaseStations(out, engine.MemoWinkalkBP());
+    ExportBaseStations(out, report);
   } else {
-    if (engine.VectorRows.empty()) {
+    if (report.vectors.empty()) {
       std::cerr << "kelvano export: " << reportArgs.file << ": the report has no vectors\n";
       return 1;
     }
-    ExportVectors(out, engine.MemoWinkalk());
+    ExportVectors(out, report);
   }
   return 0;
 }

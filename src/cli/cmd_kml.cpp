@@ -7,8 +7,7 @@
 
 #include "cli/command.h"
 #include "cli/report_run.h"
-#include "engine/kml_export.h"
-#include "engine/quality_kml_sources.h"
+#include "services/report_exports.h"
 
 namespace kelvano::cli {
 
@@ -43,9 +42,9 @@ int RunKml(const std::vector<std::string>& rawArgs) {
     return 2;
   }
   RefuseOutputOverInputs(args);
-  TCommandReport report(args);
-  if (TellImportProblem("kml", report.Engine())) return 1;
-  if (!ExportKML(KmlInputOf(report.Engine()), args.output)) {
+  const TReportDocument report = MakeCommandReport(ReadCommandInput(args));
+  if (TellImportProblem("kml", report)) return 1;
+  if (!ExportKml(args.output, report)) {
     std::cerr << "kelvano kml: " << args.file
               << ": the report has no coordinate system in force; no KML written\n";
     return 1;

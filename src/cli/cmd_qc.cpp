@@ -127,17 +127,19 @@ int RunQc(const std::vector<std::string>& rawArgs) {
     return UsageError("-o applies to the report made with --exclude only");
   RefuseOutputOverInputs(args);
 
-  TCommandReport report(args);
-  TGpsRawReport& engine = report.Engine();
-  if (TellImportProblem("qc", engine)) return 1;
-  const TQualityList list = QualityListOf(engine);
+  const TCommandInput command = ReadCommandInput(args);
+  const TReportDocument report = MakeCommandReport(command);
+  if (TellImportProblem("qc", report)) return 1;
+  const TQualityList list = QualityListOf(report);
   if (list.rows.empty()) {
     std::cerr << "kelvano qc: " << args.file << ": the report has no GNSS points to check\n";
     return 1;
   }
   if (qc.exclude) {
-    RegenerateWithoutFailingPoints(engine, GetCriteria(qc.settings));
-    return PrintOrSaveReport(engine, args.output, "qc");
+    // Made again from the lines already read: the file is not read a second time.
+    const TReportDocument excluded = ReportWithoutFailingPoints(
+        command.input, command.options, command.services, GetCriteria(qc.settings));
+    return PrintOrSaveReport(excluded, args.output, "qc");
   }
   return PrintLines(SplitLines(GenerateQualityReport(list, qc.settings).Text), "qc",
                     "quality report");

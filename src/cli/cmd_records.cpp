@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "engine/gps_raw_report.h"
+#include "engine/raw_input.h"
 #include "engine/rw5_record_list.h"
 
 namespace kelvano::cli {
@@ -47,16 +47,16 @@ int RunRecords(const std::vector<std::string>& args) {
     return 2;
   }
   const std::string& path = args[0];
-  TGpsRawReport engine;
+  TRawInput input;
   try {
-    engine.LoadRawFile(path);
+    input = ReadRawInput(path);
   } catch (const std::exception& e) {
     std::cerr << "kelvano records: " << e.what() << "\n";
     return 1;
   }
-  if (!engine.ImportWarning.empty()) std::cerr << "kelvano records: warning: " << engine.ImportWarning << "\n";
+  if (!input.warning.empty()) std::cerr << "kelvano records: warning: " << input.warning << "\n";
   std::FILE* out = stdout;
-  ListRw5Records(engine.RawFileSL,
+  ListRw5Records(input.lines,
                  [out](int index, const std::string& code, const std::string& text) {
                    std::fprintf(out, "%d\t", index);
                    std::fwrite(code.data(), 1, code.size(), out);

@@ -11,9 +11,7 @@
 #include "cli/report_batch.h"
 #include "cli/report_destination.h"
 #include "cli/report_run.h"
-#include "engine/antenna_height_table.h"
-#include "engine/engine_option_fields.h"
-#include "engine/gps_raw_report.h"
+#include "engine/report_document.h"
 #include "engine/report_options.h"
 #include "engine/report_templates.h"
 #include "infra/date_time.h"
@@ -105,16 +103,17 @@ int RunReport(const std::vector<std::string>& rawArgs) {
   if (std::optional<int> usage = ParseReportArgs(rawArgs, args, "report")) return *usage;
   if (args.batch) return RunReportBatch(args);
   RefuseOutputOverInputs(args);
-  TCommandReport report(args);
-  if (const std::string warning = TemplateWarning("report", args, report.Options());
+  const TCommandInput command = ReadCommandInput(args);
+  const TReportDocument report = MakeCommandReport(command);
+  if (const std::string warning = TemplateWarning("report", args, command.options);
       !warning.empty())
     std::cerr << warning << "\n";
-  if (TellImportProblem("report", report.Engine())) return 1;
+  if (TellImportProblem("report", report)) return 1;
   if (args.pdf) {
-    SaveReportPdf(args.output, report.Engine().ReportSL, ReportPdfOptionsFor(args, args.file));
+    SaveReportPdf(args.output, report.lines, ReportPdfOptionsFor(args, args.file));
     return 0;
   }
-  return PrintOrSaveReport(report.Engine(), args.output, "report");
+  return PrintOrSaveReport(report, args.output, "report");
 }
 
 const CommandRegistrar kReportCommand({

@@ -7,7 +7,7 @@
 #include "cli/command.h"
 #include "cli/option_names.h"
 #include "cli/output_file.h"
-#include "engine/gps_raw_report.h"
+#include "engine/raw_input.h"
 #include "infra/app_settings.h"
 #include "infra/text_file.h"
 
@@ -55,7 +55,7 @@ int RunRw5(const std::vector<std::string>& args) {
     std::cerr << "kelvano rw5: expected one FILE\n\n" << kRw5Help;
     return 2;
   }
-  TGpsRawReport engine;
+  TRawInput raw;
   try {
     std::vector<TReadFile> inputs{{"the raw file", input}};
     const std::vector<TReadFile> companions = CompanionFilesOf(input);
@@ -63,24 +63,24 @@ int RunRw5(const std::vector<std::string>& args) {
     RefuseSettingsOverInput(inputs);
     inputs.push_back({"the settings file", GetAppIniFileName()});
     RefuseOutputOverInput(output, inputs);
-    engine.LoadRawFile(input);
+    raw = ReadRawInput(input);
   } catch (const std::exception& e) {
     std::cerr << "kelvano rw5: " << e.what() << "\n";
     return 1;
   }
-  if (!engine.ImportWarning.empty()) {
-    std::cerr << "kelvano rw5: warning: " << engine.ImportWarning << "\n";
+  if (!raw.warning.empty()) {
+    std::cerr << "kelvano rw5: warning: " << raw.warning << "\n";
   }
   if (!output.empty()) {
     try {
-      SaveTextLines(output, engine.RawFileSL.ToStrings(), TextEncoding::Ansi);
+      SaveTextLines(output, raw.lines.ToStrings(), TextEncoding::Ansi);
     } catch (const std::exception& e) {
       std::cerr << "kelvano rw5: " << e.what() << "\n";
       return 1;
     }
     return 0;
   }
-  for (const std::string_view line : engine.RawFileSL) std::cout << line << '\n';
+  for (const std::string_view line : raw.lines) std::cout << line << '\n';
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "kelvano rw5: cannot write the lines\n";

@@ -40,18 +40,17 @@ void DeclareUtf8(StringList& lines) {
 
 }  // namespace
 
-int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
+int PrintOrSaveReport(const TReportDocument& report, const std::string& output,
                       const std::string& command) {
   if (!output.empty()) {
-    SaveReport(engine.ReportSL, engine.HtmlMode, output);
+    SaveReport(report.lines, report.html, output);
     return 0;
   }
   // A plain-text report of single lines goes out as it stands, without a copy.
-  if (!engine.HtmlMode &&
-      std::none_of(engine.ReportSL.begin(), engine.ReportSL.end(), HasLineBreaks))
-    return PrintLines(engine.ReportSL, command, "report");
-  StringList lines = OutputLines(engine.ReportSL);
-  if (engine.HtmlMode) DeclareUtf8(lines);
+  if (!report.html && std::none_of(report.lines.begin(), report.lines.end(), HasLineBreaks))
+    return PrintLines(report.lines, command, "report");
+  StringList lines = OutputLines(report.lines);
+  if (report.html) DeclareUtf8(lines);
   return PrintLines(lines, command, "report");
 }
 

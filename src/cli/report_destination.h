@@ -5,17 +5,17 @@
 #include <string>
 
 #include "cli/report_run.h"
-#include "engine/gps_raw_report.h"
+#include "engine/report_document.h"
 #include "services/report_pdf.h"
 
 namespace kelvano::cli {
 
-// Writes the engine's report to `output` (CR LF line ends; plain text in the ANSI code page,
+// Writes the report to `output` (CR LF line ends; plain text in the ANSI code page,
 // HTML in windows-1250), or prints it in UTF-8 (an HTML page then declaring utf-8) when
 // `output` is empty. Returns the exit code: 0, or 1
 // after a message naming `command` when standard output cannot be written. A file that
 // cannot be written throws with a message naming it.
-int PrintOrSaveReport(const TGpsRawReport& engine, const std::string& output,
+int PrintOrSaveReport(const TReportDocument& report, const std::string& output,
                       const std::string& command);
 
 // Writes report lines to the file `output` as PrintOrSaveReport does (never half a file: a

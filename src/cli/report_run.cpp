@@ -177,10 +177,10 @@ std::string TemplateWarning(const std::string& command, const TReportArgs& args,
          " has no line \"$REPORT\" or \"$RAPORT\" that says where the report body goes";
 }
 
-bool TellImportProblem(const std::string& command, const TGpsRawReport& engine) {
+bool TellImportProblem(const std::string& command, const TReportDocument& report) {
   bool failed = false;
   const std::string message =
-      ImportProblemMessage(command, engine.ImportWarning, engine.sppointlist.empty(), failed);
+      ImportProblemMessage(command, report.warning, report.points.empty(), failed);
   if (!message.empty()) std::cerr << message << "\n";
   return failed;
 }
@@ -192,16 +192,19 @@ std::string ImportProblemMessage(const std::string& command, const std::string& 
   return "kelvano " + command + ": " + (failed ? "" : "warning: ") + warning;
 }
 
-TCommandReport::TCommandReport(const TReportArgs& args) : FOptions(ReportOptionsFor(args)) {
-  if (!args.antennaTable.empty()) FAntennaTable = LoadAntennaHeightTable(args.antennaTable);
-  FEngine.LoadRawFile(args.file);
-  const TReportServices services = CommandReportServices(args, &FAntennaTable);
-  PrepareReportRun(FEngine, FOptions, services);
-  try {
-    FEngine.GenerateReport();
-  } catch (const std::exception& e) {
-    throw std::runtime_error(args.file + ": " + e.what());
-  }
+TCommandInput ReadCommandInput(const TReportArgs& args) {
+  TCommandInput command;
+  command.options = ReportOptionsFor(args);
+  auto antennaTable = std::make_shared<TAntennaHeightRows>();
+  if (!args.antennaTable.empty()) *antennaTable = LoadAntennaHeightTable(args.antennaTable);
+  command.antennaTable = std::move(antennaTable);
+  command.input = ReadRawInput(args.file);
+  command.services = CommandReportServices(args, command.antennaTable.get());
+  return command;
+}
+
+TReportDocument MakeCommandReport(const TCommandInput& command) {
+  return MakeReport(command.input, command.options, command.services);
 }
 
 TReportServices CommandReportServices(const TReportArgs& args,

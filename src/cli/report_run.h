@@ -1,13 +1,16 @@
 // The report generation shared by `kelvano report` and the commands that work on the report
-// (exports): the same arguments, the same options, the same refresh as the desktop program.
+// (exports, quality control, KML, cloud): the same arguments, the same options and the same
+// route as batch and the desktop program: ReadRawInput, then MakeReport, then a renderer or an
+// exporter working on the document.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/antenna_height_table.h"
-#include "engine/gps_raw_report.h"
+#include "engine/raw_input.h"
 #include "engine/report_options.h"
 #include "engine/report_document.h"
 
@@ -54,7 +57,7 @@ std::string TemplateWarning(const std::string& command, const TReportArgs& args,
 // Tells on stderr what the reader said of the raw file (a job it could read only in part, a
 // guessed text encoding). True when the read failed and the report holds no point: there is
 // nothing to write.
-bool TellImportProblem(const std::string& command, const TGpsRawReport& engine);
+bool TellImportProblem(const std::string& command, const TReportDocument& report);
 // The line TellImportProblem writes for a reader's warning ("" for none); `failed` is set
 // when the read failed and the report holds no point.
 std::string ImportProblemMessage(const std::string& command, const std::string& warning,
@@ -67,23 +70,21 @@ std::string ImportProblemMessage(const std::string& command, const std::string& 
 TReportServices CommandReportServices(const TReportArgs& args,
                                       const TAntennaHeightTable* antennaHeights);
 
-// A finished run with the report of `args.file`, made through the same route as MakeReport
-// (engine/report_document.h): ReadRawInput, PrepareReportRun, GenerateReport.
-class TCommandReport {
- public:
-  // Reads the options and the antenna-height table, opens the file and makes the report.
-  // Throws std::runtime_error naming the file on failure.
-  explicit TCommandReport(const TReportArgs& args);
-  TCommandReport(const TCommandReport&) = delete;
-  TCommandReport& operator=(const TCommandReport&) = delete;
-
-  TGpsRawReport& Engine() { return FEngine; }
-  const TReportOptions& Options() const { return FOptions; }
-
- private:
-  TReportOptions FOptions;
-  TAntennaHeightRows FAntennaTable;
-  TGpsRawReport FEngine;
+// What the command's reports of one raw file are made from: its options, its antenna-height
+// table, the file read once and the services. MakeReport may run on it more than once
+// (quality control's report without the failing points) without reading the file again.
+struct TCommandInput {
+  TReportOptions options;
+  std::shared_ptr<const TAntennaHeightRows> antennaTable;  // services.antennaHeights
+  TRawInput input;
+  TReportServices services;
 };
+
+// Reads the options and the antenna-height table of `args`, then the raw file. Throws
+// std::runtime_error naming the file on failure.
+TCommandInput ReadCommandInput(const TReportArgs& args);
+
+// The report of the input read (MakeReport). Throws std::runtime_error naming the file.
+TReportDocument MakeCommandReport(const TCommandInput& command);
 
 }  // namespace kelvano::cli

@@ -1,5 +1,6 @@
-// The report engine: holds the raw file being reported as RW5 lines, opens and reopens
-// it, and turns it into the report and its side lists. One instance lives for the run.
+// The report engine: one run over the RW5 lines of a read raw file (TRawInput), turning
+// them into the report and its side lists. One instance lives for the run; callers make
+// reports through MakeReport (engine/report_document.h), which reads nothing but the input.
 #pragma once
 
 #include <atomic>
@@ -20,7 +21,6 @@
 #include "engine/raw_reader_choice.h"
 #include "engine/report_options.h"
 #include "engine/report_rows.h"
-#include "engine/report_view.h"
 #include "engine/rw5_reader.h"
 #include "engine/total_station_state.h"
 #include "geodesy/grid_conversions.h"
@@ -71,16 +71,13 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   TGpsRawReport(const TGpsRawReport&) = delete;
   TGpsRawReport& operator=(const TGpsRawReport&) = delete;
 
-  // --- The raw file of this run (set by LoadRawFile).
-  std::string RawFilePath;      // full path; empty until the first open
-  std::string SavedReportPath;  // where the report was last saved; emptied by every refresh
+  // --- The raw file of this run (set by UseInput).
+  std::string RawFilePath;      // the file as given; empty for lines given directly
   TSourceFlags Source;          // what the file's extension and first line say it is
   // The RW5 lines were written by the RW5 writer rather than loaded from the file.
   bool SourceConverted = false;
-  // The readers of the formats other than RW5 (the program's own unless replaced).
-  TRawFormatTable Formats = BuiltInRawFormats();
 
-  // --- Display decimals of this run, kept within the option ranges by RefreshReport.
+  // --- Display decimals of this run, kept within the option ranges by ApplyOptions.
   int PrecXY = kDefaultPrecXY;  // 1..4
   int PrecH = kDefaultPrecH;    // 1..4
   int PrecBL = kDefaultPrecBL;  // 1..9
@@ -90,7 +87,7 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   TCoordinateSystems Systems;
 
   // --- Lists and values that the commands read after a report run.
-  TTextLines RawFileSL;     // the RW5 lines being reported
+  TTextLines RawFileSL;     // lines given to the run directly; UseInput sets BodyLines
   StringList ReportSL;      // the generated report, one entry per line
   std::vector<TVectorRow> VectorRows;    // vectors for the Winkalk export
   std::vector<TBaseRow> BaseRows;        // base stations for the exports and KML
@@ -107,13 +104,13 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // list or at the end of the body).
   bool AttachedCatalogImported = false;
   std::string RecognizedCS;   // system in force: a name, "" (none yet) or "*" (not recognised)
-  std::string locfp;          // the SurvCE ".loc" file; emptied when another file is opened
+  std::string locfp;          // the SurvCE ".loc" file, found anew by every run
   std::string PointsFilePath; // catalog coordinates file attached by the user
   int rplineoffset = 0;       // lines inserted by template expansion ahead of the point rows
   bool HtmlMode = false;
   StringList MemoReportTemplate;
-  // What the user must hear of the last open although it succeeded (a job read only up to
-  // an error); empty when the file was read completely.
+  // What the user must hear of the input although it was read (a job read only up to an
+  // error) and of the values the run found implausible; empty when there is nothing.
   std::string ImportWarning;
   // Adds a line to ImportWarning unless it holds that line already (a report made again
   // tells the same).
@@ -131,8 +128,6 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // set by ApplyOptions from the options last applied.
   TReportOptions Options;
 
-  // The window that shows the report; none for command-line use.
-  TReportView* View = nullptr;
   // The antenna-height correction ranges, read during every body run; none = no ranges.
   const TAntennaHeightTable* AntennaHeightTable = nullptr;
   // The EPSG code text of a coordinate-system name ("" or "0" when the projection
@@ -183,22 +178,12 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string CorrRecorded;
   double HeightCorrection = 0;
 
-  // Opens a raw file: loads it (LoadRawFile) and refreshes the report. A missing or
-  // unreadable file, or a format without a reader, throws with a message naming the file;
-  // RawFileSL then keeps its previous lines.
-  void OpenRawFile(const std::string& path);
-  // The loading steps of OpenRawFile without the refresh: path, caption, source flags,
-  // reader choice and RawFileSL.
-  void LoadRawFile(const std::string& path);
-  // Makes a read raw file the run's input: path, source flags, lines and warning.
-  void TakeInput(TRawInput input);
+  // Makes a read raw file the run's input: its path, source flags and warning, and its
+  // lines as BodyLines (read in place, not copied: `input` must outlive the run).
+  void UseInput(const TRawInput& input);
   // The one way options reach the run: the engine's option fields, the style, the display
   // decimals (kept within their ranges) and the template.
   void ApplyOptions(const TReportOptions& options);
-  // Reads RawFilePath again when it is set and the file still exists; otherwise nothing.
-  void ReopenRawFile();
-  // Takes the options from the view (ApplyOptions), generates the report and shows it.
-  void RefreshReport();
   // Fills ReportSL from RawFileSL (or BodyLines) through the template MemoReportTemplate:
   // walks the template, runs the body where it says "$REPORT", expands the keywords that
   // need the body and, in HTML, wraps the page.

@@ -15,17 +15,17 @@ TQualityList QualityListOf(const std::vector<TQualityRow>& rows, int rplineoffse
   return list;
 }
 
-TQualityList QualityListOf(const TGpsRawReport& engine) {
-  return QualityListOf(engine.QualityRows, engine.rplineoffset);
+TQualityList QualityListOf(const TReportDocument& report) {
+  return QualityListOf(report.quality, report.rplineoffset);
 }
 
-TKmlInput KmlInputOf(const TGpsRawReport& engine) {
+TKmlInput KmlInputOf(const TReportDocument& report) {
   TKmlInput input;
-  input.rawFilePath = engine.RawFilePath;
-  input.recognizedSystem = engine.RecognizedCS;
-  input.bases = KmlBasesOf(engine.BaseRows);
-  input.reportedPoints = KmlPointsOf(engine.sppointlist);
-  input.catalogPoints = KmlCatalogPointsOf(engine);
+  input.rawFilePath = report.rawFilePath;
+  input.recognizedSystem = report.recognizedSystem;
+  input.bases = KmlBasesOf(report.bases);
+  input.reportedPoints = KmlPointsOf(report.points);
+  input.catalogPoints = report.catalogPoints;
   return input;
 }
 
@@ -44,20 +44,19 @@ std::vector<TKmlPoint> KmlPointsOf(const std::vector<tsppoint>& reported) {
   return points;
 }
 
-std::vector<TKmlPoint> KmlCatalogPointsOf(const TGpsRawReport& engine) {
+std::vector<TKmlPoint> KmlCatalogPointsOf(const TGpsRawReport& run) {
   std::vector<TKmlPoint> points;
-  for (const TGeoPointGNSS& point : engine.StoredPointsTable.PointList)
+  for (const TGeoPointGNSS& point : run.StoredPointsTable.PointList)
     points.push_back({point.name, point.x, point.y});
   return points;
 }
 
-void RegenerateWithoutFailingPoints(TGpsRawReport& engine, const TQualityCriteria& criteria) {
-  struct TResetAfterRun {
-    TGpsRawReport& engine;
-    ~TResetAfterRun() { engine.Exclusion = TExclusionThresholds{}; }
-  } reset{engine};
-  engine.Exclusion = ExclusionThresholdsOf(criteria);
-  engine.ReopenRawFile();
+TReportDocument ReportWithoutFailingPoints(const TRawInput& input, const TReportOptions& options,
+                                           TReportServices services,
+                                           const TQualityCriteria& criteria,
+                                           const TReportControl& control) {
+  services.exclusion = ExclusionThresholdsOf(criteria);
+  return MakeReport(input, options, services, control);
 }
 
 }  // namespace kelvano

@@ -4,8 +4,12 @@
 
 namespace kelvano {
 
-void PrepareReportRun(TGpsRawReport& run, const TReportOptions& options,
-                      const TReportServices& services) {
+namespace {
+
+// Sets a run up for `input`, `options`, `services` and `control`.
+void PrepareReportRun(TGpsRawReport& run, const TRawInput& input, const TReportOptions& options,
+                      const TReportServices& services, const TReportControl& control) {
+  run.UseInput(input);
   run.ApplyOptions(options);
   run.AntennaHeightTable = services.antennaHeights;
   run.EpsgCodeOf = services.epsgCodeOf;
@@ -14,8 +18,11 @@ void PrepareReportRun(TGpsRawReport& run, const TReportOptions& options,
   run.PointsFilePath = services.catalogFilePath;
   run.AskLocFile = services.askLocFile;
   run.Exclusion = services.exclusion;
+  run.Progress = control.progress;
+  run.Cancel = control.cancel;
 }
 
+// Moves the results of a finished run into a document.
 TReportDocument TakeReportDocument(TGpsRawReport& run) {
   TReportDocument doc;
   doc.rawFilePath = run.RawFilePath;
@@ -27,6 +34,8 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   doc.quality = std::move(run.QualityRows);
   doc.catalogPoints = KmlCatalogPointsOf(run);
   doc.recognizedSystem = run.RecognizedCS;
+  doc.baseSeen = run.BaseSeen;
+  doc.datumIsWgs84 = run.DatumIsWgs84;
   doc.warning = run.ImportWarning;
   doc.rplineoffset = run.rplineoffset;
   doc.precXY = run.PrecXY;
@@ -35,17 +44,12 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   return doc;
 }
 
+}  // namespace
+
 TReportDocument MakeReport(const TRawInput& input, const TReportOptions& options,
                            const TReportServices& services, const TReportControl& control) {
   TGpsRawReport run;
-  run.RawFilePath = input.path;
-  run.Source = input.source;
-  run.SourceConverted = input.converted;
-  run.ImportWarning = input.warning;
-  run.BodyLines = &input.lines;
-  PrepareReportRun(run, options, services);
-  run.Progress = control.progress;
-  run.Cancel = control.cancel;
+  PrepareReportRun(run, input, options, services, control);
   try {
     run.GenerateReport();
   } catch (const TReportCancelled&) {

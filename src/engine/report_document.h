@@ -1,6 +1,8 @@
 // Making a report as a value: a read raw file, one set of options and the shared services
 // in; the report lines and its side lists out. Any number of reports may be made at the
-// same time in different threads.
+// same time in different threads. This is the one route to a report: the command (every
+// sub-command), batch and the desktop program read the file once with ReadRawInput and make
+// each report of it with MakeReport; renderers and exporters work on the document.
 //
 //   const TRawInput input = ReadRawInput("job.rw5");        // lines, format, warning
 //   TReportOptions options;
@@ -62,24 +64,21 @@ struct TReportDocument {
   std::vector<TQualityRow> quality;      // one row per reported GNSS point
   std::vector<TKmlPoint> catalogPoints;  // the attached catalog's points, as the KML shows them
   std::string recognizedSystem;          // a name, "" (none) or "*" (not recognised)
+  // Why the bases may serve no vector: the raw file had a base at all, and its datum.
+  bool baseSeen = false;
+  bool datumIsWgs84 = true;
   std::string warning;                   // from reading the raw file
   int rplineoffset = 0;                  // lines template expansion put ahead of the point rows
   int precXY = kDefaultPrecXY, precH = kDefaultPrecH, precBL = kDefaultPrecBL;
 };
 
 // Makes the report of `input` with `options` (template in options.MemoReportTemplate).
-// The lines of `input` are read in place, not copied. Throws TReportCancelled when
-// cancelled, std::runtime_error naming the file when the report cannot be made.
+// The lines of `input` are read in place, not copied, and never changed: the same input
+// may be reported again (other options, quality control's exclusion) without reading the
+// file a second time. Throws TReportCancelled when cancelled, std::runtime_error naming
+// the file when the report cannot be made.
 TReportDocument MakeReport(const TRawInput& input, const TReportOptions& options,
                            const TReportServices& services = {},
                            const TReportControl& control = {});
-
-// Sets a run up for `input`, `options` and `services`: the one route by which the command,
-// the desktop program and MakeReport prepare a run.
-void PrepareReportRun(TGpsRawReport& run, const TReportOptions& options,
-                      const TReportServices& services);
-
-// Moves the results of a finished run into a document.
-TReportDocument TakeReportDocument(TGpsRawReport& run);
 
 }  // namespace kelvano

@@ -419,33 +419,64 @@ void TGpsRawOpFrm::WMDropFiles(const QMimeData& data) {
   if (!urls.isEmpty() && urls.first().isLocalFile()) OpenRawFile(urls.first().toLocalFile());
 }
 
-void TGpsRawOpFrm::OpenRawFile(const QString& path, const TExclusionThresholds& exclusion) {
-  if (IsBusy()) {
-    FPendingOpen = path;
-    FPendingExclusion = exclusion;
-    return;
-  }
-  const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
-  const ReportSettings settings = FSetup->CurrentSettings();
-  const std::string catalog = FCatalogFilePath;
-  // The localisation report's ".loc" file, asked for here (the run works in the background).
+std::string TGpsRawOpFrm::LocFileFor(const std::string& file, const ReportSettings& settings) {
+  // Asked here, as the run works in the background; once per raw file unless none was chosen.
   if (file != FLocFileRawPath) {
     FLocFileRawPath = file;
     FLocFilePath.clear();
   }
   if (ReportDocument::LocFileQuestionNeeded(file, settings, FLocFilePath))
     FLocFilePath = S(ExecOpenDialog(NameFilters(ReportDocument::LocFileFilter()), QString()));
-  const std::string loc = FLocFilePath;
+  return FLocFilePath;
+}
+
+void TGpsRawOpFrm::OpenRawFile(const QString& path) {
+  if (IsBusy()) {
+    FPendingRun = [this, path] { OpenRawFile(path); };
+    return;
+  }
+  const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+  const ReportSettings settings = FSetup->CurrentSettings();
+  const std::string catalog = FCatalogFilePath;
+  const std::string loc = LocFileFor(file, settings);
   // The run reads its own copy: the user may go on typing in the table meanwhile.
   auto antennaHeights = std::make_shared<const TAntennaHeightRows>(FAntHCorFrm->AntennaHeights());
+  StartReportRun(file, [file, settings, catalog, loc, antennaHeights] {
+    return ReportDocument::Open(file, settings, catalog, loc, antennaHeights.get());
+  });
+}
+
+void TGpsRawOpFrm::ReopenRawFile() {
+  if (FRawFilePath.empty() || !QFileInfo(Q(FRawFilePath)).isFile()) return;
+  OpenRawFile(Q(FRawFilePath));
+}
+
+void TGpsRawOpFrm::RemakeReport(const TExclusionThresholds& exclusion) {
+  if (IsBusy()) {
+    FPendingRun = [this, exclusion] { RemakeReport(exclusion); };
+    return;
+  }
+  if (!FDocument) return;
+  // The document the run reads stays alive with it, whatever the window shows meanwhile.
+  std::shared_ptr<const ReportDocument> previous = FDocument;
+  const std::string file = previous->RawFilePath();
+  const ReportSettings settings = FSetup->CurrentSettings();
+  const std::string catalog = FCatalogFilePath;
+  const std::string loc = LocFileFor(file, settings);
+  auto antennaHeights = std::make_shared<const TAntennaHeightRows>(FAntHCorFrm->AntennaHeights());
+  StartReportRun(file, [previous, settings, catalog, loc, antennaHeights, exclusion] {
+    return previous->Remake(settings, catalog, loc, antennaHeights.get(), exclusion);
+  });
+}
+
+void TGpsRawOpFrm::StartReportRun(const std::string& path,
+                                  std::function<std::unique_ptr<ReportDocument>()> make) {
   // The page file of an HTML report is written with it, off the window's thread.
   const std::string page = S(HtmlReportPath());
   auto result = std::make_shared<OpenResult>();
-  QThread* worker = QThread::create([result, file, settings, catalog, loc, antennaHeights, exclusion,
-                                     page] {
+  QThread* worker = QThread::create([result, make = std::move(make), page] {
     try {
-      result->document =
-          ReportDocument::Open(file, settings, catalog, loc, antennaHeights.get(), exclusion);
+      result->document = make();
     } catch (const std::exception& e) {
       result->error = e.what();
       return;
@@ -462,21 +493,14 @@ void TGpsRawOpFrm::OpenRawFile(const QString& path, const TExclusionThresholds& 
     }
   });
   FWorker = worker;
-  connect(worker, &QThread::finished, this, [this, worker, file, result] {
+  connect(worker, &QThread::finished, this, [this, worker, path, result] {
     worker->wait();
     worker->deleteLater();
     FWorker = nullptr;
-    ReportReady(file, result);
+    ReportReady(path, result);
   });
   QApplication::setOverrideCursor(Qt::WaitCursor);
   worker->start();
-}
-
-void TGpsRawOpFrm::ReopenRawFile() { ReopenRawFile(TExclusionThresholds{}); }
-
-void TGpsRawOpFrm::ReopenRawFile(const TExclusionThresholds& exclusion) {
-  if (FRawFilePath.empty() || !QFileInfo(Q(FRawFilePath)).isFile()) return;
-  OpenRawFile(Q(FRawFilePath), exclusion);
 }
 
 void TGpsRawOpFrm::ReportReady(const std::string& path, const std::shared_ptr<OpenResult>& result) {
@@ -515,11 +539,7 @@ void TGpsRawOpFrm::FinishRunWhenShown() {
 }
 
 void TGpsRawOpFrm::FinishRun(bool shown, const QString& error) {
-  if (!FPendingOpen.isEmpty()) {
-    const QString next = FPendingOpen;
-    FPendingOpen.clear();
-    OpenRawFile(next, std::exchange(FPendingExclusion, TExclusionThresholds{}));
-  }
+  if (FPendingRun) std::exchange(FPendingRun, nullptr)();
   emit ReportFinished(shown);
   if (!shown) Message(error, true);
   else if (!FDocument->ImportWarning().empty()) Message(Q(FDocument->ImportWarning()), true);

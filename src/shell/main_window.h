@@ -54,13 +54,13 @@ class TGpsRawOpFrm : public QMainWindow {
 
   // Opens a raw file and shows its report; the work runs in the background with a busy
   // cursor, and a long report goes into the view in slices. A failure leaves the previous
-  // report and names the file in a message.
-  // `exclusion`: quality control's thresholds for this one report (off by default).
-  void OpenRawFile(const QString& path, const TExclusionThresholds& exclusion = {});
+  // raw file, its report and the caption, and names the file in a message.
+  void OpenRawFile(const QString& path);
   // Reads the current raw file again when it still exists.
   void ReopenRawFile();
-  // The same, leaving out the points that fail `exclusion` (for this one report only).
-  void ReopenRawFile(const TExclusionThresholds& exclusion);
+  // Makes the report of the raw file read last again without reading it, leaving out the
+  // points that fail `exclusion` (for this one report only); nothing without a report.
+  void RemakeReport(const TExclusionThresholds& exclusion);
   // A report is being made or put into the text view.
   bool IsBusy() const;
   // Files dropped on the window: the first one is opened, the others are ignored.
@@ -175,6 +175,11 @@ class TGpsRawOpFrm : public QMainWindow {
   void ForgetFinishedServiceWork();
   void RunClosingUpdateCheck();
   bool EnsureCloudAccountKey();
+  // Runs `make` on a worker thread and shows the document it returns as the report of `path`.
+  void StartReportRun(const std::string& path,
+                      std::function<std::unique_ptr<ReportDocument>()> make);
+  // The ".loc" file of the localisation report of `file`, asked for when it is needed.
+  std::string LocFileFor(const std::string& file, const ReportSettings& settings);
   void ReportReady(const std::string& path, const std::shared_ptr<OpenResult>& result);
   void ShowReport(const ReportDocument& document, QString text, bool pageWritten);
   // The end of a report run once the text view is filled and the page shown.
@@ -203,8 +208,8 @@ class TGpsRawOpFrm : public QMainWindow {
   TAntHCorFrm* FAntHCorFrm;
   std::shared_ptr<ReportDocument> FDocument;
   QPointer<QThread> FWorker;
-  QString FPendingOpen;
-  TExclusionThresholds FPendingExclusion;
+  // The open or remake asked for while a run was busy (the last one asked), started after it.
+  std::function<void()> FPendingRun;
 
   std::string FRawFilePath;
   std::string FSavedReportPath;

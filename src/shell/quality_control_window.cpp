@@ -242,7 +242,7 @@ void TQualityControlFrm::BitBtn1Click() {
 }
 
 void TQualityControlFrm::ButtonDeleteAndRefreshMainClick() {
-  FMain.ReopenRawFile(ExclusionThresholdsOf(GetCriteria()));
+  FMain.RemakeReport(ExclusionThresholdsOf(GetCriteria()));
   accept();
 }
 

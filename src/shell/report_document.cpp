@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/kml_export.h"
 #include "engine/localisation_files.h"
 #include "engine/quality_kml_sources.h"
 #include "engine/raw_input.h"
 #include "engine/report_document.h"
 #include "engine/report_options.h"
 #include "engine/report_templates.h"
-#include "services/base_station_export.h"
-#include "services/coordinate_export.h"
-#include "services/vector_export.h"
+#include "services/report_exports.h"
 
 namespace kelvano::shell {
 
@@ -93,12 +90,44 @@ int ReportSettings::PrecH() const { return std::clamp(FImpl->options.SpinEditPre
 // --- ReportDocument
 
 struct ReportDocument::Impl {
-  std::string path;
+  // Shared with the documents remade from it; never changed.
+  std::shared_ptr<const TRawInput> input;
   TReportDocument report;
 };
 
 ReportDocument::ReportDocument() : FImpl(std::make_unique<Impl>()) {}
 ReportDocument::~ReportDocument() = default;
+
+namespace {
+
+TReportServices DocumentServices(const std::string& catalogFilePath,
+                                 const std::string& locFilePath,
+                                 const TAntennaHeightTable* antennaHeights,
+                                 const TExclusionThresholds& exclusion) {
+  TReportServices services;
+  services.catalogFilePath = catalogFilePath;
+  services.antennaHeights = antennaHeights;
+  services.exclusion = exclusion;
+  // The window asked the question before the run; the run takes its answer.
+  if (!locFilePath.empty())
+    services.askLocFile = [locFilePath](const std::string&) { return locFilePath; };
+  return services;
+}
+
+// Runs `step`; an error without the file's name gets it.
+template <typename Step>
+auto NamingTheFile(const std::string& path, Step step) {
+  try {
+    return step();
+  } catch (const std::exception& e) {
+    const std::string what = e.what();
+    // The readers name the file themselves; a message without it gets it here.
+    if (what.find(path) != std::string::npos) throw;
+    throw std::runtime_error(path + ": " + what);
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
                                                      const ReportSettings& settings,
@@ -108,21 +137,26 @@ std::unique_ptr<ReportDocument> ReportDocument::Open(const std::string& path,
                                                      const TExclusionThresholds& exclusion) {
   std::unique_ptr<ReportDocument> doc(new ReportDocument());
   Impl& d = *doc->FImpl;
-  d.path = path;
-  try {
-    TReportServices services;
-    services.catalogFilePath = catalogFilePath;
-    services.antennaHeights = antennaHeights;
-    services.exclusion = exclusion;
-    // The window asked the question before the run; the run takes its answer.
-    if (!locFilePath.empty()) services.askLocFile = [locFilePath](const std::string&) { return locFilePath; };
-    d.report = MakeReport(ReadRawInput(path), settings.FImpl->options, services);
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    // The readers name the file themselves; a message without it gets it here.
-    if (what.find(path) != std::string::npos) throw;
-    throw std::runtime_error(path + ": " + what);
-  }
+  d.input = NamingTheFile(path, [&] { return std::make_shared<const TRawInput>(ReadRawInput(path)); });
+  d.report = NamingTheFile(path, [&] {
+    return MakeReport(*d.input, settings.FImpl->options,
+                      DocumentServices(catalogFilePath, locFilePath, antennaHeights, exclusion));
+  });
+  return doc;
+}
+
+std::unique_ptr<ReportDocument> ReportDocument::Remake(const ReportSettings& settings,
+                                                       const std::string& catalogFilePath,
+                                                       const std::string& locFilePath,
+                                                       const TAntennaHeightTable* antennaHeights,
+                                                       const TExclusionThresholds& exclusion) const {
+  std::unique_ptr<ReportDocument> doc(new ReportDocument());
+  Impl& d = *doc->FImpl;
+  d.input = FImpl->input;
+  d.report = NamingTheFile(d.input->path, [&] {
+    return MakeReport(*d.input, settings.FImpl->options,
+                      DocumentServices(catalogFilePath, locFilePath, antennaHeights, exclusion));
+  });
   return doc;
 }
 
@@ -134,7 +168,7 @@ bool ReportDocument::LocFileQuestionNeeded(const std::string& path, const Report
 
 std::string ReportDocument::LocFileFilter() { return kelvano::LocFileFilter(); }
 
-const std::string& ReportDocument::RawFilePath() const { return FImpl->path; }
+const std::string& ReportDocument::RawFilePath() const { return FImpl->input->path; }
 const StringList& ReportDocument::ReportLines() const { return FImpl->report.lines; }
 bool ReportDocument::Html() const { return FImpl->report.html; }
 const std::string& ReportDocument::ImportWarning() const { return FImpl->report.warning; }
@@ -150,38 +184,26 @@ const std::string& ReportDocument::RecognizedSystem() const {
 }
 
 void ReportDocument::ExportCoordinates(const std::string& path, int layout) const {
-  kelvano::ExportCoordinates(path, FImpl->report.points, layout, FImpl->report.precXY,
-                             FImpl->report.precH);
+  kelvano::ExportCoordinates(path, FImpl->report, layout);
 }
 
 std::vector<TReportedPoint> ReportDocument::ReportedPoints() const {
-  std::vector<TReportedPoint> points;
-  points.reserve(FImpl->report.points.size());
-  for (const tsppoint& point : FImpl->report.points)
-    points.push_back({point.nr, point.kod, point.x, point.y, point.h});
-  return points;
+  return ReportedPointsOf(FImpl->report);
 }
 
 int ReportDocument::PrecXY() const { return FImpl->report.precXY; }
 int ReportDocument::PrecH() const { return FImpl->report.precH; }
 
 bool ReportDocument::ExportKml(const std::string& path) const {
-  const TReportDocument& report = FImpl->report;
-  TKmlInput input;
-  input.rawFilePath = report.rawFilePath;
-  input.recognizedSystem = report.recognizedSystem;
-  input.bases = KmlBasesOf(report.bases);
-  input.reportedPoints = KmlPointsOf(report.points);
-  input.catalogPoints = report.catalogPoints;
-  return ExportKML(input, path);
+  return kelvano::ExportKml(path, FImpl->report);
 }
 
 void ReportDocument::ExportBaseStations(const std::string& path) const {
-  kelvano::ExportBaseStations(path, BaseLines(FImpl->report.bases));
+  kelvano::ExportBaseStations(path, FImpl->report);
 }
 
 void ReportDocument::ExportVectors(const std::string& path) const {
-  kelvano::ExportVectors(path, VectorLines(FImpl->report.vectors));
+  kelvano::ExportVectors(path, FImpl->report);
 }
 
 }  // namespace kelvano::shell

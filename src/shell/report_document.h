@@ -67,8 +67,9 @@ class ReportSettings {
   std::unique_ptr<Impl> FImpl;
 };
 
-// One generated report and what the commands read from it. Opening builds a fresh engine run,
-// so a failed open leaves the previous document untouched.
+// One generated report, the raw file it was made from as read, and what the commands read
+// from them. Opening reads the file and makes the report as values, so a failed open leaves
+// the previous document untouched; Remake reports the same input again without reading it.
 class ReportDocument {
  public:
   ~ReportDocument();
@@ -86,6 +87,15 @@ class ReportDocument {
                                               const std::string& locFilePath = {},
                                               const TAntennaHeightTable* antennaHeights = nullptr,
                                               const TExclusionThresholds& exclusion = {});
+  // The report of this document's raw file as it was read, made again (no second read: the
+  // file may be gone or changed since) with `settings`, the catalog, the ".loc" file, the
+  // antenna-height ranges and `exclusion` as for Open. Throws std::runtime_error naming the
+  // file. May run on a worker thread while the window holds this document.
+  std::unique_ptr<ReportDocument> Remake(const ReportSettings& settings,
+                                         const std::string& catalogFilePath,
+                                         const std::string& locFilePath = {},
+                                         const TAntennaHeightTable* antennaHeights = nullptr,
+                                         const TExclusionThresholds& exclusion = {}) const;
   // Whether the localisation report of `path` needs a ".loc" file from the user: none is
   // named by its companion files and `knownLocFile` (chosen before) does not exist.
   static bool LocFileQuestionNeeded(const std::string& path, const ReportSettings& settings,

@@ -104,9 +104,9 @@ TEST(CatalogComparison, DeKeepsTheFirstPointOfANameSpAddsEveryOne) {
   EXPECT_EQ(engine.StoredPointsTable.PointList[0].x, 1);
   EXPECT_EQ(engine.StoredPointsTable.PointList[2].x, 4);
   // The KML export shows them in their own folder.
-  const TKmlInput kml = KmlInputOf(engine);
-  ASSERT_EQ(kml.catalogPoints.size(), 3u);
-  EXPECT_EQ(kml.catalogPoints[1].name, "2");
+  const std::vector<TKmlPoint> catalog = KmlCatalogPointsOf(engine);
+  ASSERT_EQ(catalog.size(), 3u);
+  EXPECT_EQ(catalog[1].name, "2");
   // A new body run starts with an empty table.
   engine.Generate({"DE,PN9,N 1,E 1,EL1"});
   EXPECT_EQ(engine.StoredPointsTable.PointList.size(), 1u);
@@ -171,7 +171,7 @@ TEST_F(AttachedCatalog, ItsPointsReachTheKmlOnceWhateverTheControlList) {
     engine.CheckBoxCtrRepByDay = c.byDay;
     engine.Generate(twoDays);
     std::vector<std::string> names;
-    for (const TKmlPoint& point : KmlInputOf(engine).catalogPoints) names.push_back(point.name);
+    for (const TKmlPoint& point : KmlCatalogPointsOf(engine)) names.push_back(point.name);
     EXPECT_EQ(names, (std::vector<std::string>{"7", "21"})) << c.what;
   }
 }

@@ -142,7 +142,7 @@ TEST_F(ImplausibleValues, ConvertedFormatsNameTheirOwnLines) {
     for (const std::string& part : c.named)
       EXPECT_NE(engine->ImportWarning.find(path + part), std::string::npos)
           << part << "\n" << engine->ImportWarning;
-    for (std::string_view line : engine->RawFileSL)
+    for (std::string_view line : *engine->BodyLines)
       if (StartsWith(line, "GS,")) EXPECT_EQ(line.find("999999"), std::string::npos) << line;
   }
 }

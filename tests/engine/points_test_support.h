@@ -14,12 +14,20 @@ inline std::string PointsFixture(const std::string& name) {
   return (std::filesystem::path(__FILE__).parent_path() / "data" / "points" / name).string();
 }
 
-// Opens `path` and generates its report in plain text with the default options, after
+// A run that holds the raw input it reports, so that the lines outlive it.
+class TRunOfFile : public TGpsRawReport {
+ public:
+  explicit TRunOfFile(const std::string& path) : FInput(ReadRawInput(path)) { UseInput(FInput); }
+
+ private:
+  TRawInput FInput;
+};
+
+// Reads `path` and generates its report in plain text with the default options, after
 // `setup` has had its say.
 inline std::unique_ptr<TGpsRawReport> RunReport(
     const std::string& path, const std::function<void(TGpsRawReport&)>& setup = {}) {
-  auto engine = std::make_unique<TGpsRawReport>();
-  engine->LoadRawFile(path);
+  auto engine = std::make_unique<TRunOfFile>(path);
   if (setup) setup(*engine);
   engine->GenerateReport();
   return engine;

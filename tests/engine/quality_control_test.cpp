@@ -9,7 +9,9 @@
 #include "engine/gps_raw_report.h"
 #include "engine/quality_control.h"
 #include "engine/quality_kml_sources.h"
-#include "support/temp_folder.h"
+#include "engine/raw_input.h"
+#include "engine/report_document.h"
+#include "support/temp_dir_test.h"
 
 namespace kelvano::test {
 namespace {
@@ -18,29 +20,40 @@ std::string QualityFixture(const std::string& name) {
   return (std::filesystem::path(__FILE__).parent_path() / "data" / "quality" / name).string();
 }
 
-// The report of the quality fixture with its table of points and the coordinate list.
-std::unique_ptr<TGpsRawReport> ZoneSixReport() {
-  auto engine = std::make_unique<TGpsRawReport>();
-  engine->EpsgCodeOf = [](const std::string& name) {
+// The options and services of the quality fixture's report: its table of points and the
+// coordinate list.
+TReportOptions ZoneSixOptions() {
+  TReportOptions options;
+  options.RadioButtonHtmlMode = false;
+  options.MemoReportTemplate = {"$REPORT", "$WYKAZ_WSP"};
+  return options;
+}
+
+TReportServices ZoneSixServices() {
+  TReportServices services;
+  services.epsgCodeOf = [](const std::string& name) {
     return name == "2000/6" ? std::string("2177") : std::string("0");
   };
-  engine->MemoReportTemplate = {"$REPORT", "$WYKAZ_WSP"};
-  engine->OpenRawFile(QualityFixture("zone6_points.rw5"));
-  return engine;
+  return services;
+}
+
+std::unique_ptr<TReportDocument> ZoneSixReport() {
+  return std::make_unique<TReportDocument>(MakeReport(
+      ReadRawInput(QualityFixture("zone6_points.rw5")), ZoneSixOptions(), ZoneSixServices()));
 }
 
 // Report lines that begin with the point name and a blank: its row in the point table and
 // its line in the coordinate list.
-int LinesOfPoint(const TGpsRawReport& engine, const std::string& name) {
+int LinesOfPoint(const TReportDocument& report, const std::string& name) {
   int n = 0;
-  for (const std::string& line : engine.ReportSL)
+  for (const std::string& line : report.lines)
     if (line.rfind(name + " ", 0) == 0) ++n;
   return n;
 }
 
-int QualityLinesOf(const TGpsRawReport& engine, const std::string& name) {
+int QualityLinesOf(const TReportDocument& report, const std::string& name) {
   int n = 0;
-  for (const TQualityCheckRow& row : QualityListOf(engine).rows) n += row.name == name ? 1 : 0;
+  for (const TQualityCheckRow& row : QualityListOf(report).rows) n += row.name == name ? 1 : 0;
   return n;
 }
 
@@ -168,10 +181,10 @@ TEST(QualityControlFindNext, ReportLineLeadsToThePointsRow) {
   const int found = QualityControlFindNext(list, 0, GetCriteria({}), name, reportLine);
   ASSERT_GE(found, 0);
   EXPECT_EQ(name, "12");
-  const int row = FindPointRow(engine->ReportSL, reportLine, name);
+  const int row = FindPointRow(engine->lines, reportLine, name);
   ASSERT_GE(row, 0);
   EXPECT_EQ(row + 1, list.rows[static_cast<std::size_t>(found)].reportLine);
-  EXPECT_EQ(FindPointRow(engine->ReportSL, static_cast<int>(engine->ReportSL.size()), name), -1);
+  EXPECT_EQ(FindPointRow(engine->lines, static_cast<int>(engine->lines.size()), name), -1);
 }
 
 TEST(QualityReport, ListsTheFailingPoints) {
@@ -223,47 +236,64 @@ TEST(QualityReport, AppendedToTheMainReport) {
                                       "Punkty nie spełniające kryteriów:", " 15", ""}));
 }
 
-TEST(QualityExclusion, OneRunWithoutTheFailingPointsThenAllAgain) {
-  const auto engine = ZoneSixReport();
+// The raw file read once, its report made twice: with every point, then without the
+// failing ones, then with every point again.
+class QualityExclusion : public TempDirTest {};
+
+TEST_F(QualityExclusion, OneRunWithoutTheFailingPointsThenAllAgain) {
+  // A copy of the fixture, removed once it is read: the runs after it cannot read it again.
+  const std::string path = (dir / "zone6_points.rw5").string();
+  std::filesystem::copy_file(QualityFixture("zone6_points.rw5"), path);
+  const TRawInput input = ReadRawInput(path);
+  std::filesystem::remove(path);
+
+  const TReportDocument all = MakeReport(input, ZoneSixOptions(), ZoneSixServices());
   for (const char* name : {"11", "12", "13", "14", "15"}) {
-    ASSERT_EQ(LinesOfPoint(*engine, name), 2) << name;  // point table and coordinate list
-    ASSERT_EQ(QualityLinesOf(*engine, name), 1) << name;
+    ASSERT_EQ(LinesOfPoint(all, name), 2) << name;  // point table and coordinate list
+    ASSERT_EQ(QualityLinesOf(all, name), 1) << name;
   }
 
-  RegenerateWithoutFailingPoints(*engine, GetCriteria({}));
+  const TReportDocument excluded =
+      ReportWithoutFailingPoints(input, ZoneSixOptions(), ZoneSixServices(), GetCriteria({}));
   for (const char* name : {"12", "15"}) {
-    EXPECT_EQ(LinesOfPoint(*engine, name), 0) << name;
-    EXPECT_EQ(QualityLinesOf(*engine, name), 0) << name;
+    EXPECT_EQ(LinesOfPoint(excluded, name), 0) << name;
+    EXPECT_EQ(QualityLinesOf(excluded, name), 0) << name;
   }
-  for (const tsppoint& point : engine->sppointlist) {
+  for (const tsppoint& point : excluded.points) {
     EXPECT_NE(point.nr, "12");
     EXPECT_NE(point.nr, "15");
   }
   // Points without a value to judge (14) and those passing stay.
-  for (const char* name : {"11", "13", "14"}) EXPECT_EQ(LinesOfPoint(*engine, name), 2) << name;
-  EXPECT_TRUE(GenerateQualityReport(QualityListOf(*engine), {}).FailingPoints.empty());
-  EXPECT_EQ(engine->Exclusion.MaxPDOP, 1e20);
-  EXPECT_EQ(engine->Exclusion.MaxRMS2D, 1e20);
-  EXPECT_EQ(engine->Exclusion.MaxRMS1D, 1e20);
-  EXPECT_EQ(engine->Exclusion.MinSat, -1);
+  for (const char* name : {"11", "13", "14"}) EXPECT_EQ(LinesOfPoint(excluded, name), 2) << name;
+  EXPECT_TRUE(GenerateQualityReport(QualityListOf(excluded), {}).FailingPoints.empty());
+  EXPECT_EQ(excluded.rawFilePath, path);
 
-  engine->ReopenRawFile();
+  // The exclusion held for that report only; the input is as it was read.
+  const TReportDocument again = MakeReport(input, ZoneSixOptions(), ZoneSixServices());
   for (const char* name : {"12", "15"}) {
-    EXPECT_EQ(LinesOfPoint(*engine, name), 2) << name;
-    EXPECT_EQ(QualityLinesOf(*engine, name), 1) << name;
+    EXPECT_EQ(LinesOfPoint(again, name), 2) << name;
+    EXPECT_EQ(QualityLinesOf(again, name), 1) << name;
   }
+  EXPECT_EQ(again.lines, all.lines);
 }
 
-TEST(QualityExclusion, ThresholdsAreOffAgainWhenTheRunFails) {
-  // A folder in place of the raw file: reading it fails.
-  const test::TempFolder temp;
-  const std::filesystem::path folder = temp.path() / "job.rw5";
-  std::filesystem::create_directories(folder);
-  TGpsRawReport engine;
-  engine.RawFilePath = folder.string();
-  EXPECT_THROW(RegenerateWithoutFailingPoints(engine, GetCriteria({})), std::exception);
-  EXPECT_EQ(engine.Exclusion.MinSat, -1);
-  EXPECT_EQ(engine.Exclusion.MaxPDOP, 1e20);
+TEST_F(QualityExclusion, TheRerunReadsNoFile) {
+  // A reader counting its calls: the report without the failing points comes from the
+  // lines already read.
+  const std::string path = Write("points.csv", "any");
+  int reads = 0;
+  TRawFormatTable formats = BuiltInRawFormats();
+  formats.SetReader(TRawReaderKind::LandstarCsv, [&](const std::string&, TTextLines& lines) {
+    ++reads;
+    lines = {"JB,NMcsv", "GS,PN1,N 5800000,E 6500000,EL100"};
+    return std::string();
+  });
+  const TRawInput input = ReadRawInput(path, formats);
+  const TReportDocument all = MakeReport(input, ZoneSixOptions(), ZoneSixServices());
+  const TReportDocument excluded =
+      ReportWithoutFailingPoints(input, ZoneSixOptions(), ZoneSixServices(), GetCriteria({}));
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(excluded.points.size(), all.points.size());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Opening raw files: reader choice by extension and first line, source flags, RawFileSL,
-// the localisation path, reopening, and failures that must not lose the loaded lines.
+// Reading raw files: reader choice by extension and first line, source flags, the lines of a
+// TRawInput, and failures that must not lose the input and report held from the file before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/gps_raw_report.h"
+#include "engine/raw_input.h"
+#include "engine/report_document.h"
 #include "support/temp_dir_test.h"
 #include "engine/raw_reader_choice.h"
 #include "engine/rw5_record_list.h"
@@ -65,251 +67,244 @@ TEST(ComputeSourceFlags, OneFlagPerFormat) {
   EXPECT_FALSE(ComputeSourceFlags("a.rw5", "JOB,x").isXpadJob);
 }
 
-class FakeView : public TReportView {
- public:
-  std::string caption;
-  TReportOptions give;
-  int shown = 0;
-  int begun = 0;
-  std::string ApplicationTitle() const override { return "Kelvax 2022"; }
-  void SetCaption(const std::string& c) override { caption = c; }
-  void ReadOptions(TReportOptions& o) override { o = give; }
-  void BeginReport(bool) override { ++begun; }
-  void ShowReport(const StringList&, bool) override { ++shown; }
+using RawIntake = kelvano::test::TempDirTest;
+
+// What a caller holds: the input read last and its report. A new file replaces both only when
+// it was read and reported; a failure leaves them as they were.
+struct THeldReport {
+  TRawInput input;
+  TReportDocument report;
+  void Open(const std::string& path, const TRawFormatTable& formats = BuiltInRawFormats(),
+            const TReportOptions& options = {}) {
+    TRawInput read = ReadRawInput(path, formats);
+    TReportDocument made = MakeReport(read, options);
+    input = std::move(read);
+    report = std::move(made);
+  }
 };
 
-using RawIntake = kelvano::test::TempDirTest;
+bool NoSourceFlag(const TSourceFlags& source) {
+  return !(source.isCsv || source.isDat || source.isJxl || source.isXml || source.isXpadJob);
+}
 
 TEST_F(RawIntake, LoadsAnRw5FileAsItStands) {
   const std::string path = Write("job.rw5", "JB,NMa,DT05-24-2016\r\nMO,AD0\r\n--GS,PN1,N 1\r\n");
-  TGpsRawReport engine;
-  engine.OpenRawFile(path);
-  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa,DT05-24-2016", "MO,AD0", "--GS,PN1,N 1"}));
-  EXPECT_EQ(engine.RawFilePath, path);
-  EXPECT_FALSE(engine.SourceConverted);
-  EXPECT_FALSE(engine.Source.isCsv || engine.Source.isDat || engine.Source.isJxl || engine.Source.isXml || engine.Source.isXpadJob);
+  const TRawInput input = ReadRawInput(path);
+  EXPECT_EQ(input.lines.ToStrings(), (StringList{"JB,NMa,DT05-24-2016", "MO,AD0", "--GS,PN1,N 1"}));
+  EXPECT_EQ(input.path, path);
+  EXPECT_FALSE(input.converted);
+  EXPECT_TRUE(NoSourceFlag(input.source));
 }
 
 TEST_F(RawIntake, RawFilesAreToldApartByTheirFirstLine) {
-  TGpsRawReport engine;
+  THeldReport held;
   const std::string rw5 = Write("rw5.raw", "JB,NMa\nGS,PN1\n");
-  engine.OpenRawFile(rw5);
-  EXPECT_FALSE(engine.Source.isXpadJob);
-  EXPECT_EQ(engine.RawFileSL.size(), 2u);
+  held.Open(rw5);
+  EXPECT_FALSE(held.input.source.isXpadJob);
+  EXPECT_EQ(held.input.lines.size(), 2u);
 
-  engine.Formats.SetReader(TRawReaderKind::XPadRaw, nullptr);
+  TRawFormatTable formats = BuiltInRawFormats();
+  formats.SetReader(TRawReaderKind::XPadRaw, nullptr);
   for (const std::string& content : {std::string("JOB,NMx\nPOINT,1\n"),
                                      std::string("\xEF\xBB\xBFJOB,NMx\r\nPOINT,1\r\n")}) {
     const std::string xpad = Write("xpad.raw", content);
-    EXPECT_THROW(engine.OpenRawFile(xpad), TUnsupportedRawFormat);
-    EXPECT_TRUE(engine.Source.isXpadJob);
-    EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN1"}));
+    EXPECT_THROW(held.Open(xpad, formats), TUnsupportedRawFormat);
+    EXPECT_EQ(held.input.lines.ToStrings(), (StringList{"JB,NMa", "GS,PN1"}));
+    EXPECT_EQ(held.report.rawFilePath, rw5);
   }
 
   const std::string xpadAsRw5 = Write("xpad.rw5", "JOB,NMx\nPOINT,1\n");
-  engine.OpenRawFile(xpadAsRw5);
-  EXPECT_FALSE(engine.Source.isXpadJob);
-  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JOB,NMx", "POINT,1"}));
+  held.Open(xpadAsRw5, formats);
+  EXPECT_FALSE(held.input.source.isXpadJob);
+  EXPECT_EQ(held.input.lines.ToStrings(), (StringList{"JOB,NMx", "POINT,1"}));
 }
 
-TEST_F(RawIntake, AFormatWithoutAReaderFailsNamingTheFileAndKeepsTheLines) {
-  TGpsRawReport engine;
-  for (int k = 0; k < 6; ++k) engine.Formats.SetReader(static_cast<TRawReaderKind>(k), nullptr);
-  FakeView view;
-  engine.View = &view;
-  engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
+TEST_F(RawIntake, AFormatWithoutAReaderFailsNamingTheFileAndKeepsTheInput) {
+  TRawFormatTable formats = BuiltInRawFormats();
+  for (int k = 0; k < 6; ++k) formats.SetReader(static_cast<TRawReaderKind>(k), nullptr);
+  THeldReport held;
+  const std::string first = Write("job.rw5", "JB,NMa\n");
+  held.Open(first, formats);
+  const StringList firstReport = held.report.lines;
   for (const std::string name : {"points.txt", "points.csv", "e.dat", "t.jxl", "l.xml"}) {
     // RW5 content must not be read as RW5 under a foreign extension.
     const std::string path = Write(name, "JB,NMb\nGS,PN1\n");
     try {
-      engine.OpenRawFile(path);
+      held.Open(path, formats);
       ADD_FAILURE() << name << " was opened";
     } catch (const TUnsupportedRawFormat& e) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("not supported"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(engine.RawFileSL.ToStrings(), StringList{"JB,NMa"}) << name;
-    EXPECT_EQ(engine.RawFilePath, path);  // the caption and path already show the new file
-    EXPECT_EQ(view.caption, name + " - Kelvax 2022");
+    // The input and its report still name the file they were made from.
+    EXPECT_EQ(held.input.lines.ToStrings(), StringList{"JB,NMa"}) << name;
+    EXPECT_EQ(held.input.path, first);
+    EXPECT_EQ(held.report.rawFilePath, first);
+    EXPECT_EQ(held.report.lines, firstReport);
   }
-  EXPECT_TRUE(engine.Source.isXml);
-  EXPECT_FALSE(engine.Source.isCsv);
+  EXPECT_TRUE(ComputeSourceFlags(Write("l.xml", ""), "").isXml);
 }
 
-TEST_F(RawIntake, RegisteredConvertersFeedRawFileSLAndMarkItConverted) {
+TEST_F(RawIntake, AFailedReadLeavesNothingBehindForTheNextReport) {
+  // The same input reported before and after a failed read gives the same report: the read
+  // that failed changed nothing a report depends on.
+  TReportOptions options;
+  options.MemoReportTemplate = {"$DATAP", "$REPORT"};
+  const std::string path = Write("job.rw5", "JB,NMa,DT05-24-2016\nGS,PN1,N 1,E 2,EL3\n");
+  const TRawInput input = ReadRawInput(path);
+  const TReportDocument before = MakeReport(input, options);
+  EXPECT_THROW(ReadRawInput((dir / "missing.rw5").string()), std::runtime_error);
+  const TReportDocument after = MakeReport(input, options);
+  EXPECT_EQ(after.rawFilePath, path);
+  EXPECT_EQ(after.lines, before.lines);
+  EXPECT_EQ(after.points.size(), before.points.size());
+}
+
+TEST_F(RawIntake, RegisteredConvertersFeedTheInputAndMarkItConverted) {
   std::string seenPath;
-  TGpsRawReport engine;
-  engine.Formats.SetReader(TRawReaderKind::LandstarCsv,
-                           [&](const std::string& path, TTextLines& lines) {
-                             seenPath = path;
-                             lines = {"JB,NMconverted", "GS,PN1,N 1"};
-                             return std::string();
-                           });
+  TRawFormatTable formats = BuiltInRawFormats();
+  formats.SetReader(TRawReaderKind::LandstarCsv, [&](const std::string& path, TTextLines& lines) {
+    seenPath = path;
+    lines = {"JB,NMconverted", "GS,PN1,N 1"};
+    return std::string();
+  });
   const std::string csv = Write("pts.csv", "1,2,3\n");
-  engine.OpenRawFile(csv);
+  const TRawInput converted = ReadRawInput(csv, formats);
   EXPECT_EQ(seenPath, csv);
-  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMconverted", "GS,PN1,N 1"}));
-  EXPECT_TRUE(engine.SourceConverted);
-  EXPECT_TRUE(engine.Source.isCsv);
+  EXPECT_EQ(converted.lines.ToStrings(), (StringList{"JB,NMconverted", "GS,PN1,N 1"}));
+  EXPECT_TRUE(converted.converted);
+  EXPECT_TRUE(converted.source.isCsv);
 
   // An RW5 file after a converted one is honoured as RW5 again.
-  engine.OpenRawFile(Write("job.rw5", "JB,NMa\nDP,PN1\n"));
-  EXPECT_FALSE(engine.SourceConverted);
-  EXPECT_FALSE(engine.Source.isCsv);
-  engine.GenerateReport();  // the deleted-point list is used and freed within the run
-  EXPECT_TRUE(engine.DeletedPoints.empty());
+  const TRawInput rw5 = ReadRawInput(Write("job.rw5", "JB,NMa\nDP,PN1\n"), formats);
+  EXPECT_FALSE(rw5.converted);
+  EXPECT_FALSE(rw5.source.isCsv);
+  TGpsRawReport run;
+  run.UseInput(rw5);
+  EXPECT_FALSE(run.SourceConverted);
+  run.GenerateReport();  // the deleted-point list is used and freed within the run
+  EXPECT_TRUE(run.DeletedPoints.empty());
 }
 
-TEST_F(RawIntake, AConverterErrorLeavesThePreviousLines) {
-  TGpsRawReport engine;
-  engine.Formats.SetReader(TRawReaderKind::EgstarDat,
-                           [](const std::string& path, TTextLines& lines) {
-                             lines = {"half"};
-                             throw std::runtime_error(path + ": bad date in line 3");
-                             return std::string();
-                           });
-  engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
-  EXPECT_THROW(engine.OpenRawFile(Write("bad.dat", "x")), std::runtime_error);
-  EXPECT_EQ(engine.RawFileSL.ToStrings(), StringList{"JB,NMa"});
-  EXPECT_FALSE(engine.SourceConverted);
+TEST_F(RawIntake, AConverterErrorLeavesThePreviousInput) {
+  TRawFormatTable formats = BuiltInRawFormats();
+  formats.SetReader(TRawReaderKind::EgstarDat, [](const std::string& path, TTextLines& lines) {
+    lines = {"half"};
+    throw std::runtime_error(path + ": bad date in line 3");
+    return std::string();
+  });
+  THeldReport held;
+  held.Open(Write("job.rw5", "JB,NMa\n"), formats);
+  EXPECT_THROW(held.Open(Write("bad.dat", "x"), formats), std::runtime_error);
+  EXPECT_EQ(held.input.lines.ToStrings(), StringList{"JB,NMa"});
+  EXPECT_FALSE(held.input.converted);
 }
 
 TEST_F(RawIntake, APartlyReadJobIsReportedWithAWarning) {
-  TGpsRawReport engine;
-  engine.Formats.SetReader(TRawReaderKind::TrimbleJxl,
-                           [](const std::string& path, TTextLines& lines) {
-                             lines = {"JB,NMJ1"};
-                             return path + ": read only up to point 7";
-                           });
-  engine.OpenRawFile(Write("a.jxl", "<JOBFile/>"));
-  EXPECT_EQ(engine.RawFileSL.ToStrings(), StringList{"JB,NMJ1"});
-  EXPECT_NE(engine.ImportWarning.find("read only up to point 7"), std::string::npos);
-  engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
-  EXPECT_TRUE(engine.ImportWarning.empty());
+  TRawFormatTable formats = BuiltInRawFormats();
+  formats.SetReader(TRawReaderKind::TrimbleJxl, [](const std::string& path, TTextLines& lines) {
+    lines = {"JB,NMJ1"};
+    return path + ": read only up to point 7";
+  });
+  THeldReport held;
+  held.Open(Write("a.jxl", "<JOBFile/>"), formats);
+  EXPECT_EQ(held.input.lines.ToStrings(), StringList{"JB,NMJ1"});
+  EXPECT_NE(held.input.warning.find("read only up to point 7"), std::string::npos);
+  EXPECT_NE(held.report.warning.find("read only up to point 7"), std::string::npos);
+  held.Open(Write("job.rw5", "JB,NMa\n"), formats);
+  EXPECT_TRUE(held.input.warning.empty());
+  EXPECT_TRUE(held.report.warning.empty());
 }
 
 TEST_F(RawIntake, TheProgramsOwnReadersConvertEveryFormat) {
-  TGpsRawReport engine;
   const std::string csv = Write("pts.csv",
       "Name,Code,X,Y,Height\nP1,,5800000.000,6500000.000,100.000\n");
-  engine.OpenRawFile(csv);
-  EXPECT_TRUE(engine.SourceConverted);
-  ASSERT_FALSE(engine.RawFileSL.empty());
-  EXPECT_EQ(engine.RawFileSL[0].rfind("JB,", 0), 0u) << engine.RawFileSL[0];
+  const TRawInput input = ReadRawInput(csv);
+  EXPECT_TRUE(input.converted);
+  ASSERT_FALSE(input.lines.empty());
+  EXPECT_EQ(input.lines[0].rfind("JB,", 0), 0u) << input.lines[0];
 }
 
-TEST_F(RawIntake, AMissingOrUnreadableFileFailsNamingItAndKeepsTheLines) {
-  TGpsRawReport engine;
-  engine.OpenRawFile(Write("job.rw5", "JB,NMa\nGS,PN1\n"));
+TEST_F(RawIntake, AMissingOrUnreadableFileFailsNamingItAndKeepsTheInput) {
+  THeldReport held;
+  const std::string good = Write("job.rw5", "JB,NMa\nGS,PN1\n");
+  held.Open(good);
   const std::vector<std::string> bad = {(dir / "missing.rw5").string(),
                                         (dir / "missing.raw").string(), dir.string()};
   for (const std::string& path : bad) {
     try {
-      engine.OpenRawFile(path);
+      held.Open(path);
       ADD_FAILURE() << path << " was opened";
     } catch (const std::exception& e) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
-    EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN1"})) << path;
-    EXPECT_EQ(engine.RawFilePath, path);
+    EXPECT_EQ(held.input.lines.ToStrings(), (StringList{"JB,NMa", "GS,PN1"})) << path;
+    EXPECT_EQ(held.input.path, good);
+    EXPECT_EQ(held.report.rawFilePath, good);
   }
 }
 
-TEST_F(RawIntake, LocFileIsKeptOnReopenAndDroppedForAnotherFile) {
-  TGpsRawReport engine;
-  const std::string a = Write("a.rw5", "JB,NMa\n");
-  const std::string b = Write("b.rw5", "JB,NMb\n");
-  engine.OpenRawFile(a);
-  engine.locfp = (dir / "a.loc").string();
-  engine.OpenRawFile(a);
-  EXPECT_EQ(engine.locfp, (dir / "a.loc").string());
-  engine.ReopenRawFile();
-  EXPECT_EQ(engine.locfp, (dir / "a.loc").string());
-  engine.OpenRawFile(b);
-  EXPECT_TRUE(engine.locfp.empty());
-}
-
-TEST_F(RawIntake, ReopenReadsTheFileAgainOnlyWhenItStillExists) {
-  TGpsRawReport engine;
-  FakeView view;
-  engine.View = &view;
-  engine.ReopenRawFile();  // nothing open yet
-  EXPECT_EQ(view.shown, 0);
-  EXPECT_TRUE(engine.RawFileSL.empty());
-
+TEST_F(RawIntake, ReadingAgainGivesTheFileAsItIsNow) {
   const std::string path = Write("job.rw5", "JB,NMa\n");
-  engine.OpenRawFile(path);
+  const TRawInput first = ReadRawInput(path);
   Write("job.rw5", "JB,NMa\nGS,PN2\n");
-  engine.ReopenRawFile();
-  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN2"}));
-  EXPECT_EQ(view.shown, 2);
-
-  fs::remove(path);
-  engine.ReopenRawFile();
-  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN2"}));
-  EXPECT_EQ(view.shown, 2);
+  const TRawInput again = ReadRawInput(path);
+  EXPECT_EQ(first.lines.ToStrings(), StringList{"JB,NMa"});
+  EXPECT_EQ(again.lines.ToStrings(), (StringList{"JB,NMa", "GS,PN2"}));
 }
 
-TEST_F(RawIntake, RefreshTakesTheViewOptionsAndEmptiesTheSavedPath) {
-  TGpsRawReport engine;
-  FakeView view;
-  view.give.RadioButtonHtmlMode = true;
-  view.give.SpinEditPrecXY = 2;
-  view.give.SpinEditPrecH = 9;   // outside 1..4
-  view.give.SpinEditPrecBL = 0;  // outside 1..9
-  view.give.MemoReportTemplate = {"$REPORT"};
-  engine.View = &view;
-  engine.SavedReportPath = "/tmp/old.txt";
-  engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
-  EXPECT_TRUE(engine.HtmlMode);
-  EXPECT_EQ(engine.PrecXY, 2);
-  EXPECT_EQ(engine.PrecH, 4);
-  EXPECT_EQ(engine.PrecBL, 1);
-  EXPECT_EQ(engine.MemoReportTemplate, StringList{"$REPORT"});
-  EXPECT_TRUE(engine.SavedReportPath.empty());
-  EXPECT_EQ(view.begun, 1);
-  EXPECT_EQ(view.shown, 1);
-  EXPECT_EQ(view.caption, "job.rw5 - Kelvax 2022");
+TEST_F(RawIntake, TheOptionsOfAReportAreKeptToTheirRanges) {
+  TReportOptions options;
+  options.RadioButtonHtmlMode = true;
+  options.SpinEditPrecXY = 2;
+  options.SpinEditPrecH = 9;   // outside 1..4
+  options.SpinEditPrecBL = 0;  // outside 1..9
+  options.MemoReportTemplate = {"$REPORT"};
+  const TReportDocument report = MakeReport(ReadRawInput(Write("job.rw5", "JB,NMa\n")), options);
+  EXPECT_TRUE(report.html);
+  EXPECT_EQ(report.precXY, 2);
+  EXPECT_EQ(report.precH, 4);
+  EXPECT_EQ(report.precBL, 1);
 }
 
-TEST_F(RawIntake, WithoutAViewTheDefaultsStay) {
-  TGpsRawReport engine;
-  engine.OpenRawFile(Write("job.rw5", "JB,NMa\n"));
-  EXPECT_EQ(engine.PrecXY, 3);
-  EXPECT_EQ(engine.PrecH, 3);
-  EXPECT_EQ(engine.PrecBL, 7);
-  EXPECT_FALSE(engine.HtmlMode);
+TEST_F(RawIntake, WithDefaultOptionsTheDefaultsStay) {
+  const TReportDocument report = MakeReport(ReadRawInput(Write("job.rw5", "JB,NMa\n")), {});
+  EXPECT_EQ(report.precXY, 3);
+  EXPECT_EQ(report.precH, 3);
+  EXPECT_EQ(report.precBL, 7);
+  EXPECT_FALSE(report.html);
 }
 
 TEST_F(RawIntake, EmptyFilesFailNamingThemAndBinaryFilesLoadWithoutHarm) {
-  TGpsRawReport engine;
-  engine.OpenRawFile(Write("job.rw5", "JB,NMa\nGS,PN1\n"));
+  THeldReport held;
+  held.Open(Write("job.rw5", "JB,NMa\nGS,PN1\n"));
   const std::string empty = Write("empty.rw5", "");
   try {
-    engine.OpenRawFile(empty);
+    held.Open(empty);
     ADD_FAILURE() << "an empty file was opened";
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find(empty + ": the file is empty"), std::string::npos)
         << e.what();
   }
-  EXPECT_EQ(engine.RawFileSL.ToStrings(), (StringList{"JB,NMa", "GS,PN1"}));
+  EXPECT_EQ(held.input.lines.ToStrings(), (StringList{"JB,NMa", "GS,PN1"}));
 
   std::mt19937 random(20240514);
   std::string bytes(256 * 1024, '\0');
   for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
   for (const std::string name : {"noise.rw5", "noise.raw", "noise"}) {
     const std::string path = Write(name, bytes);
+    TRawInput input;
     try {
-      engine.OpenRawFile(path);
+      input = ReadRawInput(path);
     } catch (const std::exception& e) {
       // Refusing is fine, as long as the message says which file.
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
       continue;
     }
     std::size_t dispatched = 0;
-    ListRw5Records(engine.RawFileSL,
+    ListRw5Records(input.lines,
                    [&](int, const std::string&, const std::string&) { ++dispatched; });
-    EXPECT_LE(dispatched, engine.RawFileSL.size());
+    EXPECT_LE(dispatched, input.lines.size());
   }
 }
 

@@ -331,31 +331,17 @@ TEST(ReportTemplate, TemplateTextStaysAsWrittenButFileTextIsEscaped) {
   EXPECT_NE(text.find("<td>a&quot;b&#39;</td>"), std::string::npos);
 }
 
-// The options window of a refresh, counting how often it is read.
-class CountingOptionsView : public TReportView {
- public:
-  int copies = 0;
-  std::string ApplicationTitle() const override { return "Kelvano"; }
-  void SetCaption(const std::string&) override {}
-  void ReadOptions(TReportOptions& options) override {
-    ++copies;
-    options.CheckBoxPtLstRMS = false;
-    options.EditCtrlPtSuffix = "#";
-    options.MemoReportTemplate = {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"};
-  }
-  void BeginReport(bool) override {}
-  void ShowReport(const StringList&, bool) override {}
-};
-
-TEST(ReportTemplate, OptionsAreCopiedAtEveryGeneration) {
+TEST(ReportTemplate, OptionsAreAppliedWholeAtEveryGeneration) {
   TTestReportEngine engine;
-  CountingOptionsView view;
-  engine.View = &view;
-  engine.CheckBoxPtLstRMS = true;
+  engine.CheckBoxPtLstRMS = true;  // a field left from before: the options replace it
+  TReportOptions options;
+  options.CheckBoxPtLstRMS = false;
+  options.EditCtrlPtSuffix = "#";
+  options.MemoReportTemplate = {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"};
+  engine.ApplyOptions(options);
   engine.RawFileSL = TTextLines(kJob);
-  engine.RefreshReport();
+  engine.GenerateReport();
   const StringList& report = engine.ReportSL;
-  EXPECT_EQ(view.copies, 1);
   EXPECT_EQ(report[0], "#");
   EXPECT_EQ(CountContaining(report, "Rms2D"), 0);
 }
