@@ -288,15 +288,27 @@ class MainWindowTest : public QObject {
         {sandbox.Path("missing.rw5"), QString()},
         {empty, "the file is empty"},
         {readme, "holds no RW5 record"}};
+    const QString caption = window.windowTitle();
+    QVERIFY2(caption.startsWith("job1.rw5 - "), qPrintable(caption));
     for (const auto& [path, reason] : cases) {
       messages.clear();
       QVERIFY(!OpenAndWait(window, path));
       QCOMPARE(window.Memo2()->toPlainText(), before);
       QCOMPARE(QString::fromStdString(window.RawFilePath()), good);
+      QCOMPARE(window.windowTitle(), caption);
       QCOMPARE(messages.size(), 1);
       QVERIFY2(messages.first().contains(path), qPrintable(messages.first()));
       QVERIFY2(messages.first().contains(reason), qPrintable(messages.first()));
     }
+    // A refresh after the failures reads the file the report shows, not the one that failed.
+    messages.clear();
+    QSignalSpy finished(&window, &TGpsRawOpFrm::ReportFinished);
+    window.ReopenRawFile();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.first().first().toBool());
+    QCOMPARE(window.Memo2()->toPlainText(), before);
+    QCOMPARE(window.windowTitle(), caption);
+    QVERIFY(messages.isEmpty());
   }
 
   void CommandLineFileOpensAtStart() {

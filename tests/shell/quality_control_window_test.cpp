@@ -264,6 +264,28 @@ class QualityControlWindowTest : public QObject {
     QVERIFY(ReportHasRowOf(window, "15"));
   }
 
+  void RegeneratesFromTheFileAsReadEvenWhenItIsGone() {
+    // The report without the failing points is made from the lines already read: the file
+    // removed (or changed) since does not matter.
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    QStringList messages;
+    window.MessageHook = [&](const QString& text) { messages << text; };
+    window.FormShow();
+    TQualityControlFrm* quality = OpenQualityWindow(window, sandbox);
+    QVERIFY(quality);
+    QVERIFY(QFile::remove(sandbox.Path("qc_job.rw5")));
+    QSignalSpy finished(&window, &TGpsRawOpFrm::ReportFinished);
+    quality->ButtonDeleteAndRefreshMain()->click();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.first().first().toBool());
+    for (const char* point : {"12", "15"}) QVERIFY(!ReportHasRowOf(window, point));
+    for (const char* point : {"11", "13", "14"}) QVERIFY(ReportHasRowOf(window, point));
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QCOMPARE(QFileInfo(QString::fromStdString(window.RawFilePath())).fileName(),
+             QString("qc_job.rw5"));
+  }
+
   void ReadsTheShownReportNotTheFile() {
     SettingsSandbox sandbox;
     TGpsRawOpFrm window({}, nullptr);
