@@ -160,12 +160,9 @@ void TGpsRawReport::AverageRepeatedPoints() {
   if (result.groups.empty()) return;
 
   const std::string averagedText = Text("msgAvPt", "punkt uśredniony");
-  const std::string marker =
-      HtmlMode ? "<td colspan=\"4\">(" + averagedText + ")</td>" : " (" + averagedText + ")";
-  const std::string header =
-      TableOpen() + Row(TDmsgNr + PlaneHeader() + Cell(Tr("msgDevX", "odch.x"), 7) +
-                        Cell(Tr("msgDevY", "odch.y"), 7) + Cell(Tr("msgHdev", "o.poz."), 7) +
-                        Cell(Tr("msgDevH", "odch.h"), 0));
+  const std::string header = TableOpen() + Row(DeviationTableHeader());
+  std::string endLine;
+  const bool tableEndLine = Renderer().TableEndLine(TTableEnd::OwnLine, endLine);
   StringList lines;
   for (const TAveragedGroup& group : result.groups) {
     const tsppoint& mean = group.average;
@@ -175,14 +172,17 @@ void TGpsRawReport::AverageRepeatedPoints() {
       const double dx = p.x - mean.x, dy = p.y - mean.y;
       const bool hasHeight = HasHeight(p);
       lines.push_back(Row(
-          Cell(p.nr, 13) + PlaneValues(p.x, p.y, p.h, hasHeight) +
-          Cell(FormatFixed(PrecXY, dx), -7) + Cell(FormatFixed(PrecXY, dy), -7) +
-          Cell(FormatFixed(PrecXY, std::sqrt(dx * dx + dy * dy)), -7) +
-          Cell(hasHeight ? FormatFixed(PrecH, p.h - mean.h) : std::string(), -7)));
+          Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h, hasHeight) +
+          Cell(TColumn::Deviation, FormatFixed(PrecXY, dx)) +
+          Cell(TColumn::Deviation, FormatFixed(PrecXY, dy)) +
+          Cell(TColumn::Deviation, FormatFixed(PrecXY, std::sqrt(dx * dx + dy * dy))) +
+          Cell(TColumn::LastDeviation, hasHeight ? FormatFixed(PrecH, p.h - mean.h) : std::string())));
     }
-    lines.push_back(Row(Cell(mean.nr, 13) + PlaneValues(mean.x, mean.y, mean.h, HasHeight(mean)) +
-                        marker));
-    if (HtmlMode) lines.push_back("</table>");
+    std::string meanRow =
+        Cell(TColumn::PointName, mean.nr) + PlaneValues(mean.x, mean.y, mean.h, HasHeight(mean));
+    Renderer().AppendNoteCell(meanRow, averagedText, 4);
+    lines.push_back(Row(meanRow));
+    if (tableEndLine) lines.push_back(endLine);
   }
 
   EndSection();

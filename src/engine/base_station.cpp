@@ -35,26 +35,13 @@ bool IsSameBase(const TBaseStation& base, const std::string& name, std::string_v
          dLon <= kSameBaseOtherNameTolerance + eps;
 }
 
-std::string BaseHeightPlaceholder(double ellipsoidalHeight) {
-  return ";[[=" + Fixed(3, ellipsoidalHeight) + ";";
+double BaseHeightForLaterSeparation(double ellipsoidalHeight) {
+  return StrToFloatLenient(Fixed(3, ellipsoidalHeight));
 }
 
-std::string ResolveBaseHeightPlaceholders(const std::string& line, double geoidSep, int decimals,
-                                          const std::string& unknownText) {
-  std::string out;
-  std::size_t pos = 0;
-  while (true) {
-    const std::size_t start = line.find(";[[=", pos);
-    if (start == std::string::npos) break;
-    const std::size_t end = line.find(';', start + 4);
-    if (end == std::string::npos) break;
-    out.append(line, pos, start - pos);
-    const double height = StrToFloatLenient(line.substr(start + 4, end - start - 4));
-    out += geoidSep < 1e19 ? Fixed(decimals, height - geoidSep) : unknownText;
-    pos = end + 1;
-  }
-  out.append(line, pos, std::string::npos);
-  return out;
+std::optional<std::string> BaseTableHeightText(double keptHeight, double geoidSep, int decimals) {
+  if (geoidSep >= 1e19) return std::nullopt;
+  return Fixed(decimals, keptHeight - geoidSep);
 }
 
 bool HasOffsetMarkerAbove(const TTextLines& lines, std::size_t index) {

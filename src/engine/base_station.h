@@ -18,7 +18,10 @@ struct TBaseStation {
   double BaseLatDeg = 0, BaseLonDeg = 0;
   std::string BaseHeight;              // ellipsoidal height text
   std::string BaseN, BaseE;            // plane coordinates, may be empty
-  std::string BaseTableH;              // height of the base table, or a placeholder
+  std::string BaseTableH;              // height of the base table as shown
+  // The base's ellipsoidal height (as the table rounds it) while its table waits for the
+  // geoid separation of the first point measured from it; BaseTableH is then empty.
+  std::optional<double> BaseHeightAwaitingSeparation;
   double BaseX = 0, BaseY = 0, BaseZ = 0;
   std::string BaseTime;
   bool BaseLineWritten = false;
@@ -33,12 +36,12 @@ inline constexpr double kSameBaseOtherNameTolerance = 0.0000005;
 bool IsSameBase(const TBaseStation& base, const std::string& name, std::string_view la,
                 std::string_view ln, bool namedCollector);
 
-// The height cell of a base whose geoid separation is not known yet: ";[[=" + height + ";".
-std::string BaseHeightPlaceholder(double ellipsoidalHeight);
-// Replaces every placeholder in `line` by its height minus `geoidSep` (`decimals`); with
-// geoidSep of 1e19 or more by `unknownText`.
-std::string ResolveBaseHeightPlaceholders(const std::string& line, double geoidSep, int decimals,
-                                          const std::string& unknownText);
+// The ellipsoidal height of a base as its table keeps it while the geoid separation is not
+// known (3 decimals).
+double BaseHeightForLaterSeparation(double ellipsoidalHeight);
+// The height a base table shows for the kept ellipsoidal height once the separation is
+// known (`decimals`); nothing while it is not (geoidSep 1e19 or more).
+std::optional<std::string> BaseTableHeightText(double keptHeight, double geoidSep, int decimals);
 
 // Whether the GPS record at `index` is an offset point: scanning upwards through the comment
 // lines above it and the first other line (not above the second line of the file).

@@ -91,20 +91,24 @@ void TGpsRawReport::HandleBP(const std::string& line) {
       BaseN = Rw5Field(next, "N ");
       BaseE = Rw5Field(next, "E ");
       BaseTableH = Rw5Field(next, "EL");
+      BaseHeightAwaitingSeparation.reset();
     } else {
       BaseN = Rw5Field(line, "N ");
       BaseE = Rw5Field(line, "E ");
       BaseTableH = ht.empty() ? std::string() : el;
+      BaseHeightAwaitingSeparation.reset();
     }
     if (BaseN.empty() && !RecognizedCS.empty() && RecognizedCS != "*") {
       const TGridPointD grid = Systems.Wgs84ToGrid(BaseLatDeg, BaseLonDeg);
       BaseN = FormatFixed(3, grid.N);
       BaseE = FormatFixed(3, grid.E);
     }
-    if (!BaseN.empty() && BaseTableH.empty()) {
+    if (!BaseN.empty() && BaseTableH.empty() && !BaseHeightAwaitingSeparation) {
       const double h = StrToFloatLenient(BaseHeight);
-      BaseTableH =
-          LastGeoidSep < 1e19 ? FormatFixed(3, h - LastGeoidSep) : BaseHeightPlaceholder(h);
+      if (LastGeoidSep < 1e19)
+        BaseTableH = FormatFixed(3, h - LastGeoidSep);
+      else
+        BaseHeightAwaitingSeparation = BaseHeightForLaterSeparation(h);
     }
     if (BaseTime.empty()) BaseTime = ObsTime;
     if (CheckBoxBP) PrepareBaseTable();
@@ -116,19 +120,22 @@ void TGpsRawReport::HandleBP(const std::string& line) {
 }
 
 void TGpsRawReport::PrepareBaseTable() {
-  if (CheckBoxBPinu) MemoBP.clear();
+  if (CheckBoxBPinu) PendingBaseTables.clear();
   const bool geographic = RadioButtonCoGeo || !DatumIsWgs84;
   const bool geocentric = (RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84;
-  const bool plane = !BaseN.empty();
-  std::string header = TDmsgNr;
-  std::string values = Cell(BaseName, 13);
+  TPendingBaseTable table;
+  table.hasHeight = !BaseN.empty();
+  std::string& header = table.captions;
+  std::string& values = table.values;
+  header = TDmsgNr;
+  AppendCell(values, TColumn::PointName, BaseName);
   if (!CollectorSurvX) {
     if (CheckBoxDate) {
-      header += Cell(msgDate, 11);
-      values += Cell(JBDTc, 11);
+      AppendCaption(header, TColumn::Date, msgDate);
+      AppendCell(values, TColumn::Date, JBDTc);
     }
-    header += Cell(msgTime, 9);
-    values += Cell(BaseTime, 9);
+    AppendCaption(header, TColumn::Time, msgTime);
+    AppendCell(values, TColumn::Time, BaseTime);
   }
   if (geographic) {
     header += GeographicHeader();
@@ -138,28 +145,43 @@ void TGpsRawReport::PrepareBaseTable() {
     header += GeocentricHeader();
     values += GeocentricValues(BaseX, BaseY, BaseZ);
   }
-  if (plane) {
+  if (table.hasHeight) {
     header += PlaneHeader();
-    values += Cell(FormatNumText(BaseN, PrecXY), PrecXY + 10) +
-              Cell(FormatNumText(BaseE, PrecXY), PrecXY + 10) + Cell(BaseTableH, PrecH + 6);
+    AppendCell(values, TColumn::PlaneX, FormatNumText(BaseN, PrecXY));
+    AppendCell(values, TColumn::PlaneY, FormatNumText(BaseE, PrecXY));
+    table.heightText = BaseTableH;
+    table.heightAwaitingSeparation = BaseHeightAwaitingSeparation;
   }
-  MemoBP.push_back(Title(Esc(msgRpBaseSt)));
-  MemoBP.push_back(TableOpen() + Row(header));
-  MemoBP.push_back(Row(values) + TableClose());
+  PendingBaseTables.push_back(std::move(table));
 }
 
 void TGpsRawReport::WritePendingBaseTable() {
-  if (MemoBP.empty()) return;
-  // A height still waiting for the geoid separation shows as an empty cell.
-  const std::string unknown = HtmlMode ? "&nbsp;" : "";
+  if (PendingBaseTables.empty()) return;
   EndSection();
-  for (const std::string& line : MemoBP) {
-    if (line.find("[[") == std::string::npos)
-      ReportSL.push_back(line);
-    else
-      ReportSL.push_back(ResolveBaseHeightPlaceholders(line, LastGeoidSep, PrecH, unknown));
+  const TReportRenderer& renderer = Renderer();
+  for (const TPendingBaseTable& table : PendingBaseTables) {
+    // The title stands as it is, without a line break of its own in HTML.
+    ReportSL.push_back(Title(Esc(msgRpBaseSt)));
+    ReportSL.push_back(TableOpen() + Row(table.captions));
+    std::string row;
+    renderer.BeginRow(row);
+    row += table.values;
+    if (table.hasHeight) {
+      if (table.heightAwaitingSeparation) {
+        // A height still waiting for the separation shows as an empty cell; in plain text
+        // the cell is its text and a blank, without the column's room.
+        const std::optional<std::string> height =
+            BaseTableHeightText(*table.heightAwaitingSeparation, LastGeoidSep, PrecH);
+        renderer.AppendCell(row, {TCellKind::Text, height.value_or(std::string()), 1});
+      } else {
+        AppendCell(row, TColumn::PlaneH, table.heightText);
+      }
+    }
+    renderer.EndRow(row);
+    renderer.EndTableOnRow(row);
+    ReportSL.push_back(std::move(row));
   }
-  MemoBP.clear();
+  PendingBaseTables.clear();
 }
 
 void TGpsRawReport::RecordVector(const std::string& pointName, double x, double y) {

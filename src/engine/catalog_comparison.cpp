@@ -50,9 +50,7 @@ void TGpsRawReport::CompareWithCatalog() {
   ImportAttachedCatalog();
   if (StoredPointsTable.PointList.empty()) return;
 
-  const std::string marker =
-      HtmlMode ? "<td colspan=\"4\">(" + Text("msgSrcCoord", "współrzędne katalogowe") + ")</td>"
-               : " (" + Tr("msgSrcCoord", "współrzędne katalogowe") + ")";
+  const std::string catalogNote = Text("msgSrcCoord", "współrzędne katalogowe");
   auto catalogValue = [](double value, int decimals) {
     return MissingCatalogValue(value) ? std::string() : FormatFixed(decimals, value);
   };
@@ -109,13 +107,18 @@ void TGpsRawReport::CompareWithCatalog() {
         distance = FormatFixed(PrecXY, delta);
       }
       const bool heights = measured.h < 1e19 && !MissingCatalogValue(catalog.h);
-      rows.push_back(Row(Cell(catalog.name, 13) + Cell(catalogValue(catalog.x, PrecXY), PrecXY + 10) +
-                         Cell(catalogValue(catalog.y, PrecXY), PrecXY + 10) +
-                         Cell(catalogValue(catalog.h, PrecH), PrecH + 6) + marker));
-      rows.push_back(Row(Cell(measured.nr, 13) +
-                         PlaneValues(measured.x, measured.y, measured.h, measured.h < 1e19) +
-                         Cell(dx, -7) + Cell(dy, -7) + Cell(distance, -7) +
-                         Cell(heights ? FormatFixed(PrecH, measured.h - catalog.h) : "", -7)));
+      std::string catalogRow = Cell(TColumn::PointName, catalog.name) +
+                               Cell(TColumn::PlaneX, catalogValue(catalog.x, PrecXY)) +
+                               Cell(TColumn::PlaneY, catalogValue(catalog.y, PrecXY)) +
+                               Cell(TColumn::PlaneH, catalogValue(catalog.h, PrecH));
+      Renderer().AppendNoteCell(catalogRow, catalogNote, 4);
+      rows.push_back(Row(catalogRow));
+      rows.push_back(Row(
+          Cell(TColumn::PointName, measured.nr) +
+          PlaneValues(measured.x, measured.y, measured.h, measured.h < 1e19) +
+          Cell(TColumn::Deviation, dx) + Cell(TColumn::Deviation, dy) +
+          Cell(TColumn::Deviation, distance) +
+          Cell(TColumn::LastDeviation, heights ? FormatFixed(PrecH, measured.h - catalog.h) : "")));
       break;
     }
   }
@@ -123,11 +126,9 @@ void TGpsRawReport::CompareWithCatalog() {
 
   EndSection();
   AddLine(Title(Text("msgRpMsCt", "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego")));
-  AddLine(TableOpen() + Row(TDmsgNr + PlaneHeader() + Cell(Tr("msgDevX", "odch.x"), 7) +
-                            Cell(Tr("msgDevY", "odch.y"), 7) + Cell(Tr("msgHdev", "o.poz."), 7) +
-                            Cell(Tr("msgDevH", "odch.h"), 0)));
+  AddLine(TableOpen() + Row(DeviationTableHeader()));
   ReportSL.insert(ReportSL.end(), rows.begin(), rows.end());
-  if (HtmlMode) AddLine("</table>");
+  EndOpenTable(TTableEnd::OwnLine);
 }
 
 }  // namespace kelvano

@@ -103,7 +103,8 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
       mode = TOpenBlock::OffsetPoints;
       std::string header;
       if (geographic) header += GeographicHeader();
-      if (cartesian) header += (increments ? IncrementsHeader() : GeocentricHeader()) + Cell("", 0);
+      if (cartesian)
+        header += (increments ? IncrementsHeader() : GeocentricHeader()) + Caption(TColumn::Last, "");
       AddLine(TableOpen() + Row(header));
     }
     std::string cells;
@@ -116,9 +117,9 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
       cells += increments ? IncrementsValues(X - BaseX, Y - BaseY, Z - BaseZ)
                           : GeocentricValues(X, Y, Z);
     }
-    cells += Cell("- " + ReplaceAll(Tr("msgAssistPt", "pomierzony punkt pomocniczy dla punktu %s"),
-                                    "%s", Rw5Field(record, "PN")),
-                  0);
+    AppendCell(cells, TColumn::Last,
+               "- " + ReplaceAll(Tr("msgAssistPt", "pomierzony punkt pomocniczy dla punktu %s"),
+                                 "%s", Rw5Field(record, "PN")));
     AddLine(Row(cells));
   } else if (StartsWith(line, "--Adjustments: ")) {
     if (Contains(line, " Azi Ref North "))
@@ -221,8 +222,9 @@ void TGpsRawReport::HandleSP(const std::string& line) {
     EndSection();
     mode = block;
     AddLine(Title(Esc(title)));
-    AddLine(TableOpen() + Row(TDmsgNr + PlaneHeader() +
-                              Cell(Tr("msgMeasData", "Dane pomiarowe"), 42) + TDmsgCode));
+    AddLine(TableOpen() +
+            Row(TDmsgNr + PlaneHeader() +
+                Caption(TColumn::MeasurementData, Tr("msgMeasData", "Dane pomiarowe")) + TDmsgCode));
   }
 
   tsppoint point;
@@ -234,8 +236,9 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   const bool hasHeight = !NoHeight && !el.empty();
   point.h = hasHeight ? StrToFloatLenient(el) : 1e20;
   point.date = JBDTc;
-  AddLine(Row(Cell(point.nr, 13) + PlaneValues(point.x, point.y, point.h, hasHeight) +
-              Cell(description, 42) + Cell(point.kod, 0)));
+  AddLine(Row(Cell(TColumn::PointName, point.nr) +
+              PlaneValues(point.x, point.y, point.h, hasHeight) +
+              Cell(TColumn::MeasurementData, description) + Cell(TColumn::Code, point.kod)));
   sppointlist.push_back(std::move(point));
 }
 
@@ -253,7 +256,8 @@ void TGpsRawReport::HandleGR(const std::string& line) {
   const double y = StrToFloatLenient(Rw5Field(line, "E "));
   const std::string el = Rw5Field(line, "EL");
   const double h = el.empty() ? 1e20 : StrToFloatLenient(el);
-  AddLine(Row(Cell(name, 13) + PlaneValues(x, y, h, !el.empty()) + Cell(code, 0)));
+  AddLine(Row(Cell(TColumn::PointName, name) + PlaneValues(x, y, h, !el.empty()) +
+              Cell(TColumn::Code, code)));
   for (tsppoint& point : sppointlist) {
     if (point.nr != name) continue;
     point.kod = code;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,7 +18,16 @@ namespace kelvano {
 
 struct TGnssPointState : TPendingObservation, TBaseStation {
   bool BaseSeen = false;           // a base record was met in this run
-  StringList MemoBP;               // base tables waiting for the next reported point
+  // A base table waiting for the next reported point: its caption and value cells as the
+  // run's form writes them, and the height cell, which may still wait for the separation.
+  struct TPendingBaseTable {
+    std::string captions;
+    std::string values;
+    bool hasHeight = false;
+    std::string heightText;
+    std::optional<double> heightAwaitingSeparation;
+  };
+  std::vector<TPendingBaseTable> PendingBaseTables;
   double LastGeoidSep = 1e20;      // ellipsoidal minus orthometric height; 1e20 = not known
   std::vector<TCrdPoint> CrdPoints;  // SurvCE companion coordinates
   // The index in CrdPoints of the first record of each name, so that a large file is not

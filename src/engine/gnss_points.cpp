@@ -2,6 +2,7 @@
 // stored-point record that turns it into a row of the point table and into the point, quality
 // and vector lists, the SurvCE companion coordinates, and "#" coordinate lines.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -101,7 +102,7 @@ void TGpsRawReport::ResetGnssPointState() {
   static_cast<TPendingObservation&>(*this).Reset(std::to_string(EditDefElevationMaskAngle));
   static_cast<TBaseStation&>(*this) = TBaseStation();
   BaseSeen = false;
-  MemoBP.clear();
+  PendingBaseTables.clear();
   LastGeoidSep = 1e20;
   PointFromHashLine = false;
   BaseIdSearchedFrom = -1;
@@ -234,9 +235,9 @@ bool TGpsRawReport::UsesIncrements() const {
 
 std::string TGpsRawReport::PointTableHeader() const {
   std::string header = TDmsgNr;
-  if (CheckBoxDate) header += Cell(msgDate, 11);
-  header += Cell(msgTime, 9);
-  if (CheckBoxGMT) header += Cell("GMT", 9);
+  if (CheckBoxDate) AppendCaption(header, TColumn::Date, msgDate);
+  AppendCaption(header, TColumn::Time, msgTime);
+  if (CheckBoxGMT) AppendCaption(header, TColumn::Gmt, "GMT");
   header += TDmsgMode;
   if (CheckBoxDisplayWGS) {
     if (RadioButtonCoGeo || !DatumIsWgs84) header += GeographicHeader();
@@ -245,8 +246,9 @@ std::string TGpsRawReport::PointTableHeader() const {
   }
   header += PlaneHeader();
   header += QualityHeader();
-  if (CheckBoxAH) header += Cell(Tr("msgAntH", "H.ant"), 6);
-  if (CheckBoxDisplayElevationMask) header += Cell(Tr("msgEMA", "EMA"), 4);
+  if (CheckBoxAH) AppendCaption(header, TColumn::AntennaHeight, Tr("msgAntH", "H.ant"));
+  if (CheckBoxDisplayElevationMask)
+    AppendCaption(header, TColumn::ElevationMask, Tr("msgEMA", "EMA"));
   if (CheckBoxCode) header += TDmsgCode;
   return header;
 }
@@ -322,7 +324,11 @@ void TGpsRawReport::HandleGS(const std::string& line) {
     EndSection();
     mode = TOpenBlock::GnssPoints;
     AddLine(Title(Esc(msgRpMeasPt)));
-    AddLine(TableOpen() + Row(PointTableHeader()));
+    std::string line = TableOpen();
+    Renderer().BeginRow(line);
+    line += PointTableHeader();
+    Renderer().EndRow(line);
+    AddLine(std::move(line));
   }
 
   // Ellipsoidal height of the ground point for the WGS columns.
@@ -362,24 +368,37 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   std::string sats = ObsSats;
   if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
 
-  std::string& cells = FPointRowCells;
-  cells.clear();
-  if (HtmlMode)
-    cells += CellHtml("<a name=\"" + HtmlEscape(name) + "\"></a>" + HtmlEscape(name), 0);
-  else
-    AppendCell(cells, name, 13);
-  if (CheckBoxDate) AppendCell(cells, JBDTc, 11);
-  AppendCell(cells, ObsTime, 9);
-  if (CheckBoxGMT) AppendCell(cells, LocalTimeTextToUtc(ObsTime, JBDTc), 9);
-  AppendCell(cells, ObsSolution, 7);
+  // The row is written straight into its line, which the report then keeps.
+  const TReportRenderer& renderer = Renderer();
+  std::string cells;
+  cells.reserve(FPointRowRoom);
+  renderer.BeginRow(cells);
+  if (renderer.IsHtml()) {
+    // The point's name is the anchor the desktop program jumps to.
+    std::string& anchor = FPointAnchor;
+    anchor.assign("<a name=\"");
+    AppendHtmlEscaped(anchor, name);
+    anchor += "\"></a>";
+    AppendHtmlEscaped(anchor, name);
+    AppendMarkupCell(cells, TColumn::PointName, name, anchor);
+  } else {
+    AppendCell(cells, TColumn::PointName, name);
+  }
+  if (CheckBoxDate) AppendCell(cells, TColumn::Date, JBDTc);
+  AppendCell(cells, TColumn::Time, ObsTime);
+  if (CheckBoxGMT) AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(ObsTime, JBDTc));
+  AppendCell(cells, TColumn::Mode, ObsSolution);
   if (CheckBoxDisplayWGS) {
     if (RadioButtonCoGeo || !DatumIsWgs84) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
     if ((RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84) {
       const bool increments = UsesIncrements();
-      const int width = PrecXY + (increments ? 8 : 10);
       if (ObsLat.empty() || ObsLon.empty()) {
         // No observed position: nothing to convert.
-        for (int i = 0; i < 3; ++i) AppendCell(cells, "", width);
+        for (TColumn column : increments ? std::array{TColumn::IncrementX, TColumn::IncrementY,
+                                                      TColumn::IncrementZ}
+                                         : std::array{TColumn::GeocentricX, TColumn::GeocentricY,
+                                                      TColumn::GeocentricZ})
+          AppendCell(cells, column, "");
       } else {
         const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(ObsLat), PackedDegrees(ObsLon),
                                                  StrToFloatLenient(ObsHeight));
@@ -397,25 +416,36 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const double x = StrToFloatLenient(xText);
   const double y = StrToFloatLenient(yText);
   const double h = StrToFloatLenient(hText);
-  auto valueCell = [this, &cells](std::string_view text, double value, int decimals, int width) {
-    AppendCell(cells, text.empty() ? std::string() : FormatFixed(decimals, value), width);
+  // A number cell: empty when the record gave no text.
+  auto valueCell = [this, &cells](TColumn column, std::string_view text, double value,
+                                  int decimals) {
+    AppendCell(cells, column, text.empty() ? std::string() : FormatFixed(decimals, value));
   };
-  valueCell(xText, x, PrecXY, PrecXY + 10);
-  valueCell(yText, y, PrecXY, PrecXY + 10);
+  valueCell(TColumn::PlaneX, xText, x, PrecXY);
+  valueCell(TColumn::PlaneY, yText, y, PrecXY);
   const bool heightUnknown = PointHeightUnknown();
   if (heightUnknown)
-    AppendCell(cells, "", PrecH + 6);
+    AppendCell(cells, TColumn::PlaneH, "");
   else
-    valueCell(hText, h, PrecH, PrecH + 6);
-  AppendCell(cells, WholeNumberText(epochs), 4);
-  AppendCell(cells, WholeNumberText(sats), 4);
-  AppendCell(cells, ObsPDOP.empty() ? std::string() : FormatFixed(1, pdop), 5);
-  valueCell(ObsRMS2D, rms2d, 3, 7);
-  valueCell(ObsRMS1D, rms1d, 3, 7);
-  if (CheckBoxAH) AppendCell(cells, NoHeight ? std::string() : FormatFixed(3, antenna), 6);
-  if (CheckBoxDisplayElevationMask) AppendCell(cells, ElevMask, 4);
-  if (CheckBoxCode) AppendCell(cells, Trim(code + " " + ExtraCode), 0);
-  AddLine(Row(cells));
+    valueCell(TColumn::PlaneH, hText, h, PrecH);
+  AppendCell(cells, TColumn::Epochs, WholeNumberText(epochs));
+  AppendCell(cells, TColumn::Satellites, WholeNumberText(sats));
+  valueCell(TColumn::Pdop, ObsPDOP, pdop, 1);
+  valueCell(TColumn::Rms2D, ObsRMS2D, rms2d, 3);
+  valueCell(TColumn::Rms1D, ObsRMS1D, rms1d, 3);
+  if (CheckBoxAH)
+    AppendCell(cells, TColumn::AntennaHeight, NoHeight ? std::string() : FormatFixed(3, antenna));
+  if (CheckBoxDisplayElevationMask) AppendCell(cells, TColumn::ElevationMask, ElevMask);
+  if (CheckBoxCode) {
+    if (ExtraCode.empty())
+      AppendCell(cells, TColumn::Code, TrimView(code));
+    else
+      AppendCell(cells, TColumn::Code, Trim(code + " " + ExtraCode));
+  }
+  renderer.EndRow(cells);
+  // The next row starts with the room this one needed.
+  FPointRowRoom = std::max(FPointRowRoom, cells.size());
+  AddLine(std::move(cells));
 
   tsppoint point;
   point.nr = name;

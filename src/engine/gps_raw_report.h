@@ -20,6 +20,8 @@
 #include "engine/raw_input.h"
 #include "engine/raw_reader_choice.h"
 #include "engine/report_options.h"
+#include "engine/report_model.h"
+#include "engine/report_renderer.h"
 #include "engine/report_rows.h"
 #include "engine/rw5_reader.h"
 #include "engine/total_station_state.h"
@@ -30,6 +32,8 @@
 #include "points/geo_table.h"
 
 namespace kelvano {
+
+struct TTemplateKeyword;
 
 // Decimals shown for plane coordinates, heights and latitude/longitude when nothing else is set.
 inline constexpr int kDefaultPrecXY = 3;
@@ -150,6 +154,14 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string JBDTr;   // date line waiting to be written
   std::string JBDTrr;  // last date line written
   std::string NtripStreamName;  // correction stream of the report ("$EUPOS_INFO", "$RT?")
+  // The report lines that template expansion fills once the body has run: a list
+  // keyword's line, or (listKeyword none) a template line holding report-text keywords; in
+  // report order.
+  struct TTemplateKeywordLine {
+    std::size_t line = 0;
+    const TTemplateKeyword* listKeyword = nullptr;
+  };
+  std::vector<TTemplateKeywordLine> TemplateKeywordLines;
   std::string ReportDateText;   // "$DATAR"
   std::string FileDateText;     // "$DATAP"
 
@@ -191,14 +203,22 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // One run of the report body: resets the run's state and walks RawFileSL once.
   void RunReportBody();
 
-  // --- Output primitives of every section (text in fixed columns, or HTML).
-  // A table cell. Raw-file text is escaped in HTML; CellHtml takes markup as it stands.
-  std::string Cell(std::string_view text, int width) const;
-  // The same cell at the end of a row being built.
-  void AppendCell(std::string& row, std::string_view text, int width) const;
-  std::string CellHtml(std::string_view html, int width) const;
+  // --- Output primitives of every section, written by the renderer of the run's form.
+  const TReportRenderer& Renderer() const;
+  // The one column table, for the run's display decimals.
+  TColumnTable Columns() const;
+  // A value cell of `column` (raw-file or message text, escaped in HTML).
+  void AppendCell(std::string& row, TColumn column, std::string_view text) const;
+  std::string Cell(TColumn column, std::string_view text) const;
+  // The caption of `column` in a header row.
+  void AppendCaption(std::string& row, TColumn column, std::string_view caption) const;
+  std::string Caption(TColumn column, std::string_view caption) const;
+  // A cell that HTML shows as `markup` (as it stands), plain text as `text`.
+  void AppendMarkupCell(std::string& row, TColumn column, std::string_view text,
+                        std::string_view markup) const;
   std::string Row(const std::string& cells) const;
   std::string TableOpen() const;
+  // A table's end on its last row's line.
   std::string TableClose() const;
   std::string Title(const std::string& text) const;
   // Raw-file text for a report line: escaped in HTML, unchanged in plain text.
@@ -207,12 +227,18 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // translation holding markup shows as written.
   std::string Text(const std::string& key, const std::string& defaultText) const;
   // The line as AddLine appends it ("<br/>" after plain HTML lines).
-  std::string LineForm(const std::string& text) const;
+  std::string LineForm(std::string text) const;
   void AddLine(const std::string& text);
   void AddLine(std::string&& text);
+  // A line of the template (a line naming a keyword stays as written in HTML).
+  void AddTemplateLine(std::string&& text);
   // A detail line " label: value" (the label a message, the value raw-file text: both
   // escaped in HTML).
   void AddDetail(const std::string& label, std::string_view value);
+  // Whether the open block is a table.
+  bool TableIsOpen() const;
+  // The line that ends the open table, in the form `end` asks for.
+  void EndOpenTable(TTableEnd end);
   void EndSection();
   void CloseTable();
   std::string FormatNumText(std::string_view text, int decimals) const;
@@ -229,6 +255,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string IncrementsValues(double dX, double dY, double dZ) const;
   void AppendIncrementsValues(std::string& row, double dX, double dY, double dZ) const;
   std::string PrecisionHeader() const;
+  // The captions of a table of points against a reference: number, plane coordinates and
+  // the deviations (averaging, control list).
+  std::string DeviationTableHeader() const;
   std::string QualityHeader() const;
 
   // A new observation date: day lists, the waiting date line and the section end.
@@ -345,7 +374,6 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void SetMessages();
   void ResetBodyState();
   void ExpandKeywords();
-  void WrapHtmlPage();
   void StartInfoBlock();
   // The next row of the antenna-height correction table becomes the waiting range.
   void NextHeightCorrectionRow();
@@ -370,14 +398,19 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Total station: a circle reading in radians, and the four observation header cells.
   double CircleReadingRadians(std::string_view reading) const;
   std::string ObservationHeader() const;
+  // The four observation cells: circle reading, zenith angle, slope distance, rod height.
+  std::string ObservationValues(std::string_view circle, std::string_view zenith,
+                                std::string_view slope, std::string_view rodHeight) const;
   // The coordinates of the latest point of the report so far named `name`; false when none.
   bool JobPointByName(std::string_view name, double& n, double& e, double& h) const;
   // Catalog points from DE and SP records.
   void AddCatalogPoint(const std::string& line);
 
-  // The cells of the point row being built, and a statistics line written anew; their room
+  // The room the longest point row needed so far (the next row's line starts with it), the
+  // HTML anchor of the point being written and a statistics line written anew; their room
   // is kept from one point to the next.
-  std::string FPointRowCells;
+  std::size_t FPointRowRoom = 0;
+  std::string FPointAnchor;
   std::string FStatisticsLine;
 };
 

@@ -111,11 +111,13 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
   TLocFileReader loc(LoadTextLines(locfp));
   AddLine(Title(Text("msgLocReport",
                    "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
-  std::string header = TDmsgNr + Cell(Tr("msgType", "Typ"), 5);
+  std::string header = TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ"));
   if (RadioButtonCoGeo) header += GeographicHeader();
   if (RadioButtonCoCar || RadioButtonCoCarD) header += GeocentricHeader();
-  header += Cell("x", 13) + Cell("y", 13) + Cell("h", 9) + Cell(Tr("msgHdev", "o.poz."), 8) +
-            Cell(Tr("msgVdev", "o.pion."), 0);
+  header += Caption(TColumn::LocalisationX, "x") + Caption(TColumn::LocalisationY, "y") +
+            Caption(TColumn::LocalisationH, "h") +
+            Caption(TColumn::LocalisationResidual, Tr("msgHdev", "o.poz.")) +
+            Caption(TColumn::Last, Tr("msgVdev", "o.pion."));
   AddLine(TableOpen() + Row(header));
   const std::string notApplicable = Tr("msgNotAppl", "n.d.");
   for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -137,17 +139,20 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
                                                value.what, *value.text));
       value.text->clear();
     }
-    std::string cells = Cell(p.name, 13) + Cell(LocPointType(point), 5);
+    std::string cells =
+        Cell(TColumn::PointName, p.name) + Cell(TColumn::LocalisationType, LocPointType(point));
     if (RadioButtonCoGeo) {
       auto degrees = [this](const std::string& text) {
         return text.empty() ? std::string() : FormatFixed(PrecBL, DecimalDegrees(text));
       };
-      cells += Cell(degrees(point.lat), PrecBL + 5) + Cell(degrees(point.lon), PrecBL + 5) +
-               Cell(FormatNumText(point.ellipsoidHeight, PrecH), PrecH + 6);
+      cells += Cell(TColumn::Latitude, degrees(point.lat)) +
+               Cell(TColumn::Longitude, degrees(point.lon)) +
+               Cell(TColumn::EllipsoidalHeight, FormatNumText(point.ellipsoidHeight, PrecH));
     }
     if (RadioButtonCoCar || RadioButtonCoCarD) {
       if (point.lat.empty() || point.lon.empty()) {
-        cells += Cell("", PrecXY + 10) + Cell("", PrecXY + 10) + Cell("", PrecXY + 10);
+        cells += Cell(TColumn::GeocentricX, "") + Cell(TColumn::GeocentricY, "") +
+                 Cell(TColumn::GeocentricZ, "");
       } else {
         const TCartesian c = Systems.GeodeticToCartesian(DecimalDegrees(point.lat),
                                                          DecimalDegrees(point.lon),
@@ -159,11 +164,11 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
     cells += PlaneValues(p.dstN, p.dstE, p.dstH, true);
     const std::string& horizontal = residuals.horizontal[i];
     const std::string& vertical = residuals.vertical[i];
-    cells += Cell(horizontal.empty() ? notApplicable : horizontal, 8);
-    cells += Cell(vertical.empty() ? notApplicable : vertical, 0);
+    cells += Cell(TColumn::LocalisationResidual, horizontal.empty() ? notApplicable : horizontal);
+    cells += Cell(TColumn::Last, vertical.empty() ? notApplicable : vertical);
     AddLine(Row(cells));
   }
-  if (HtmlMode) AddLine("</table>");
+  EndOpenTable(TTableEnd::OwnLine);
 }
 
 // --- Localisation points measured in the field.
@@ -200,8 +205,10 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     Localisation.lines.push_back(LineForm(
         Text("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
     Localisation.lines.push_back(LineForm(
-        TableOpen() + Row(TDmsgNr + Cell(Tr("msgType", "Typ"), 5) + PlaneHeader() +
-                          Cell(Tr("msgHdev", "o.poz."), 8) + Cell(Tr("msgVdev", "o.pion."), 0))));
+        TableOpen() +
+        Row(TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ")) + PlaneHeader() +
+            Caption(TColumn::LocalisationResidual, Tr("msgHdev", "o.poz.")) +
+            Caption(TColumn::Last, Tr("msgVdev", "o.pion.")))));
   }
   const bool observed = !ObsLat.empty();
   const bool geographic = RadioButtonCoGeo || !DatumIsWgs84;
@@ -211,22 +218,23 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     mode = TOpenBlock::Observations;
     AddLine(Title(Text("msgRpMeasCtPt", "Pomiar punktów dostosowania")));
     std::string header = TDmsgNr;
-    if (CheckBoxDate) header += Cell(msgDate, 11);
-    header += Cell(msgTime, 9) + TDmsgMode;
+    if (CheckBoxDate) header += Caption(TColumn::Date, msgDate);
+    header += Caption(TColumn::Time, msgTime) + TDmsgMode;
     if (geographic) header += GeographicHeader();
     if (geocentric) header += GeocentricHeader();
     header += QualityHeader();
-    if (CheckBoxAH) header += Cell(Tr("msgAntH", "H.ant"), 0);
+    if (CheckBoxAH) header += Caption(TColumn::Last, Tr("msgAntH", "H.ant"));
     AddLine(TableOpen() + Row(header));
   }
 
   const std::string el = Rw5Field(line, "EL");
   Localisation.lines.push_back(LineForm(Row(
-      Cell(Localisation.pointName, 13) + Cell(Localisation.pointType, 5) +
+      Cell(TColumn::PointName, Localisation.pointName) +
+      Cell(TColumn::LocalisationType, Localisation.pointType) +
       PlaneValues(StrToFloatLenient(Rw5Field(line, "N ")), StrToFloatLenient(Rw5Field(line, "E ")),
                   StrToFloatLenient(el), !el.empty()) +
-      Cell(FormatNumText(Localisation.horizontalResidual, 3), 8) +
-      Cell(FormatNumText(Localisation.verticalResidual, 3), 0))));
+      Cell(TColumn::LocalisationResidual, FormatNumText(Localisation.horizontalResidual, 3)) +
+      Cell(TColumn::Last, FormatNumText(Localisation.verticalResidual, 3)))));
 
   if (observed) {
     // The quality figures of the measurement: the GQ records before the RP, and the EP
@@ -251,9 +259,9 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     std::string sats = ObsSats;
     if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
 
-    std::string cells = Cell(Localisation.pointName, 13);
-    if (CheckBoxDate) cells += Cell(JBDTc, 11);
-    cells += Cell(ObsTime, 9) + Cell(ObsSolution, 7);
+    std::string cells = Cell(TColumn::PointName, Localisation.pointName);
+    if (CheckBoxDate) cells += Cell(TColumn::Date, JBDTc);
+    cells += Cell(TColumn::Time, ObsTime) + Cell(TColumn::Mode, ObsSolution);
     if (geographic) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
     if (geocentric) {
       const TCartesian c = Systems.GeodeticToCartesian(
@@ -261,11 +269,14 @@ void TGpsRawReport::HandleRP(const std::string& line) {
       cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
                                 static_cast<double>(c.Z));
     }
-    cells += Cell(FormatNumText(epochs, 0), 4) + Cell(FormatNumText(sats, 0), 4) +
-             Cell(FormatNumText(ObsPDOP, 1), 5) + Cell(FormatNumText(ObsRMS2D, 3), 7) +
-             Cell(FormatNumText(ObsRMS1D, 3), 7);
+    cells += Cell(TColumn::Epochs, FormatNumText(epochs, 0)) +
+             Cell(TColumn::Satellites, FormatNumText(sats, 0)) +
+             Cell(TColumn::Pdop, FormatNumText(ObsPDOP, 1)) +
+             Cell(TColumn::Rms2D, FormatNumText(ObsRMS2D, 3)) +
+             Cell(TColumn::Rms1D, FormatNumText(ObsRMS1D, 3));
     if (CheckBoxAH)
-      cells += Cell(NoHeight ? std::string() : FormatFixed(3, StrToFloatLenient(AntennaHeight)), 0);
+      cells += Cell(TColumn::Last,
+                    NoHeight ? std::string() : FormatFixed(3, StrToFloatLenient(AntennaHeight)));
     AddLine(Row(cells));
   }
   Localisation.pointType.clear();
@@ -276,7 +287,8 @@ void TGpsRawReport::HandleRP(const std::string& line) {
 
 void TGpsRawReport::WritePendingLocalisationList() {
   if (Localisation.lines.empty()) return;
-  if (HtmlMode) Localisation.lines.push_back("</table>");
+  if (std::string end; Renderer().TableEndLine(TTableEnd::OwnLine, end))
+    Localisation.lines.push_back(std::move(end));
   EndSection();
   ReportSL.insert(ReportSL.end(), Localisation.lines.begin(), Localisation.lines.end());
   Localisation.lines.clear();

@@ -67,9 +67,9 @@ void TGpsRawReport::SetMessages() {
   msgMode = Tr("msgMode", "Tryb");
   msgDate = Tr("msgDate", "Data");
   msgTime = Tr("msgTime", "Czas");
-  TDmsgNr = Cell(msgNr, 13);
-  TDmsgCode = Cell(msgCode, 0);
-  TDmsgMode = Cell(msgMode, 7);
+  TDmsgNr = Caption(TColumn::PointName, msgNr);
+  TDmsgCode = Caption(TColumn::Code, msgCode);
+  TDmsgMode = Caption(TColumn::Mode, msgMode);
 }
 
 void TGpsRawReport::GenerateReport() {
@@ -104,23 +104,38 @@ void TGpsRawReport::GenerateReport() {
     ReportSL.clear();
   }
 
+  // The template's lines as the report's blocks: the body where a body keyword stands, a
+  // keyword line where a list keyword stands (filled once the body has run), and text lines
+  // whose report keywords wait for the body too.
+  TemplateKeywordLines.clear();
   for (const std::string& line : lines) {
     if (FindBodyKeyword(line)) {
       RunReportBody();
+      continue;
+    }
+    if (const TTemplateKeyword* list = FindListKeyword(line)) {
+      TemplateKeywordLines.push_back({ReportSL.size(), list});
+      ReportSL.push_back(line);
       continue;
     }
     std::string expanded = line;
     for (const TTemplateKeyword& k : TemplateKeywords())
       if (k.place == TKeywordPlace::TemplateText && Contains(expanded, k.keyword))
         expanded = ReplaceAll(expanded, k.keyword, k.text(*this));
-    AddLine(expanded);
+    for (const TTemplateKeyword& k : TemplateKeywords())
+      if (k.place == TKeywordPlace::ReportText && Contains(expanded, k.keyword)) {
+        TemplateKeywordLines.push_back({ReportSL.size(), nullptr});
+        break;
+      }
+    AddTemplateLine(std::move(expanded));
   }
 
   ExpandKeywords();
+  TemplateKeywordLines.clear();
   // NUL, escape and the other control bytes of a damaged raw file (or template) are no
   // text: a report shows none of them. Tabs and line breaks stay, as layouts use them.
   for (std::string& line : ReportSL) RemoveControlCharacters(line);
-  if (HtmlMode) WrapHtmlPage();
+  Renderer().WrapPage(ReportSL);
 }
 
 void TGpsRawReport::ResetBodyState() {
@@ -183,7 +198,7 @@ void TGpsRawReport::RunReportBody() {
   // The attached catalog belongs to the report (KML shows it) with the control list or without.
   ImportAttachedCatalog();
   if (CheckBoxCtrlPtsCoord) CompareWithCatalog();
-  if (HtmlMode && mode != TOpenBlock::None && mode != TOpenBlock::InformationLines) AddLine("</table>");
+  if (TableIsOpen()) EndOpenTable(TTableEnd::OwnLine);
   // The stream the comments named is the report's correction stream.
   if (!StreamName.empty()) NtripStreamName = StreamName;
 }
@@ -238,15 +253,16 @@ StringList TGpsRawReport::CoordinateListLines() const {
   out.push_back(LineForm(TableOpen() + Row(header)));
   for (const tsppoint& p : sppointlist) {
     const bool hasHeight = p.h < 1e19;
-    std::string cells = Cell(p.nr, 13) + PlaneValues(p.x, p.y, p.h, hasHeight);
+    std::string cells = Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h, hasHeight);
     if (CheckBoxPtLstRMS) {
-      cells += Cell(FormatFixed(3, p.mp), 7);
-      cells += Cell(hasHeight ? FormatFixed(3, p.mh) : std::string(), 7);
+      cells += Cell(TColumn::Rms2D, FormatFixed(3, p.mp));
+      cells += Cell(TColumn::Rms1D, hasHeight ? FormatFixed(3, p.mh) : std::string());
     }
-    cells += Cell(p.kod, 0);
+    cells += Cell(TColumn::Code, p.kod);
     out.push_back(LineForm(Row(cells)));
   }
-  if (HtmlMode) out.push_back("</table>");
+  std::string end;
+  if (Renderer().TableEndLine(TTableEnd::OwnLine, end)) out.push_back(std::move(end));
   return out;
 }
 
@@ -272,24 +288,36 @@ void TGpsRawReport::ExpandKeywords() {
   std::vector<StringList> lists;  // of the list keywords, the last line's first
   std::size_t finalSize = 0;
   bool underlined = false;  // the line after this one was an underline, now dropped
+  const TReportRenderer& renderer = Renderer();
+  auto keywordLine = TemplateKeywordLines.rbegin();  // the last line's first
   for (std::size_t n = ReportSL.size(); n-- > 0;) {
     std::string& line = ReportSL[n];
-    if (underlined) line = "<strong><u>" + line + "</u></strong>";
+    const bool wasUnderlined = underlined;
+    if (underlined) renderer.Underline(line);
     underlined = false;
-    if (const TTemplateKeyword* keyword = FindListKeyword(line)) {
+    const TTemplateKeyword* keyword = nullptr;
+    bool reportText = false;
+    if (keywordLine != TemplateKeywordLines.rend() && keywordLine->line == n) {
+      keyword = keywordLine->listKeyword;
+      reportText = keyword == nullptr;
+      ++keywordLine;
+    }
+    // An underlined keyword line is text.
+    if (keyword && !wasUnderlined) {
       fates[n] = TFate::List;
       lists.push_back(keyword->lines(*this));
       finalSize += lists.back().size();
       continue;
     }
-    if (HtmlMode && n > 0 && IsUnderlineLine(line)) {
+    if (renderer.UnderlinesLines() && n > 0 && IsUnderlineLine(line)) {
       underlined = true;
       fates[n] = TFate::Drop;
       continue;
     }
-    for (const TTemplateKeyword& k : TemplateKeywords())
-      if (k.place == TKeywordPlace::ReportText && Contains(line, k.keyword))
-        line = ReplaceAll(line, k.keyword, k.text(*this));
+    if (reportText)
+      for (const TTemplateKeyword& k : TemplateKeywords())
+        if (k.place == TKeywordPlace::ReportText && Contains(line, k.keyword))
+          line = ReplaceAll(line, k.keyword, k.text(*this));
     ++finalSize;
   }
   // The kept lines moved up over the dropped and keyword lines; where each list goes.
@@ -314,29 +342,6 @@ void TGpsRawReport::ExpandKeywords() {
     StringList& list = lists[listPlaces.size() - 1 - i];
     for (std::size_t k = list.size(); k-- > 0;) ReportSL[--to] = std::move(list[k]);
   }
-}
-
-void TGpsRawReport::WrapHtmlPage() {
-  static const char* const kHead[] = {
-      "<html>",
-      "<head>",
-      "<title>Raport</title>",
-      "<meta http-equiv=\"content-type\" content=\"text/html;charset=windows-1250\" />",
-      "<style TYPE=\"text/css\">",
-      "body {font: 9pt arial}; tt{font: 9pt arial}",
-      "table,th,td {border-collapse:collapse;border: 1px solid black;font: 9pt arial;"
-      "text-align: center;padding: 2px}",
-      "</style>",
-      "</head>",
-      "<body>"};
-  std::string head;
-  for (const char* line : kHead) {
-    if (!head.empty()) head += "\r\n";
-    head += line;
-  }
-  ReportSL.insert(ReportSL.begin(), head);
-  ReportSL.push_back("</body>");
-  ReportSL.push_back("</html>");
 }
 
 }  // namespace kelvano

@@ -1,129 +1,120 @@
-// Output primitives of the report: cells, rows, tables, titles, lines and section ends, in
-// plain text (fixed columns) or HTML, and the column groups built from them.
-#include <cstring>
+// Output primitives of the report run: cells of the one column table, rows, tables, titles,
+// lines and section ends, written by the renderer of the run's form (report_renderer.h), and
+// the column groups built from them.
 #include <stdexcept>
 
 #include "engine/gps_raw_report.h"
-#include "engine/html_text.h"
 #include "infra/dms.h"
 #include "infra/language.h"
 
 namespace kelvano {
 
-namespace {
-constexpr const char* kNbsp4 = "&nbsp;&nbsp;&nbsp;&nbsp;";
+const TReportRenderer& TGpsRawReport::Renderer() const { return RendererFor(HtmlMode); }
+
+TColumnTable TGpsRawReport::Columns() const { return {PrecXY, PrecH, PrecBL}; }
+
+void TGpsRawReport::AppendCell(std::string& row, TColumn column, std::string_view text) const {
+  Renderer().AppendCell(row, {TCellKind::Text, text, Columns().ValueWidth(column),
+                              column == TColumn::PointName});
 }
 
-std::string TGpsRawReport::Cell(std::string_view text, int width) const {
+void TGpsRawReport::AppendCaption(std::string& row, TColumn column,
+                                  std::string_view caption) const {
+  Renderer().AppendCell(row, {TCellKind::Caption, caption, Columns().CaptionWidth(column),
+                              column == TColumn::PointName});
+}
+
+void TGpsRawReport::AppendMarkupCell(std::string& row, TColumn column, std::string_view text,
+                                     std::string_view markup) const {
+  Renderer().AppendCell(row, {TCellKind::Markup, text, Columns().ValueWidth(column),
+                              column == TColumn::PointName, markup});
+}
+
+std::string TGpsRawReport::Cell(TColumn column, std::string_view text) const {
   std::string cell;
-  AppendCell(cell, text, width);
+  AppendCell(cell, column, text);
   return cell;
 }
 
-namespace {
-
-// A plain-text cell in fixed columns: `width` - 1 characters and a separating blank, the
-// text left-aligned (right-aligned for a negative width). Never cut: a longer text keeps
-// its length and still gets its blank. Width 0: the text as it stands.
-void AppendTextCell(std::string& row, std::string_view text, int width) {
-  if (width == 0) {
-    row.append(text);
-    return;
-  }
-  const std::size_t want = static_cast<std::size_t>(width > 0 ? width - 1 : -(width + 1));
-  const std::size_t have = Utf8Length(text);
-  const std::size_t pad = have < want ? want - have : 0;
-  // The cell's room in blanks at once, then the text into its place.
-  const std::size_t start = row.size();
-  row.append(text.size() + pad + 1, ' ');
-  if (!text.empty())
-    std::memcpy(row.data() + start + (width < 0 ? pad : 0), text.data(), text.size());
-}
-
-}  // namespace
-
-std::string TGpsRawReport::CellHtml(std::string_view html, int width) const {
-  if (HtmlMode) {
-    const std::string trimmed = Trim(html);
-    return "<td>" + (trimmed.empty() ? std::string("&nbsp;") : trimmed) + "</td>";
-  }
+std::string TGpsRawReport::Caption(TColumn column, std::string_view caption) const {
   std::string cell;
-  AppendTextCell(cell, html, width);
+  AppendCaption(cell, column, caption);
   return cell;
-}
-
-void TGpsRawReport::AppendCell(std::string& row, std::string_view text, int width) const {
-  if (!HtmlMode) {
-    AppendTextCell(row, text, width);
-    return;
-  }
-  // The trimmed text escaped; the number column's caption gets room around it.
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-  const std::string_view trimmed = text.substr(begin, end - begin);
-  if (!trimmed.empty() && trimmed == msgNr) {
-    row += "<td>";
-    row += kNbsp4;
-    AppendHtmlEscaped(row, msgNr);
-    row += kNbsp4;
-    row += "</td>";
-    return;
-  }
-  row += "<td>";
-  if (trimmed.empty())
-    row += "&nbsp;";
-  else
-    AppendHtmlEscaped(row, trimmed);
-  row += "</td>";
 }
 
 std::string TGpsRawReport::Row(const std::string& cells) const {
-  return HtmlMode ? "<tr>" + cells + "</tr>" : cells;
+  std::string line;
+  line.reserve(cells.size() + 9);
+  Renderer().BeginRow(line);
+  line += cells;
+  Renderer().EndRow(line);
+  return line;
 }
 
 std::string TGpsRawReport::TableOpen() const {
-  return HtmlMode ? "<table border=\"1\" CellSpacing=\"0\">" : "";
+  std::string line;
+  Renderer().BeginTable(line);
+  return line;
 }
 
-std::string TGpsRawReport::TableClose() const { return HtmlMode ? "</table>" : ""; }
+std::string TGpsRawReport::TableClose() const {
+  std::string line;
+  Renderer().EndTableOnRow(line);
+  return line;
+}
 
 std::string TGpsRawReport::Title(const std::string& text) const {
-  return HtmlMode ? " <strong>" + text + "</strong>" : text;
+  std::string line;
+  Renderer().AppendHeading(line, text);
+  return line;
 }
 
-std::string TGpsRawReport::Esc(std::string_view text) const {
-  return HtmlMode ? HtmlEscape(text) : std::string(text);
-}
+std::string TGpsRawReport::Esc(std::string_view text) const { return Renderer().Text(text); }
 
 std::string TGpsRawReport::Text(const std::string& key, const std::string& defaultText) const {
   return Esc(Tr(key, defaultText));
 }
 
-std::string TGpsRawReport::LineForm(const std::string& text) const {
-  if (!HtmlMode) return text;
-  if (!text.empty() && (text[0] == '<' || text[0] == '$')) return text;
-  return text + "<br/>";
+std::string TGpsRawReport::LineForm(std::string text) const {
+  Renderer().EndLine(text);
+  return text;
 }
 
-void TGpsRawReport::AddLine(const std::string& text) { ReportSL.push_back(LineForm(text)); }
+void TGpsRawReport::AddLine(const std::string& text) { AddLine(std::string(text)); }
 
 void TGpsRawReport::AddLine(std::string&& text) {
-  // LineForm without a copy of the line.
-  if (HtmlMode && (text.empty() || (text[0] != '<' && text[0] != '$'))) text += "<br/>";
+  Renderer().EndLine(text);
   // A line that grew while it was built keeps only the room it needs: a large report holds
   // many lines.
   if (text.capacity() > text.size() + text.size() / 8 + 16) text.shrink_to_fit();
   ReportSL.push_back(std::move(text));
 }
 
+void TGpsRawReport::AddTemplateLine(std::string&& text) {
+  Renderer().EndTemplateLine(text);
+  ReportSL.push_back(std::move(text));
+}
+
 void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) {
-  AddLine(" " + Esc(label) + ": " + Esc(value));
+  std::string line = " ";
+  Renderer().AppendText(line, label);
+  line += ": ";
+  Renderer().AppendText(line, value);
+  AddLine(std::move(line));
+}
+
+void TGpsRawReport::EndOpenTable(TTableEnd end) {
+  std::string line;
+  if (Renderer().TableEndLine(end, line)) AddLine(std::move(line));
+}
+
+bool TGpsRawReport::TableIsOpen() const {
+  return mode != TOpenBlock::None && mode != TOpenBlock::InformationLines;
 }
 
 void TGpsRawReport::EndSection() {
   if (!ReportSL.empty()) {
-    if (HtmlMode && mode != TOpenBlock::None && mode != TOpenBlock::InformationLines) AddLine("</table>");
+    if (TableIsOpen()) EndOpenTable(TTableEnd::OwnLine);
     AddLine("");
   }
   if (!JBDTr.empty()) {
@@ -140,7 +131,7 @@ void TGpsRawReport::EndSection() {
 void TGpsRawReport::CloseTable() {
   if (mode == TOpenBlock::None) return;
   mode = TOpenBlock::None;
-  AddLine(TableClose());
+  EndOpenTable(TTableEnd::OwnLineAlways);
 }
 
 std::string TGpsRawReport::FormatNumText(std::string_view text, int decimals) const {
@@ -149,16 +140,19 @@ std::string TGpsRawReport::FormatNumText(std::string_view text, int decimals) co
 }
 
 std::string TGpsRawReport::PlaneHeader() const {
-  return Cell("x", PrecXY + 10) + Cell("y", PrecXY + 10) + Cell("h", PrecH + 6);
+  return Caption(TColumn::PlaneX, "x") + Caption(TColumn::PlaneY, "y") +
+         Caption(TColumn::PlaneH, "h");
 }
 
 std::string TGpsRawReport::PlaneValues(double x, double y, double h, bool hasHeight) const {
-  return Cell(FormatFixed(PrecXY, x), PrecXY + 10) + Cell(FormatFixed(PrecXY, y), PrecXY + 10) +
-         Cell(hasHeight ? FormatFixed(PrecH, h) : std::string(), PrecH + 6);
+  return Cell(TColumn::PlaneX, FormatFixed(PrecXY, x)) +
+         Cell(TColumn::PlaneY, FormatFixed(PrecXY, y)) +
+         Cell(TColumn::PlaneH, hasHeight ? FormatFixed(PrecH, h) : std::string());
 }
 
 std::string TGpsRawReport::GeographicHeader() const {
-  return Cell("B", PrecBL + 5) + Cell("L", PrecBL + 5) + Cell("H", PrecH + 6);
+  return Caption(TColumn::Latitude, "B") + Caption(TColumn::Longitude, "L") +
+         Caption(TColumn::EllipsoidalHeight, "H");
 }
 
 std::string TGpsRawReport::GeographicValues(std::string_view packedLat,
@@ -172,12 +166,14 @@ std::string TGpsRawReport::GeographicValues(std::string_view packedLat,
       return {};  // a malformed angle shows as an empty cell
     }
   };
-  return Cell(degrees(packedLat), PrecBL + 5) + Cell(degrees(packedLon), PrecBL + 5) +
-         Cell(FormatNumText(height, PrecH), PrecH + 6);
+  return Cell(TColumn::Latitude, degrees(packedLat)) +
+         Cell(TColumn::Longitude, degrees(packedLon)) +
+         Cell(TColumn::EllipsoidalHeight, FormatNumText(height, PrecH));
 }
 
 std::string TGpsRawReport::GeocentricHeader() const {
-  return Cell("X", PrecXY + 10) + Cell("Y", PrecXY + 10) + Cell("Z", PrecXY + 10);
+  return Caption(TColumn::GeocentricX, "X") + Caption(TColumn::GeocentricY, "Y") +
+         Caption(TColumn::GeocentricZ, "Z");
 }
 
 std::string TGpsRawReport::GeocentricValues(double X, double Y, double Z) const {
@@ -187,11 +183,14 @@ std::string TGpsRawReport::GeocentricValues(double X, double Y, double Z) const 
 }
 
 void TGpsRawReport::AppendGeocentricValues(std::string& row, double X, double Y, double Z) const {
-  for (double value : {X, Y, Z}) AppendCell(row, FormatFixed(PrecXY, value), PrecXY + 10);
+  AppendCell(row, TColumn::GeocentricX, FormatFixed(PrecXY, X));
+  AppendCell(row, TColumn::GeocentricY, FormatFixed(PrecXY, Y));
+  AppendCell(row, TColumn::GeocentricZ, FormatFixed(PrecXY, Z));
 }
 
 std::string TGpsRawReport::IncrementsHeader() const {
-  return Cell("dX", PrecXY + 8) + Cell("dY", PrecXY + 8) + Cell("dZ", PrecXY + 8);
+  return Caption(TColumn::IncrementX, "dX") + Caption(TColumn::IncrementY, "dY") +
+         Caption(TColumn::IncrementZ, "dZ");
 }
 
 std::string TGpsRawReport::IncrementsValues(double dX, double dY, double dZ) const {
@@ -202,15 +201,26 @@ std::string TGpsRawReport::IncrementsValues(double dX, double dY, double dZ) con
 
 void TGpsRawReport::AppendIncrementsValues(std::string& row, double dX, double dY,
                                            double dZ) const {
-  for (double value : {dX, dY, dZ}) AppendCell(row, FormatFixed(PrecXY, value), PrecXY + 8);
+  AppendCell(row, TColumn::IncrementX, FormatFixed(PrecXY, dX));
+  AppendCell(row, TColumn::IncrementY, FormatFixed(PrecXY, dY));
+  AppendCell(row, TColumn::IncrementZ, FormatFixed(PrecXY, dZ));
 }
 
 std::string TGpsRawReport::PrecisionHeader() const {
-  return RadioButtonRMS ? Cell("Rms2D", 7) + Cell("Rms1D", 7) : Cell("mp", 7) + Cell("mh", 7);
+  return RadioButtonRMS ? Caption(TColumn::Rms2D, "Rms2D") + Caption(TColumn::Rms1D, "Rms1D")
+                        : Caption(TColumn::Rms2D, "mp") + Caption(TColumn::Rms1D, "mh");
+}
+
+std::string TGpsRawReport::DeviationTableHeader() const {
+  return TDmsgNr + PlaneHeader() + Caption(TColumn::Deviation, Tr("msgDevX", "odch.x")) +
+         Caption(TColumn::Deviation, Tr("msgDevY", "odch.y")) +
+         Caption(TColumn::Deviation, Tr("msgHdev", "o.poz.")) +
+         Caption(TColumn::LastDeviation, Tr("msgDevH", "odch.h"));
 }
 
 std::string TGpsRawReport::QualityHeader() const {
-  return Cell("E", 4) + Cell("Sat", 4) + Cell("PDOP", 5) + PrecisionHeader();
+  return Caption(TColumn::Epochs, "E") + Caption(TColumn::Satellites, "Sat") +
+         Caption(TColumn::Pdop, "PDOP") + PrecisionHeader();
 }
 
 }  // namespace kelvano

@@ -73,8 +73,19 @@ double TGpsRawReport::CircleReadingRadians(std::string_view reading) const {
 }
 
 std::string TGpsRawReport::ObservationHeader() const {
-  return Cell(Tr("msgTSHA", "Kąt poziomy"), 13) + Cell(Tr("msgTSVA", "Kąt pionowy"), 13) +
-         Cell(Tr("msgTSSD", "Odl. skośna"), 13) + Cell(Tr("msgTSI", "H.tycz"), 8);
+  return Caption(TColumn::Angle, Tr("msgTSHA", "Kąt poziomy")) +
+         Caption(TColumn::Angle, Tr("msgTSVA", "Kąt pionowy")) +
+         Caption(TColumn::SlopeDistance, Tr("msgTSSD", "Odl. skośna")) +
+         Caption(TColumn::RodHeight, Tr("msgTSI", "H.tycz"));
+}
+
+std::string TGpsRawReport::ObservationValues(std::string_view circle, std::string_view zenith,
+                                             std::string_view slope,
+                                             std::string_view rodHeight) const {
+  return Cell(TColumn::Angle, FormatNumText(circle, 5)) +
+         Cell(TColumn::Angle, FormatNumText(zenith, 5)) +
+         Cell(TColumn::SlopeDistance, FormatNumText(slope, PrecXY)) +
+         Cell(TColumn::RodHeight, rodHeight);
 }
 
 void TGpsRawReport::TotalStationHeights(const std::string& line) {
@@ -91,11 +102,11 @@ void TGpsRawReport::HandleOC(const std::string& line) {
   EndSection();
   AddLine(Title(Text("msgRpTS", "Stanowisko tachimetryczne")));
   AddLine(TableOpen() +
-          Row(TDmsgNr + PlaneHeader() + Cell(Tr("msgTSH", "Wys. instrumentu"), 0)));
-  AddLine(Row(Cell(Rw5Field(line, "OP"), 13) +
+          Row(TDmsgNr + PlaneHeader() + Caption(TColumn::Last, Tr("msgTSH", "Wys. instrumentu"))));
+  AddLine(Row(Cell(TColumn::PointName, Rw5Field(line, "OP")) +
               PlaneValues(StrToFloatLenient(n), StrToFloatLenient(e), StrToFloatLenient(el),
                           !el.empty()) +
-              Cell(FormatNumText(Station.InstrHeight, PrecH), 0)) +
+              Cell(TColumn::Last, FormatNumText(Station.InstrHeight, PrecH))) +
           TableClose());
   Station.StationN = StrToFloatLenient(n);
   Station.StationE = StrToFloatLenient(e);
@@ -158,17 +169,17 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   if (backsightKnown) header += PlaneHeader();
   header += ObservationHeader();
   if (backsightKnown)
-    header += Cell(Tr("msgHdev", "o.poz."), 7) + Cell(Tr("msgVdev", "o.pion."), 0);
+    header += Caption(TColumn::Deviation, Tr("msgHdev", "o.poz.")) +
+              Caption(TColumn::LastDeviation, Tr("msgVdev", "o.pion."));
   AddLine(TableOpen() + Row(header));
 
-  std::string cells = Cell(backsight, 13);
+  std::string cells = Cell(TColumn::PointName, backsight);
   if (backsightKnown) cells += PlaneValues(n, e, z, z < 1e19);
-  cells += Cell(FormatNumText(circle, 5), 13) + Cell(FormatNumText(zenith, 5), 13) +
-           Cell(FormatNumText(slope, PrecXY), PrecXY + 10) +
-           Cell(FormatNumText(Station.RodHeightText, 3), 8);
+  cells += ObservationValues(circle, zenith, slope, FormatNumText(Station.RodHeightText, 3));
   if (backsightKnown)
-    cells += Cell(FormatFixed(PrecXY, horizontalMisclosure), -7) +
-             Cell(z < 1e19 ? FormatFixed(PrecH, verticalMisclosure) : std::string(), -7);
+    cells += Cell(TColumn::Deviation, FormatFixed(PrecXY, horizontalMisclosure)) +
+             Cell(TColumn::LastDeviation,
+                  z < 1e19 ? FormatFixed(PrecH, verticalMisclosure) : std::string());
   AddLine(Row(cells) + TableClose());
 }
 
@@ -191,7 +202,7 @@ void TGpsRawReport::HandleSS(const std::string& line) {
   const std::string zenith = Rw5Field(line, "ZE");
   const std::string slope = Rw5Field(line, "SD");
 
-  std::string cells = Cell(name, 13);
+  std::string cells = Cell(TColumn::PointName, name);
   if (Station.Oriented) {
     const TReducedDistance d = Reduce(StrToFloatLenient(slope), CircleReadingRadians(zenith));
     const double azimuth = CircleReadingRadians(circle) + Station.Orientation;
@@ -205,10 +216,9 @@ void TGpsRawReport::HandleSS(const std::string& line) {
     cells += PlaneValues(point.x, point.y, point.h, !NoHeight);
     sppointlist.push_back(std::move(point));
   }
-  cells += Cell(FormatNumText(circle, 5), 13) + Cell(FormatNumText(zenith, 5), 13) +
-           Cell(FormatNumText(slope, PrecXY), PrecXY + 10) +
-           Cell(NoHeight ? std::string() : FormatNumText(Station.RodHeightText, 3), 8);
-  if (CheckBoxCode) cells += Cell(code, 0);
+  cells += ObservationValues(circle, zenith, slope,
+                             NoHeight ? std::string() : FormatNumText(Station.RodHeightText, 3));
+  if (CheckBoxCode) cells += Cell(TColumn::Code, code);
   AddLine(Row(cells));
 }
 

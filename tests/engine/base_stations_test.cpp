@@ -113,8 +113,9 @@ TEST(BaseTables, OpenPlaceholderShowsAnEmptyCell) {
     report->RawFileSL = {"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000,N 5785152.098,E 7501367.325"};
     report->GenerateReport();
     // Still waiting: the table is written as an offset comment would write it.
-    ASSERT_FALSE(report->MemoBP.empty());
-    EXPECT_NE(report->MemoBP.back().find(";[[=150.000;"), std::string::npos);
+    ASSERT_EQ(report->PendingBaseTables.size(), 1u);
+    ASSERT_TRUE(report->PendingBaseTables.back().heightAwaitingSeparation.has_value());
+    EXPECT_DOUBLE_EQ(*report->PendingBaseTables.back().heightAwaitingSeparation, 150.0);
     report->WritePendingBaseTable();
     const std::string row = report->ReportSL.back();
     EXPECT_EQ(row.find("[["), std::string::npos) << row;
@@ -188,11 +189,13 @@ TEST(BasePieces, SameBaseTolerances) {
   EXPECT_FALSE(IsSameBase(base, "B2", "52.1200010", "21.0112000", false));
 }
 
-TEST(BasePieces, PlaceholdersResolveOrEmpty) {
-  const std::string line =
-      "B1 " + BaseHeightPlaceholder(150.0) + " x " + BaseHeightPlaceholder(99.5);
-  EXPECT_EQ(ResolveBaseHeightPlaceholders(line, 40.0, 3, ""), "B1 110.000 x 59.500");
-  EXPECT_EQ(ResolveBaseHeightPlaceholders(line, 1e20, 3, "-"), "B1 - x -");
+TEST(BasePieces, WaitingHeightResolvesOrStaysEmpty) {
+  // The table keeps the height as it rounds it (3 decimals), then shows it with the run's.
+  const double kept = BaseHeightForLaterSeparation(150.00049);
+  EXPECT_DOUBLE_EQ(kept, 150.0);
+  EXPECT_EQ(BaseTableHeightText(kept, 40.0, 3), "110.000");
+  EXPECT_EQ(BaseTableHeightText(BaseHeightForLaterSeparation(99.5), 40.25, 2), "59.25");
+  EXPECT_EQ(BaseTableHeightText(kept, 1e20, 3), std::nullopt);
 }
 
 TEST(BasePieces, OffsetMarkerAboveAGpsRecord) {

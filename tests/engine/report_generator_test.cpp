@@ -23,32 +23,20 @@ const StringList kJob = {
     "GS,PN2,N 510.000,E 310.000,EL101.000,--fence",
 };
 
-struct CellCase {
-  const char* text;
-  int width;
-  const char* plain;
-  const char* html;
-};
-
-TEST(ReportPrimitives, CellsInTextAndHtml) {
-  const CellCase cases[] = {
-      {"Nr", 13, "Nr           ", "<td>&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;&nbsp;&nbsp;&nbsp;</td>"},
-      {"0.015", -7, " 0.015 ", "<td>0.015</td>"},
-      {"abc", 0, "abc", "<td>abc</td>"},
-      {"", 4, "    ", "<td>&nbsp;</td>"},
-      {"  padded  ", 0, "  padded  ", "<td>padded</td>"},
-      {"longer-than-width", 5, "longer-than-width ", "<td>longer-than-width</td>"},
-      {"żółw", 6, "żółw  ", "<td>żółw</td>"},
-      {"<b>&\"'", 0, "<b>&\"'", "<td>&lt;b&gt;&amp;&quot;&#39;</td>"},
-  };
-  for (const CellCase& c : cases) {
-    TTestReportEngine engine;
-    engine.Generate({});
-    EXPECT_EQ(engine.Cell(c.text, c.width), c.plain) << c.text;
-    engine.HtmlMode = true;
-    engine.Generate({});
-    EXPECT_EQ(engine.Cell(c.text, c.width), c.html) << c.text;
-  }
+TEST(ReportPrimitives, CellsOfTheColumnTable) {
+  // The number column's caption gets room around it in HTML; a point of that name does not.
+  TTestReportEngine engine;
+  engine.Generate({});
+  EXPECT_EQ(engine.Caption(TColumn::PointName, "Nr"), "Nr           ");
+  EXPECT_EQ(engine.Cell(TColumn::PointName, "Nr"), "Nr           ");
+  EXPECT_EQ(engine.Cell(TColumn::Deviation, "0.015"), " 0.015 ");
+  EXPECT_EQ(engine.Caption(TColumn::Deviation, "dx"), "dx     ");
+  engine.HtmlMode = true;
+  engine.Generate({});
+  EXPECT_EQ(engine.Caption(TColumn::PointName, "Nr"),
+            "<td>&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;&nbsp;&nbsp;&nbsp;</td>");
+  EXPECT_EQ(engine.Cell(TColumn::PointName, "Nr"), "<td>Nr</td>");
+  EXPECT_EQ(engine.Cell(TColumn::Deviation, "0.015"), "<td>0.015</td>");
 }
 
 TEST(ReportPrimitives, LinesTablesAndTitles) {
@@ -70,7 +58,8 @@ TEST(ReportPrimitives, LinesTablesAndTitles) {
   EXPECT_EQ(engine.LineForm(""), "<br/>");
   EXPECT_EQ(engine.LineForm("text"), "text<br/>");
   EXPECT_EQ(engine.LineForm("<tr>"), "<tr>");
-  EXPECT_EQ(engine.LineForm("$WYKAZ_WSP"), "$WYKAZ_WSP");
+  // Keywords are the template's blocks: a body line that looks like one is text.
+  EXPECT_EQ(engine.LineForm("$WYKAZ_WSP"), "$WYKAZ_WSP<br/>");
 }
 
 TEST(ReportPrimitives, ColumnGroupsFollowPrecisionsAndChoice) {

@@ -39,7 +39,7 @@ class TTestReportEngine : public TGpsRawReport {
       EndSection();
       mode = TOpenBlock::GnssPoints;
       AddLine(Title(msgRpMeasPt));
-      AddLine(TableOpen() + Row(TDmsgNr + Cell("h", 9)));
+      AddLine(TableOpen() + Row(TDmsgNr + Caption(TColumn::PlaneH, "h")));
     }
     tsppoint p;
     p.nr = name;
@@ -47,7 +47,8 @@ class TTestReportEngine : public TGpsRawReport {
     p.x = StrToFloatLenient(Rw5Field(line, "N "));
     p.y = StrToFloatLenient(Rw5Field(line, "E "));
     p.h = NoHeight ? 1e20 : StrToFloatLenient(Rw5Field(line, "EL")) + HeightCorrection;
-    AddLine(Row(Cell(name, 13) + Cell(NoHeight ? "" : FormatFixed(3, p.h), 9)));
+    AddLine(Row(Cell(TColumn::PointName, name) +
+                Cell(TColumn::PlaneH, NoHeight ? "" : FormatFixed(3, p.h))));
     sppointlist.push_back(p);
     EndHeightCorrectionRange(name);
   }
