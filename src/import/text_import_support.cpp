@@ -60,9 +60,10 @@ StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding)
   return LoadImportText(path, bomSelectsEncoding).ToStrings();
 }
 
-void ThrowLineError(const std::string& path, std::size_t lineNumber, const std::string& what) {
+void ThrowLineError(const std::string& path, std::size_t lineNumber, const std::string& what,
+                    std::string value) {
   throw TDiagnosticError(FileErrorDiagnostic(path, static_cast<long long>(lineNumber),
-                                             diagnostic_key::kBadValue, what));
+                                             diagnostic_key::kBadValue, what, std::move(value)));
 }
 
 int ReadWholeNumber(std::string_view text) {
@@ -103,10 +104,12 @@ double ReadPackedAngle(std::string_view text, const std::string& path, std::size
   } catch (const std::invalid_argument&) {
     ThrowLineError(path, lineNumber,
                    "'" + std::string(shown) + "' is not an angle (minutes and seconds must be "
-                   "two digits each)");
+                   "two digits each)",
+                   std::string(shown));
   }
   if (!std::isfinite(degrees) || std::fabs(degrees) > kMaxAngleDegrees) {
-    ThrowLineError(path, lineNumber, "'" + std::string(shown) + "' is not an angle");
+    ThrowLineError(path, lineNumber, "'" + std::string(shown) + "' is not an angle",
+                   std::string(shown));
   }
   return degrees;
 }

@@ -34,9 +34,10 @@ StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding)
 // The same lines as views into one buffer, for large files.
 TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding);
 
-// Throws TTextImportError "<path>: line <lineNumber>: <what>" (key diagnostic_key::kBadValue).
+// Throws TTextImportError "<path>: line <lineNumber>: <what>" (key diagnostic_key::kBadValue;
+// `value`, the text at fault, when there is one).
 [[noreturn]] void ThrowLineError(const std::string& path, std::size_t lineNumber,
-                                 const std::string& what);
+                                 const std::string& what, std::string value = {});
 
 // A whole decimal number (blanks around and a sign allowed) that fits in 32 bits; 0 otherwise.
 int ReadWholeNumber(std::string_view text);
