@@ -54,7 +54,8 @@ int RunRecords(const std::vector<std::string>& args) {
     std::cerr << "kelvano records: " << e.what() << "\n";
     return 1;
   }
-  if (!input.warning.empty()) std::cerr << "kelvano records: warning: " << input.warning << "\n";
+  if (!input.diagnostics.empty())
+    std::cerr << "kelvano records: warning: " << input.warning() << "\n";
   std::FILE* out = stdout;
   ListRw5Records(input.lines,
                  [out](int index, const std::string& code, const std::string& text) {

@@ -152,9 +152,14 @@ void RefuseClashes(const std::vector<TBatchJob>& jobs, const TReportArgs& args) 
 }
 
 // The message of a failure, naming the file when the reason does not.
-std::string FailureText(const std::string& input, const std::string& reason) {
-  if (reason.find(input) != std::string::npos) return reason;
-  return input + ": " + reason;
+// The text of what was said of `input`, naming it: as it stands when one of the diagnostics is
+// about the raw file itself (its text names the file), otherwise after the file's name.
+std::string FailureText(const std::string& input, const TDiagnostics& diagnostics) {
+  const std::string text = DiagnosticsText(diagnostics);
+  if (text.empty()) return {};
+  for (const TDiagnostic& d : diagnostics)
+    if (d.file == input) return text;
+  return input + ": " + text;
 }
 
 }  // namespace
@@ -207,11 +212,9 @@ int RunReportBatch(const TReportArgs& args) {
       progress.Started(job.input);
       try {
         const TReportDocument report = MakeReport(ReadRawInput(job.input), options, services);
-        const std::string warning =
-            report.warning.empty() ? "" : FailureText(job.input, report.warning);
-        bool unread = false;
-        const std::string problem =
-            ImportProblemMessage("report", warning, report.points.empty(), unread);
+        const bool unread = ImportFailed(report.diagnostics, report.points.empty());
+        const std::string problem = ImportProblemMessage(
+            "report", FailureText(job.input, report.diagnostics), unread);
         if (!problem.empty()) progress.Tell(problem);
         if (unread)
           ++failed;
@@ -219,9 +222,12 @@ int RunReportBatch(const TReportArgs& args) {
           SaveReportPdf(job.output, report.lines, ReportPdfOptionsFor(args, job.input));
         else
           SaveReport(report.lines, report.html, job.output);
+      } catch (const TDiagnosticError& e) {
+        ++failed;
+        progress.Tell("kelvano report: " + FailureText(job.input, {e.diagnostic()}));
       } catch (const std::exception& e) {
         ++failed;
-        progress.Tell("kelvano report: " + FailureText(job.input, e.what()));
+        progress.Tell("kelvano report: " + FailureText(job.input, {ErrorDiagnostic({}, e.what())}));
       }
       progress.Finished();
     }

@@ -68,8 +68,8 @@ int RunRw5(const std::vector<std::string>& args) {
     std::cerr << "kelvano rw5: " << e.what() << "\n";
     return 1;
   }
-  if (!raw.warning.empty()) {
-    std::cerr << "kelvano rw5: warning: " << raw.warning << "\n";
+  if (!raw.diagnostics.empty()) {
+    std::cerr << "kelvano rw5: warning: " << raw.warning() << "\n";
   }
   if (!output.empty()) {
     try {

@@ -178,18 +178,20 @@ std::string TemplateWarning(const std::string& command, const TReportArgs& args,
 }
 
 bool TellImportProblem(const std::string& command, const TReportDocument& report) {
-  bool failed = false;
-  const std::string message =
-      ImportProblemMessage(command, report.warning, report.points.empty(), failed);
+  const bool failed = ImportFailed(report.diagnostics, report.points.empty());
+  const std::string message = ImportProblemMessage(command, report.warning(), failed);
   if (!message.empty()) std::cerr << message << "\n";
   return failed;
 }
 
-std::string ImportProblemMessage(const std::string& command, const std::string& warning,
-                                 bool noPoints, bool& failed) {
-  failed = !warning.empty() && noPoints && Contains(warning, kIncompleteReadWords);
-  if (warning.empty()) return {};
-  return "kelvano " + command + ": " + (failed ? "" : "warning: ") + warning;
+bool ImportFailed(const TDiagnostics& diagnostics, bool noPoints) {
+  return noPoints && HasDiagnostic(diagnostics, diagnostic_key::kIncompleteRead);
+}
+
+std::string ImportProblemMessage(const std::string& command, const std::string& text,
+                                 bool failed) {
+  if (text.empty()) return {};
+  return "kelvano " + command + ": " + (failed ? "" : "warning: ") + text;
 }
 
 TCommandInput ReadCommandInput(const TReportArgs& args) {

@@ -58,10 +58,13 @@ std::string TemplateWarning(const std::string& command, const TReportArgs& args,
 // guessed text encoding). True when the read failed and the report holds no point: there is
 // nothing to write.
 bool TellImportProblem(const std::string& command, const TReportDocument& report);
-// The line TellImportProblem writes for a reader's warning ("" for none); `failed` is set
-// when the read failed and the report holds no point.
-std::string ImportProblemMessage(const std::string& command, const std::string& warning,
-                                 bool noPoints, bool& failed);
+// Whether the reader could not read the file to its end (an error with the key
+// diagnostic_key::kIncompleteRead) and the report holds no point.
+bool ImportFailed(const TDiagnostics& diagnostics, bool noPoints);
+// The line TellImportProblem writes for the reader's `text` ("" for none): "kelvano
+// <command>: <text>", with "warning: " before the text unless the import `failed`.
+std::string ImportProblemMessage(const std::string& command, const std::string& text,
+                                 bool failed);
 
 // The services of the command's reports: the antenna-height table given, the catalog and
 // ".loc" files of the arguments (throws when a ".loc" file given does not exist), and

@@ -41,9 +41,14 @@ void TGpsRawReport::ImportAttachedCatalog() {
   std::error_code ec;
   if (PointsFilePath.empty() || !std::filesystem::is_regular_file(PointsFilePath, ec)) return;
   std::string warning;
-  StoredPointsTable.ImportFile(PointsFilePath, &warning);
-  if (!warning.empty() && !Contains(ImportWarning, warning))
-    ImportWarning += (ImportWarning.empty() ? "" : "\n") + warning;
+  const bool read = StoredPointsTable.ImportFile(PointsFilePath, &warning);
+  if (warning.empty()) return;
+  TDiagnostic d;
+  d.severity = read ? TSeverity::Warning : TSeverity::Error;
+  d.file = PointsFilePath;
+  d.key = std::string(diagnostic_key::kCatalogNotRead);
+  d.text = warning;
+  AddImportWarning(std::move(d));
 }
 
 void TGpsRawReport::CompareWithCatalog() {

@@ -87,7 +87,7 @@ void TGpsRawReport::LoadCompanionCoordinates() {
       continue;
     }
     if (++dropped > kImplausibleValuesKept) continue;
-    AddImportWarning(ImplausibleRecordMessage(
+    AddImportWarning(ImplausibleRecordDiagnostic(
         path, static_cast<long long>(i) + 1, point.name + " " + implausible->what,
         FormatG(implausible->value)));
   }
@@ -95,7 +95,7 @@ void TGpsRawReport::LoadCompanionCoordinates() {
   CrdFirstOfName.reserve(CrdPoints.size());
   for (std::size_t i = 0; i < CrdPoints.size(); ++i) CrdFirstOfName.emplace(CrdPoints[i].name, i);
   if (dropped > kImplausibleValuesKept)
-    AddImportWarning(MoreImplausibleValuesMessage(path, dropped - kImplausibleValuesKept));
+    AddImportWarning(MoreImplausibleValuesDiagnostic(path, dropped - kImplausibleValuesKept));
 }
 
 void TGpsRawReport::ResetGnssPointState() {

@@ -10,7 +10,7 @@ void TGpsRawReport::UseInput(const TRawInput& input) {
   RawFilePath = input.path;
   Source = input.source;
   SourceConverted = input.converted;
-  ImportWarning = input.warning;
+  ImportDiagnostics = input.diagnostics;
   BodyLines = &input.lines;
 }
 

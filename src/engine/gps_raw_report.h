@@ -26,6 +26,7 @@
 #include "engine/rw5_reader.h"
 #include "engine/total_station_state.h"
 #include "geodesy/grid_conversions.h"
+#include "infra/diagnostic.h"
 #include "infra/figure_text.h"
 #include "infra/short_text.h"
 #include "infra/text_utils.h"
@@ -114,11 +115,13 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   bool HtmlMode = false;
   StringList MemoReportTemplate;
   // What the user must hear of the input although it was read (a job read only up to an
-  // error) and of the values the run found implausible; empty when there is nothing.
-  std::string ImportWarning;
-  // Adds a line to ImportWarning unless it holds that line already (a report made again
+  // error) and of the values the run found implausible; none when there is nothing.
+  TDiagnostics ImportDiagnostics;
+  // Their texts, one a line ("" for none).
+  std::string ImportWarning() const { return DiagnosticsText(ImportDiagnostics); }
+  // Adds a diagnostic unless one with its text is there already (a report made again
   // tells the same).
-  void AddImportWarning(const std::string& warning);
+  void AddImportWarning(TDiagnostic diagnostic);
 
   // Lines the body walks in place of RawFileSL when set (a caller's lines, not copied);
   // they must outlive the run and stay unchanged during it.

@@ -135,7 +135,7 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
                    TQuantity::Length}};
     for (const auto& value : values) {
       if (PlausibleValueText(*value.text, value.quantity)) continue;
-      AddImportWarning(ImplausibleValueMessage(locfp, static_cast<long long>(value.line),
+      AddImportWarning(ImplausibleValueDiagnostic(locfp, static_cast<long long>(value.line),
                                                value.what, *value.text));
       value.text->clear();
     }

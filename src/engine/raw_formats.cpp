@@ -19,41 +19,42 @@ namespace kelvano {
 namespace {
 
 // A file from which the reader took no point has nothing to report: an error naming the
-// file (with the reader's own word on why, when it has one), not a report of its heading.
+// file (the reader's own, when it stopped at one), not a report of its heading.
 void RefuseReadWithoutPoints(const std::string& path, const TMeasData& data,
-                             const std::string& readerMessage = {}) {
+                             const TDiagnostics& readerDiagnostics = {}) {
   if (!data.MeasPointList.empty()) return;
-  if (readerMessage.find(path) != std::string::npos) throw std::runtime_error(readerMessage);
-  throw std::runtime_error(path + ": " +
-                           (readerMessage.empty()
-                                ? std::string("the file holds no point: there is nothing to report")
-                                : readerMessage));
+  for (const TDiagnostic& d : readerDiagnostics)
+    if (d.key == diagnostic_key::kIncompleteRead) throw TDiagnosticError(d);
+  throw TDiagnosticError(FileErrorDiagnostic(
+      path, 0, diagnostic_key::kNothingToReport,
+      "the file holds no point: there is nothing to report"));
 }
 
 // The text readers throw on the first bad value, so the previous report stays.
 template <class Reader>
 TRawConverter TextReader(Reader read) {
-  return [read](const std::string& path, TTextLines& rw5Lines) -> std::string {
+  return [read](const std::string& path, TTextLines& rw5Lines) -> TDiagnostics {
     TMeasData data;
     read(path, data);
     RefuseReadWithoutPoints(path, data);
     WriteRW5Lines(data, rw5Lines);
-    return ImplausibleValuesWarning(data.ImplausibleValues, data.ImplausibleValueCount, path);
+    return ImplausibleValuesDiagnostics(data.ImplausibleValues, data.ImplausibleValueCount, path);
   };
 }
 
 // The XML readers keep what they read before an error; the result says so.
 template <class Reader>
 TRawConverter XmlReader(Reader read) {
-  return [read](const std::string& path, TTextLines& rw5Lines) -> std::string {
+  return [read](const std::string& path, TTextLines& rw5Lines) -> TDiagnostics {
     TMeasData data;
-    const TImportResult result = read(path, data);
-    RefuseReadWithoutPoints(path, data, result.complete ? std::string() : result.message);
+    TImportResult result = read(path, data);
+    RefuseReadWithoutPoints(path, data, result.diagnostics);
     WriteRW5Lines(data, rw5Lines);
-    const std::string implausible =
-        ImplausibleValuesWarning(data.ImplausibleValues, data.ImplausibleValueCount, path);
-    if (result.message.empty() || implausible.empty()) return result.message + implausible;
-    return result.message + "\n" + implausible;
+    TDiagnostics diagnostics = std::move(result.diagnostics);
+    for (TDiagnostic& d :
+         ImplausibleValuesDiagnostics(data.ImplausibleValues, data.ImplausibleValueCount, path))
+      diagnostics.push_back(std::move(d));
+    return diagnostics;
   };
 }
 

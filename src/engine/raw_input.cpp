@@ -15,11 +15,13 @@ TTextLines LoadRw5Lines(const std::string& path) {
   try {
     return TTextLines::FromText(LoadText(path));
   } catch (const std::bad_alloc&) {
-    throw std::runtime_error(path + ": the file is too large to be read into memory");
+    throw TDiagnosticError(FileErrorDiagnostic(path, 0, diagnostic_key::kFileNotRead,
+                                               "the file is too large to be read into memory"));
+  } catch (const TDiagnosticError& e) {
+    if (e.diagnostic().file == path) throw;
+    throw TDiagnosticError(FileErrorDiagnostic(path, 0, diagnostic_key::kFileNotRead, e.what()));
   } catch (const std::exception& e) {
-    const std::string message = e.what();
-    if (message.find(path) != std::string::npos) throw;
-    throw std::runtime_error(path + ": " + message);
+    throw TDiagnosticError(FileErrorDiagnostic(path, 0, diagnostic_key::kFileNotRead, e.what()));
   }
 }
 
@@ -44,13 +46,14 @@ TRawInput ReadRawInput(const std::string& path, const TRawFormatTable& formats) 
     input.lines = LoadRw5Lines(path);
     // A report of nothing but its heading would pass for the report of a job.
     if (!HoldsRw5Record(input.lines))
-      throw std::runtime_error(path + ": " + NoRecordReason(input.lines));
+      throw TDiagnosticError(FileErrorDiagnostic(path, 0, diagnostic_key::kNothingToReport,
+                                                 NoRecordReason(input.lines)));
     return input;
   }
   // Never read another format as RW5: that would report garbage without a word.
   const TRawConverter* convert = formats.FindReader(input.kind);
   if (!convert) throw TUnsupportedRawFormat(path, input.kind);
-  input.warning = (*convert)(path, input.lines);
+  input.diagnostics = (*convert)(path, input.lines);
   input.converted = true;
   return input;
 }

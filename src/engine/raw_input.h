@@ -14,12 +14,14 @@ struct TRawInput {
   TRawReaderKind kind = TRawReaderKind::Rw5;  // the format it was read as
   TSourceFlags source;          // what its extension and first line say
   bool converted = false;       // written by the RW5 writer rather than loaded as they stand
-  std::string warning;          // what the user must hear although it was read (else empty)
+  TDiagnostics diagnostics;     // what the user must hear although it was read (else none)
+  std::string warning() const { return DiagnosticsText(diagnostics); }  // their texts
 };
 
 // Reads a raw file of any supported format. A missing or unreadable file, unreadable content
-// or a format without a reader throws std::runtime_error (TUnsupportedRawFormat for the
-// last) with a message naming the file. Safe to call from several threads at once.
+// or a format without a reader throws TDiagnosticError (TUnsupportedRawFormat for the last)
+// whose diagnostic names the file (its `file` is `path`). Safe to call from several threads
+// at once.
 TRawInput ReadRawInput(const std::string& path,
                        const TRawFormatTable& formats = BuiltInRawFormats());
 

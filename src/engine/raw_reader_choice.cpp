@@ -105,8 +105,9 @@ std::string RawFileOpenFilter(
 }
 
 TUnsupportedRawFormat::TUnsupportedRawFormat(const std::string& path, TRawReaderKind kind)
-    : std::runtime_error(path + ": files of the " + RawReaderName(kind) +
-                         " format are not supported"),
+    : TDiagnosticError(FileErrorDiagnostic(path, 0, diagnostic_key::kUnsupportedFormat,
+                                           "files of the " + RawReaderName(kind) +
+                                               " format are not supported")),
       kind(kind) {}
 
 }  // namespace kelvano

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "infra/diagnostic.h"
 #include "infra/text_lines.h"
 
 namespace kelvano {
@@ -30,10 +31,12 @@ std::string RawReaderName(TRawReaderKind kind);
 // Dots in folder names do not count.
 std::string UpperExtension(std::string_view path);
 
-// Turns a raw file of another format into RW5 lines; throws on unreadable content.
-// Returns a warning for the user (empty when the file was read completely): the XML
-// readers keep what they read before an error, and the user must hear of it.
-using TRawConverter = std::function<std::string(const std::string& path, TTextLines& rw5Lines)>;
+// Turns a raw file of another format into RW5 lines; throws TDiagnosticError on unreadable
+// content. Returns what the user must hear although the file was read (none for a clean
+// read): the XML readers keep what they read before an error (an error with the key
+// diagnostic_key::kIncompleteRead), values no measurement can have are read as missing.
+using TRawConverter =
+    std::function<TDiagnostics(const std::string& path, TTextLines& rw5Lines)>;
 
 // The source-format flags that an extension and first line give.
 struct TSourceFlags {
@@ -92,8 +95,9 @@ std::string ReadFirstLineQuietly(const std::string& path);
 std::string RawFileOpenFilter(
     const std::function<std::string(const std::string& key, const std::string& text)>& translate);
 
-// Raised when a file's format has no reader in this build.
-class TUnsupportedRawFormat : public std::runtime_error {
+// Raised when a file's format has no reader in this build (key
+// diagnostic_key::kUnsupportedFormat).
+class TUnsupportedRawFormat : public TDiagnosticError {
  public:
   TUnsupportedRawFormat(const std::string& path, TRawReaderKind kind);
   TRawReaderKind kind;

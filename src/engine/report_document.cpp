@@ -36,7 +36,7 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   doc.recognizedSystem = run.RecognizedCS;
   doc.baseSeen = run.BaseSeen;
   doc.datumIsWgs84 = run.DatumIsWgs84;
-  doc.warning = run.ImportWarning;
+  doc.diagnostics = run.ImportDiagnostics;
   doc.rplineoffset = run.rplineoffset;
   doc.precXY = run.PrecXY;
   doc.precH = run.PrecH;
@@ -55,7 +55,8 @@ TReportDocument MakeReport(const TRawInput& input, const TReportOptions& options
   } catch (const TReportCancelled&) {
     throw;
   } catch (const std::exception& e) {
-    throw std::runtime_error(input.path + ": " + e.what());
+    throw TDiagnosticError(
+        FileErrorDiagnostic(input.path, 0, diagnostic_key::kReportFailed, e.what()));
   }
   return TakeReportDocument(run);
 }

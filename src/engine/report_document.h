@@ -4,7 +4,7 @@
 // sub-command), batch and the desktop program read the file once with ReadRawInput and make
 // each report of it with MakeReport; renderers and exporters work on the document.
 //
-//   const TRawInput input = ReadRawInput("job.rw5");        // lines, format, warning
+//   const TRawInput input = ReadRawInput("job.rw5");        // lines, format, diagnostics
 //   TReportOptions options;
 //   LoadConfig(options);                                   // or set the fields by hand
 //   const TReportDocument report = MakeReport(input, options);
@@ -67,7 +67,8 @@ struct TReportDocument {
   // Why the bases may serve no vector: the raw file had a base at all, and its datum.
   bool baseSeen = false;
   bool datumIsWgs84 = true;
-  std::string warning;                   // from reading the raw file
+  TDiagnostics diagnostics;              // from reading the raw file and making the report
+  std::string warning() const { return DiagnosticsText(diagnostics); }
   int rplineoffset = 0;                  // lines template expansion put ahead of the point rows
   int precXY = kDefaultPrecXY, precH = kDefaultPrecH, precBL = kDefaultPrecBL;
 };
@@ -75,7 +76,7 @@ struct TReportDocument {
 // Makes the report of `input` with `options` (template in options.MemoReportTemplate).
 // The lines of `input` are read in place, not copied, and never changed: the same input
 // may be reported again (other options, quality control's exclusion) without reading the
-// file a second time. Throws TReportCancelled when cancelled, std::runtime_error naming
+// file a second time. Throws TReportCancelled when cancelled, TDiagnosticError naming
 // the file when the report cannot be made.
 TReportDocument MakeReport(const TRawInput& input, const TReportOptions& options,
                            const TReportServices& services = {},

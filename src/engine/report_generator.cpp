@@ -203,17 +203,8 @@ void TGpsRawReport::RunReportBody() {
   if (!StreamName.empty()) NtripStreamName = StreamName;
 }
 
-void TGpsRawReport::AddImportWarning(const std::string& warning) {
-  if (warning.empty()) return;
-  for (std::size_t at = ImportWarning.find(warning); at != std::string::npos;
-       at = ImportWarning.find(warning, at + 1)) {
-    const std::size_t end = at + warning.size();
-    if ((at == 0 || ImportWarning[at - 1] == '\n') &&
-        (end == ImportWarning.size() || ImportWarning[end] == '\n'))
-      return;
-  }
-  if (!ImportWarning.empty()) ImportWarning += '\n';
-  ImportWarning += warning;
+void TGpsRawReport::AddImportWarning(TDiagnostic diagnostic) {
+  AddDiagnostic(ImportDiagnostics, std::move(diagnostic));
 }
 
 void TGpsRawReport::WarnOfImplausibleValues() {
@@ -221,11 +212,17 @@ void TGpsRawReport::WarnOfImplausibleValues() {
   // Converted files are walked as their RW5 records: the lines are those of the records.
   const std::string file =
       (RawFilePath.empty() ? std::string("?") : RawFilePath) + (SourceConverted ? " (RW5)" : "");
+  // The text names the lines walked; the diagnostic is about the raw file.
+  const auto aboutRawFile = [this](TDiagnostic d) {
+    d.file = RawFilePath;
+    return d;
+  };
   for (const TImplausibleValue& value : ImplausibleValues())
-    AddImportWarning(ImplausibleValueMessage(file, value.line, Trim(value.key), value.text));
+    AddImportWarning(aboutRawFile(
+        ImplausibleValueDiagnostic(file, value.line, Trim(value.key), value.text)));
   if (ImplausibleValueCount() > ImplausibleValues().size())
-    AddImportWarning(MoreImplausibleValuesMessage(
-        file, ImplausibleValueCount() - ImplausibleValues().size()));
+    AddImportWarning(aboutRawFile(MoreImplausibleValuesDiagnostic(
+        file, ImplausibleValueCount() - ImplausibleValues().size())));
 }
 
 void TGpsRawReport::PassProgress(std::size_t done, std::size_t total) {

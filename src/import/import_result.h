@@ -2,21 +2,23 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "infra/diagnostic.h"
 
 namespace kelvano {
 
-// The words by which the message of an incomplete read says so ("<path>: the file could not
-// be read completely: <why>; <n> points read before it").
-inline constexpr std::string_view kIncompleteReadWords = "the file could not be read completely";
-
 struct TImportResult {
-  // False when the file could not be read to its end: the data holds only what came
-  // before the failure, and the user must be told so.
-  bool complete = true;
-  // Names the file and what failed, or holds a notice (for example a guessed text
-  // encoding) for a complete read; empty when there is nothing to tell.
-  std::string message;
+  // A file that could not be read to its end gives an error with the key
+  // diagnostic_key::kIncompleteRead ("<path>: the file could not be read completely: <why>;
+  // <n> points read before it"): the data holds only what came before the failure, and the
+  // user must be told so. A complete read may give a notice (for example a guessed text
+  // encoding).
+  TDiagnostics diagnostics;
+
+  // False when the file could not be read to its end.
+  bool complete() const { return !HasDiagnostic(diagnostics, diagnostic_key::kIncompleteRead); }
+  // What the user must hear, one a line; empty when there is nothing to tell.
+  std::string message() const { return DiagnosticsText(diagnostics); }
 };
 
 }  // namespace kelvano

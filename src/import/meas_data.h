@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "infra/date_time.h"
+#include "infra/diagnostic.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -93,8 +94,8 @@ class TMeasData {
   std::string VAGN;    // geoid file of the vertical adjustment
   std::string CSNM;    // coordinate system (zone) name
   // Values the reader took as missing because no measurement can have them: the first ones
-  // as messages naming the file, the line and the value, and how many there were in all.
-  StringList ImplausibleValues;
+  // as warnings naming the file, the line and the value, and how many there were in all.
+  TDiagnostics ImplausibleValues;
   std::size_t ImplausibleValueCount = 0;
 
   // Appends a point and returns it (borrowed).

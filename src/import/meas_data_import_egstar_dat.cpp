@@ -74,7 +74,8 @@ class EgstarDatReader {
       p->time = ParseIso8601(f.Text(12) + "T" + f.Text(13));
     } catch (const std::invalid_argument&) {
       ThrowLineError(path_, lineNumber,
-                     "'" + f.Text(12) + " " + f.Text(13) + "' is not a date and time");
+                     "'" + f.Text(12) + " " + f.Text(13) + "' is not a date and time",
+                     f.Text(12) + " " + f.Text(13));
     }
     if (data_.JBDT == 0) data_.JBDT = p->time;
     p->name = f.Text(1);

@@ -127,7 +127,7 @@ class LandXmlReader : public TXmlRecordHandler {
     const std::string text = NodeText(&cg);
     if (!text.empty()) {
       const StringList parts = SplitToList(text, " ", false);
-      if (parts.size() < 2) throw TImportError(what + "coordinates \"" + text + "\" have a single part");
+      if (parts.size() < 2) throw TImportError(diagnostic_key::kBadValue, what + "coordinates \"" + text + "\" have a single part");
       p->x = ReadNumber(parts[0], what + "northing");
       p->y = ReadNumber(parts[1], what + "easting");
       if (parts.size() > 2) p->h = ReadNumber(parts[2], what + "height");
@@ -152,7 +152,7 @@ class LandXmlReader : public TXmlRecordHandler {
     return number;
   }
   double Take(const LaterNumber& number) const {
-    if (number.failure != 0) throw TImportError(failures_[number.failure - 1]);
+    if (number.failure != 0) throw TImportError(diagnostic_key::kBadValue, failures_[number.failure - 1]);
     return number.value;
   }
 
@@ -207,7 +207,7 @@ class LandXmlReader : public TXmlRecordHandler {
       const double yy = Take(setup.yy);
       const double zz = Take(setup.zz);
       if (rms < 0 || xx + yy < 0 || zz < 0) {
-        throw TImportError("set-up of \"" + setup.name + "\": negative variance");
+        throw TImportError(diagnostic_key::kBadValue, "set-up of \"" + setup.name + "\": negative variance");
       }
       const double s0 = std::sqrt(rms);
       p->mp = static_cast<float>(std::sqrt(xx + yy) * s0);

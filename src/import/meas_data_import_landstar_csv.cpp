@@ -281,7 +281,7 @@ class LandstarCsvReader {
           p.time = ParseIso8601(iso);
           read = true;
         } catch (const std::invalid_argument&) {
-          ThrowLineError(path_, lineNumber, "'" + value + "' is not a date and time");
+          ThrowLineError(path_, lineNumber, "'" + value + "' is not a date and time", value);
         }
       }
     } else if (line.Has(kDate) && line.Has(kTimeOfDay)) {

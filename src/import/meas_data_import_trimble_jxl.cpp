@@ -29,7 +29,7 @@ std::uint8_t PointKind(const std::string& method, const std::string& surveyMetho
 void RequireFinite(const TGeodetic& g, const std::string& pointName) {
   if (!std::isfinite(static_cast<double>(g.B)) || !std::isfinite(static_cast<double>(g.L)) ||
       !std::isfinite(static_cast<double>(g.H))) {
-    throw TImportError("point \"" + pointName + "\": geocentric position out of range");
+    throw TImportError(diagnostic_key::kBadValue, "point \"" + pointName + "\": geocentric position out of range");
   }
 }
 

@@ -35,7 +35,7 @@ class XPadRawReader {
     const std::string text = GetRw5Value(line, "DT");
     TDateTime date = 0;
     if (!TryEncodeDate(NumberAt(text, 1, 4), NumberAt(text, 6, 2), NumberAt(text, 9, 2), date)) {
-      ThrowLineError(path_, lineNumber, "'" + text + "' is not a date (DT)");
+      ThrowLineError(path_, lineNumber, "'" + text + "' is not a date (DT)", text);
     }
     return date;
   }
@@ -45,7 +45,7 @@ class XPadRawReader {
     const std::string text = GetRw5Value(line, "US");
     const int h = NumberAt(text, 1, 2), m = NumberAt(text, 4, 2), s = NumberAt(text, 7, 2);
     if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) {
-      ThrowLineError(path_, lineNumber, "'" + text + "' is not a time of day (US)");
+      ThrowLineError(path_, lineNumber, "'" + text + "' is not a time of day (US)", text);
     }
     return EncodeTime(h, m, s);
   }
@@ -54,7 +54,8 @@ class XPadRawReader {
     const std::string text = GetRw5Value(line, key);
     const double degrees = StrToFloatLenient(text) * 180.0 / std::numbers::pi;
     if (!std::isfinite(degrees) || std::fabs(degrees) > kMaxAngleDegrees) {
-      ThrowLineError(path_, lineNumber, "'" + text + "' is not an angle in radians (" + key + ")");
+      ThrowLineError(path_, lineNumber, "'" + text + "' is not an angle in radians (" + key + ")",
+                     text);
     }
     return degrees;
   }

@@ -13,26 +13,33 @@
 
 namespace kelvano {
 
+namespace {
+
+[[noreturn]] void ThrowFileError(const std::string& path, const std::string& what) {
+  throw TDiagnosticError(FileErrorDiagnostic(path, 0, diagnostic_key::kFileNotRead, what));
+}
+
+}  // namespace
+
 TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    throw TTextImportError(path + ": " +
-                           (fs::exists(path, ec) ? "not a file" : "the file does not exist"));
+    ThrowFileError(path, fs::exists(path, ec) ? "not a file" : "the file does not exist");
   }
   const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) throw TTextImportError(path + ": the file cannot be read (" + ec.message() + ")");
+  if (ec) ThrowFileError(path, "the file cannot be read (" + ec.message() + ")");
   if (size > kMaxTextImportFileBytes) {
-    throw TTextImportError(path + ": the file is too large (" +
-                           std::to_string(size / (1024 * 1024)) + " MB; at most " +
-                           std::to_string(kMaxTextImportFileBytes / (1024 * 1024)) +
-                           " MB are read)");
+    ThrowFileError(path, "the file is too large (" + std::to_string(size / (1024 * 1024)) +
+                             " MB; at most " +
+                             std::to_string(kMaxTextImportFileBytes / (1024 * 1024)) +
+                             " MB are read)");
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TTextImportError(path + ": the file cannot be opened");
+  if (!in) ThrowFileError(path, "the file cannot be opened");
   std::string bytes;
   if (!ReadStreamBytes(in, static_cast<std::size_t>(size), bytes)) {
-    throw TTextImportError(path + ": the file cannot be read completely");
+    ThrowFileError(path, "the file cannot be read completely");
   }
 
   // Damaged UTF-8 after a UTF-8 mark is already replaced.
@@ -53,8 +60,10 @@ StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding)
   return LoadImportText(path, bomSelectsEncoding).ToStrings();
 }
 
-void ThrowLineError(const std::string& path, std::size_t lineNumber, const std::string& what) {
-  throw TTextImportError(path + ": line " + std::to_string(lineNumber) + ": " + what);
+void ThrowLineError(const std::string& path, std::size_t lineNumber, const std::string& what,
+                    std::string value) {
+  throw TDiagnosticError(FileErrorDiagnostic(path, static_cast<long long>(lineNumber),
+                                             diagnostic_key::kBadValue, what, std::move(value)));
 }
 
 int ReadWholeNumber(std::string_view text) {
@@ -95,10 +104,12 @@ double ReadPackedAngle(std::string_view text, const std::string& path, std::size
   } catch (const std::invalid_argument&) {
     ThrowLineError(path, lineNumber,
                    "'" + std::string(shown) + "' is not an angle (minutes and seconds must be "
-                   "two digits each)");
+                   "two digits each)",
+                   std::string(shown));
   }
   if (!std::isfinite(degrees) || std::fabs(degrees) > kMaxAngleDegrees) {
-    ThrowLineError(path, lineNumber, "'" + std::string(shown) + "' is not an angle");
+    ThrowLineError(path, lineNumber, "'" + std::string(shown) + "' is not an angle",
+                   std::string(shown));
   }
   return degrees;
 }
@@ -122,7 +133,7 @@ double MeasuredLength(std::string_view text, double value, const std::string& pa
     return value;
   if (data.ImplausibleValues.size() < kImplausibleValuesNamed)
     data.ImplausibleValues.push_back(
-        ImplausibleValueMessage(path, static_cast<long long>(lineNumber), what, text));
+        ImplausibleValueDiagnostic(path, static_cast<long long>(lineNumber), what, text));
   ++data.ImplausibleValueCount;
   return std::numeric_limits<double>::quiet_NaN();
 }

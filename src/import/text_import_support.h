@@ -10,18 +10,17 @@
 
 #include "geodesy/grid_conversions.h"
 #include "import/meas_data.h"
+#include "infra/diagnostic.h"
 #include "infra/text_lines.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
 
-// A file or conversion error of a text import. The message names the file and, where it
-// applies, the line and the value ("survey.csv: line 12: '2021-13-45 10:00' is not a date
-// and time"). It leaves the reader; the caller keeps what it showed before.
-class TTextImportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A file or conversion error of a text import: its diagnostic names the file and, where it
+// applies, the line ("survey.csv: line 12: '2021-13-45 10:00' is not a date and time"), with
+// the key diagnostic_key::kFileNotRead or kBadValue. It leaves the reader; the caller keeps
+// what it showed before.
+using TTextImportError = TDiagnosticError;
 
 // Files above this size are refused rather than read into memory.
 inline constexpr std::uintmax_t kMaxTextImportFileBytes = 256ull * 1024 * 1024;
@@ -35,9 +34,10 @@ StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding)
 // The same lines as views into one buffer, for large files.
 TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding);
 
-// Throws TTextImportError "<path>: line <lineNumber>: <what>".
+// Throws TTextImportError "<path>: line <lineNumber>: <what>" (key diagnostic_key::kBadValue;
+// `value`, the text at fault, when there is one).
 [[noreturn]] void ThrowLineError(const std::string& path, std::size_t lineNumber,
-                                 const std::string& what);
+                                 const std::string& what, std::string value = {});
 
 // A whole decimal number (blanks around and a sign allowed) that fits in 32 bits; 0 otherwise.
 int ReadWholeNumber(std::string_view text);

@@ -31,7 +31,7 @@ double ReadNumber(std::string_view text, std::string_view what) {
   double value = 0;
   const auto [ptr, err] = std::from_chars(first, last, value);
   if (err != std::errc() || ptr != last || !std::isfinite(value)) {
-    throw TImportError(std::string(what) + " \"" + std::string(text) + "\" is not a number");
+    throw TImportError(diagnostic_key::kBadValue, std::string(what) + " \"" + std::string(text) + "\" is not a number");
   }
   return value;
 }
@@ -43,15 +43,19 @@ TDateTime ReadIsoTime(std::string_view text, std::string_view what) {
   } catch (const std::exception&) {
     // reported below
   }
-  throw TImportError(std::string(what) + " \"" + std::string(text) + "\" is not an ISO 8601 date-time");
+  throw TImportError(diagnostic_key::kBadValue, std::string(what) + " \"" + std::string(text) + "\" is not an ISO 8601 date-time");
 }
 
 namespace {
 
-std::string IncompleteMessage(const std::string& path, const std::string& problem,
-                              std::size_t count) {
-  return path + ": " + std::string(kIncompleteReadWords) + ": " + problem + "; " +
-         std::to_string(count) + (count == 1 ? " point" : " points") + " read before it";
+// "<path>: the file could not be read completely: <problem>; <n> points read before it".
+TDiagnostic IncompleteRead(const std::string& path, const std::string& problem,
+                           std::size_t count) {
+  TDiagnostic d = FileErrorDiagnostic(
+      path, 0, diagnostic_key::kIncompleteRead,
+      "the file could not be read completely: " + problem + "; " + std::to_string(count) +
+          (count == 1 ? " point" : " points") + " read before it");
+  return d;
 }
 
 }  // namespace
@@ -63,15 +67,19 @@ TImportResult RunXmlImport(const std::string& path, TMeasData& data, TXmlRecordH
     const TXmlReadOutcome file = ReadXmlRecords(path, reader);
     finish();
     if (!file.parseProblem.empty()) {
-      result.complete = false;
-      result.message = IncompleteMessage(path, file.parseProblem, data.MeasPointList.size());
-      if (!file.notice.empty()) result.message += "; " + file.notice;
+      TDiagnostic incomplete = IncompleteRead(path, file.parseProblem, data.MeasPointList.size());
+      if (!file.notice.empty()) incomplete.text += "; " + file.notice;
+      result.diagnostics.push_back(std::move(incomplete));
     } else if (!file.notice.empty()) {
-      result.message = path + ": " + file.notice;
+      TDiagnostic notice;
+      notice.severity = TSeverity::Notice;
+      notice.file = path;
+      notice.key = std::string(diagnostic_key::kReadNotice);
+      notice.text = path + ": " + file.notice;
+      result.diagnostics.push_back(std::move(notice));
     }
   } catch (const std::exception& e) {
-    result.complete = false;
-    result.message = IncompleteMessage(path, e.what(), data.MeasPointList.size());
+    result.diagnostics.push_back(IncompleteRead(path, e.what(), data.MeasPointList.size()));
   }
   return result;
 }

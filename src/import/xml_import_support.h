@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "import/import_result.h"
+#include "infra/diagnostic.h"
 #include "import/text_import_support.h"
 #include "import/meas_data.h"
 #include "import/xml_record_reader.h"
@@ -15,11 +16,9 @@
 
 namespace kelvano {
 
-// A failure inside an import: ends it, the points appended so far stay.
-class TImportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A failure inside an import: ends it, the points appended so far stay. Its diagnostic names
+// no file (the import's result does).
+using TImportError = TDiagnosticError;
 
 // Numbers: "," accepted as the decimal point, empty text reads as 0, anything else that
 // is not a finite number throws TImportError naming `what` and the text.

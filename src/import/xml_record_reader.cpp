@@ -53,7 +53,7 @@ bool ReadBlock(std::ifstream& in, std::size_t bytes, std::string& block) {
   block.resize(bytes);
   in.read(block.data(), static_cast<std::streamsize>(block.size()));
   block.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw TImportError("the file cannot be read");
+  if (in.bad()) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be read");
   return !block.empty();
 }
 
@@ -115,7 +115,7 @@ std::size_t UnfinishedSequenceStart(std::string_view s) {
 // True when the file from byte `start` on is UTF-8, read block by block.
 bool FileIsUtf8(const std::string& path, std::size_t start, std::size_t blockBytes) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TImportError("the file cannot be opened");
+  if (!in) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be opened");
   in.seekg(static_cast<std::streamoff>(start));
   std::string block, pending;
   while (ReadBlock(in, blockBytes, block)) {
@@ -364,14 +364,14 @@ struct ParserDeleter {
 TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handler) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) throw TImportError("the file cannot be read (" + ec.message() + ")");
+  if (ec) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be read (" + ec.message() + ")");
   if (size > kMaxXmlFileBytes) {
-    throw TImportError("the file is too large (" + std::to_string(size / (1024 * 1024)) +
+    throw TImportError(diagnostic_key::kFileNotRead, "the file is too large (" + std::to_string(size / (1024 * 1024)) +
                        " MB; at most " + std::to_string(kMaxXmlFileBytes / (1024 * 1024)) +
                        " MB are read)");
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw TImportError("the file cannot be opened");
+  if (!in) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be opened");
   const std::size_t blockBytes = BlockBytes(size);
   std::string block;
   ReadBlock(in, blockBytes, block);
@@ -435,7 +435,7 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
       void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(blockBytes));
       if (buffer == nullptr) throw std::bad_alloc();
       in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(blockBytes));
-      if (in.bad()) throw TImportError("the file cannot be read");
+      if (in.bad()) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be read");
       const auto count = static_cast<std::size_t>(in.gcount());
       if (!utf16) noteFirstText(std::string_view(static_cast<const char*>(buffer), count));
       status = XML_ParseBuffer(parser.get(), static_cast<int>(count), count == 0 ? XML_TRUE : XML_FALSE);
@@ -453,8 +453,8 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   if (!collector.rootOpened) {
     const bool looksLikeXml = utf16 || firstText == '<';
     if (error == XML_ERROR_NO_ELEMENTS || !looksLikeXml)
-      throw TImportError("the file is empty or not XML (no element found)");
-    throw TImportError(problem);
+      throw TImportError(diagnostic_key::kFileNotRead, "the file is empty or not XML (no element found)");
+    throw TImportError(diagnostic_key::kBadValue, problem);
   }
   outcome.parseProblem = problem;
   return outcome;

@@ -62,39 +62,55 @@ std::string FilledMessage(std::string message, const std::string& file, long lon
   return ReplaceAll(message, "%4", ValueTextForMessage(text));
 }
 
+
+TDiagnostic ImplausibleWarning(const std::string& file, long long place, std::string_view key,
+                               std::string_view text, std::string message) {
+  TDiagnostic d;
+  d.severity = TSeverity::Warning;
+  d.file = file;
+  d.line = place;
+  d.value = std::string(text);
+  d.key = std::string(key);
+  d.text = std::move(message);
+  return d;
+}
+
 }  // namespace
 
-std::string ImplausibleValueMessage(const std::string& file, long long line,
-                                    std::string_view what, std::string_view text) {
-  return FilledMessage(Tr("msgImplausibleValue",
-                          "%1: wiersz %2: %3 \"%4\" nie może być wartością pomiaru; "
-                          "przyjęto brak wartości"),
-                       file, line, what, text);
+TDiagnostic ImplausibleValueDiagnostic(const std::string& file, long long line,
+                                       std::string_view what, std::string_view text) {
+  return ImplausibleWarning(
+      file, line, diagnostic_key::kImplausibleValue, text,
+      FilledMessage(Tr("msgImplausibleValue",
+                       "%1: wiersz %2: %3 \"%4\" nie może być wartością pomiaru; "
+                       "przyjęto brak wartości"),
+                    file, line, what, text));
 }
 
-std::string ImplausibleRecordMessage(const std::string& file, long long record,
-                                     std::string_view what, std::string_view text) {
-  return FilledMessage(Tr("msgImplausibleRecord",
-                          "%1: rekord %2: %3 \"%4\" nie może być wartością pomiaru; "
-                          "przyjęto brak wartości"),
-                       file, record, what, text);
+TDiagnostic ImplausibleRecordDiagnostic(const std::string& file, long long record,
+                                        std::string_view what, std::string_view text) {
+  return ImplausibleWarning(
+      file, record, diagnostic_key::kImplausibleRecord, text,
+      FilledMessage(Tr("msgImplausibleRecord",
+                       "%1: rekord %2: %3 \"%4\" nie może być wartością pomiaru; "
+                       "przyjęto brak wartości"),
+                    file, record, what, text));
 }
 
-std::string MoreImplausibleValuesMessage(const std::string& file, std::size_t count) {
+TDiagnostic MoreImplausibleValuesDiagnostic(const std::string& file, std::size_t count) {
   std::string message = Tr("msgImplausibleMore",
                            "%1: jeszcze %2 wartości, które nie mogą być wartościami pomiaru; "
                            "przyjęto ich brak");
   message = ReplaceAll(message, "%1", file);
-  return ReplaceAll(message, "%2", std::to_string(count));
+  return ImplausibleWarning(file, 0, diagnostic_key::kImplausibleMore, {},
+                            ReplaceAll(message, "%2", std::to_string(count)));
 }
 
-std::string ImplausibleValuesWarning(const std::vector<std::string>& named, std::size_t count,
-                                     const std::string& file) {
-  std::string warning;
-  for (const std::string& message : named) warning += (warning.empty() ? "" : "\n") + message;
-  if (count > named.size())
-    warning += (warning.empty() ? "" : "\n") + MoreImplausibleValuesMessage(file, count - named.size());
-  return warning;
+TDiagnostics ImplausibleValuesDiagnostics(const TDiagnostics& named, std::size_t count,
+                                          const std::string& file) {
+  TDiagnostics all = named;
+  if (count > named.size()) all.push_back(MoreImplausibleValuesDiagnostic(file, count - named.size()));
+  return all;
 }
 
 }  // namespace kelvano

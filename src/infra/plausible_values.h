@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "infra/diagnostic.h"
+
 namespace kelvano {
 
 enum class TQuantity {
@@ -34,17 +36,17 @@ std::optional<TQuantity> Rw5FieldQuantity(std::string_view key);
 
 // The text of a value for a message: at most 24 characters, control characters left out.
 std::string ValueTextForMessage(std::string_view text);
-// "<file>: line <n>: <what> "<text>" ...": one value read as missing; of a binary file,
-// whose records have no lines, "<file>: record <n>: ...".
-std::string ImplausibleValueMessage(const std::string& file, long long line,
-                                    std::string_view what, std::string_view text);
-std::string ImplausibleRecordMessage(const std::string& file, long long record,
-                                     std::string_view what, std::string_view text);
+// "<file>: line <n>: <what> "<text>" ...": one value read as missing (a warning whose value
+// is `text`); of a binary file, whose records have no lines, "<file>: record <n>: ...".
+TDiagnostic ImplausibleValueDiagnostic(const std::string& file, long long line,
+                                       std::string_view what, std::string_view text);
+TDiagnostic ImplausibleRecordDiagnostic(const std::string& file, long long record,
+                                        std::string_view what, std::string_view text);
 // "<file>: <count> more values ...": those beyond the ones named.
-std::string MoreImplausibleValuesMessage(const std::string& file, std::size_t count);
-// The messages of the named values, one a line, and the count of the others when `count`
-// (of all) is larger; empty when there were none.
-std::string ImplausibleValuesWarning(const std::vector<std::string>& named, std::size_t count,
-                                     const std::string& file);
+TDiagnostic MoreImplausibleValuesDiagnostic(const std::string& file, std::size_t count);
+// The named values, and the count of the others when `count` (of all) is larger; none when
+// there were none.
+TDiagnostics ImplausibleValuesDiagnostics(const TDiagnostics& named, std::size_t count,
+                                          const std::string& file);
 
 }  // namespace kelvano

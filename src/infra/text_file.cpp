@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "infra/diagnostic.h"
 #include "infra/large_pages.h"
 #include "infra/owned_temp_files.h"
 #include "infra/text_utils.h"
@@ -281,20 +282,26 @@ TextEncoding DetectBom(std::string_view bytes, size_t& bomLength) {
   return TextEncoding::Ansi;
 }
 
+[[noreturn]] void ThrowReadError(const std::string& path, std::string text) {
+  TDiagnostic d = ErrorDiagnostic(diagnostic_key::kFileNotRead, std::move(text));
+  d.file = path;
+  throw TDiagnosticError(std::move(d));
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    throw std::runtime_error("Cannot open file \"" + path + "\": " +
+    ThrowReadError(path, "Cannot open file \"" + path + "\": " +
                              (fs::exists(path, ec) ? "not a regular file" : "file not found"));
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file \"" + path + "\": " + std::strerror(errno));
+  if (!in) ThrowReadError(path, "Cannot open file \"" + path + "\": " + std::strerror(errno));
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
   std::string bytes;
   if (size > 0 && !ReadStreamBytes(in, static_cast<size_t>(size), bytes))
-    throw std::runtime_error("Cannot read file \"" + path + "\"");
+    ThrowReadError(path, "Cannot read file \"" + path + "\"");
   return bytes;
 }
 
@@ -538,7 +545,10 @@ TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding en
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& path, const std::string& why) {
-  throw std::runtime_error("Cannot write file \"" + path + "\": " + why);
+  TDiagnostic d = ErrorDiagnostic(diagnostic_key::kNotWritten,
+                                  "Cannot write file \"" + path + "\": " + why);
+  d.file = path;
+  throw TDiagnosticError(std::move(d));
 }
 
 // Writes the content into an open file and closes it; false with errno set on failure.

@@ -119,11 +119,12 @@ template <typename Step>
 auto NamingTheFile(const std::string& path, Step step) {
   try {
     return step();
+  } catch (const TDiagnosticError& e) {
+    // The readers and the report name the file themselves; anything else gets it here.
+    if (e.diagnostic().file == path) throw;
+    throw std::runtime_error(path + ": " + e.what());
   } catch (const std::exception& e) {
-    const std::string what = e.what();
-    // The readers name the file themselves; a message without it gets it here.
-    if (what.find(path) != std::string::npos) throw;
-    throw std::runtime_error(path + ": " + what);
+    throw std::runtime_error(path + ": " + e.what());
   }
 }
 
@@ -171,7 +172,7 @@ std::string ReportDocument::LocFileFilter() { return kelvano::LocFileFilter(); }
 const std::string& ReportDocument::RawFilePath() const { return FImpl->input->path; }
 const StringList& ReportDocument::ReportLines() const { return FImpl->report.lines; }
 bool ReportDocument::Html() const { return FImpl->report.html; }
-const std::string& ReportDocument::ImportWarning() const { return FImpl->report.warning; }
+std::string ReportDocument::ImportWarning() const { return FImpl->report.warning(); }
 bool ReportDocument::HasPoints() const { return !FImpl->report.points.empty(); }
 bool ReportDocument::HasBaseLines() const { return !FImpl->report.bases.empty(); }
 bool ReportDocument::HasVectorLines() const { return !FImpl->report.vectors.empty(); }

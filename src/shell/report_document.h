@@ -107,7 +107,7 @@ class ReportDocument {
   const StringList& ReportLines() const;
   bool Html() const;
   // A note on a file read only in part; empty when it was read completely.
-  const std::string& ImportWarning() const;
+  std::string ImportWarning() const;
 
   bool HasPoints() const;
   bool HasBaseLines() const;

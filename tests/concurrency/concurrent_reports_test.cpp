@@ -89,7 +89,7 @@ std::string Fingerprint(const TReportDocument& d) {
   for (const std::string& line : BaseLines(d.bases)) text += line + "\n";
   for (const std::string& line : VectorLines(d.vectors)) text += line + "\n";
   for (const std::string& line : QualityLines(d.quality)) text += line + "\n";
-  return text + "system " + d.recognizedSystem + "\nwarning " + d.warning + "\n";
+  return text + "system " + d.recognizedSystem + "\nwarning " + d.warning() + "\n";
 }
 
 std::string ReportAlone(const ReportCase& c) {

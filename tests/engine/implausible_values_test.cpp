@@ -88,14 +88,14 @@ TEST_F(ImplausibleValues, RawFileValuesReadAsMissingWithTheirLine) {
   const StringList second = Cells(RowOf(*engine, "102"));
   EXPECT_EQ(second.size(), Cells(RowOf(*engine, "101")).size() - 6) << RowOf(*engine, "102");
   EXPECT_NE(RowOf(*engine, "103").find("5778538.905"), std::string::npos);
-  const std::string& warning = engine->ImportWarning;
+  const std::string warning = engine->ImportWarning();
   for (const char* part : {": wiersz 4: LA \"1e308\"", ": wiersz 5: N \"1e20\"",
                            ": wiersz 5: E \"1.8e309\"", ": wiersz 5: EL \"nan\"",
                            ": wiersz 7: E \"2532930.9461EL50.8737\"", ": wiersz 7: EL \"-INF\""})
     EXPECT_NE(warning.find(job + std::string(part)), std::string::npos) << part << "\n" << warning;
   // A second report of the same file tells the same, once.
   engine->GenerateReport();
-  EXPECT_EQ(engine->ImportWarning, warning);
+  EXPECT_EQ(engine->ImportWarning(), warning);
 }
 
 // Figures beyond what a double holds (read as infinity) print as no value.
@@ -140,8 +140,8 @@ TEST_F(ImplausibleValues, ConvertedFormatsNameTheirOwnLines) {
     const auto engine = RunReport(path);
     ExpectNoDamage(*engine);
     for (const std::string& part : c.named)
-      EXPECT_NE(engine->ImportWarning.find(path + part), std::string::npos)
-          << part << "\n" << engine->ImportWarning;
+      EXPECT_NE(engine->ImportWarning().find(path + part), std::string::npos)
+          << part << "\n" << engine->ImportWarning();
     for (std::string_view line : *engine->BodyLines)
       if (StartsWith(line, "GS,")) EXPECT_EQ(line.find("999999"), std::string::npos) << line;
   }
@@ -166,8 +166,8 @@ TEST_F(ImplausibleValues, TotalStationObservationsGiveNoNan) {
   }
   for (const char* part : {": wiersz 7: SD \"1e308\"", ": wiersz 8: AR \"1e300\"",
                            ": wiersz 9: ZE \"inf\""})
-    EXPECT_NE(engine->ImportWarning.find(part), std::string::npos)
-        << part << "\n" << engine->ImportWarning;
+    EXPECT_NE(engine->ImportWarning().find(part), std::string::npos)
+        << part << "\n" << engine->ImportWarning();
 }
 
 TEST_F(ImplausibleValues, CrdRecordsWithoutPlausibleValuesAreNotUsed) {
@@ -204,8 +204,8 @@ TEST_F(ImplausibleValues, CrdRecordsWithoutPlausibleValuesAreNotUsed) {
   EXPECT_EQ(Cells(RowOf(*engine, "4"))[4], "5000.000");
   for (const char* part : {": rekord 1: 1 x \"NAN\"", ": rekord 2: 2 y \"INF\"",
                            ": rekord 3: 3 h \"1E308\""})
-    EXPECT_NE(engine->ImportWarning.find(crd + part), std::string::npos)
-        << part << "\n" << engine->ImportWarning;
+    EXPECT_NE(engine->ImportWarning().find(crd + part), std::string::npos)
+        << part << "\n" << engine->ImportWarning();
 }
 
 TEST_F(ImplausibleValues, AntennaTableHeightsBeyondAnyAntennaAreAnError) {

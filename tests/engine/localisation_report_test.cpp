@@ -285,11 +285,11 @@ TEST_F(CompanionFiles, ImplausibleLocValuesAreMissing) {
                          : (StringList{"A", "3D", "6000.000", "5000.000", "11.000", "n.d.",
                                        "n.d."}))
         << report[title + 2];
-    EXPECT_NE(engine->ImportWarning.find(loc + ": wiersz 3: Lat \"1e308\""), std::string::npos)
-        << engine->ImportWarning;
-    EXPECT_NE(engine->ImportWarning.find(loc + ": wiersz 5: Ellipsoid_Elv \"nan\""),
+    EXPECT_NE(engine->ImportWarning().find(loc + ": wiersz 3: Lat \"1e308\""), std::string::npos)
+        << engine->ImportWarning();
+    EXPECT_NE(engine->ImportWarning().find(loc + ": wiersz 5: Ellipsoid_Elv \"nan\""),
               std::string::npos)
-        << engine->ImportWarning;
+        << engine->ImportWarning();
   }
 }
 

@@ -286,7 +286,7 @@ TEST_F(QualityExclusion, TheRerunReadsNoFile) {
   formats.SetReader(TRawReaderKind::LandstarCsv, [&](const std::string&, TTextLines& lines) {
     ++reads;
     lines = {"JB,NMcsv", "GS,PN1,N 5800000,E 6500000,EL100"};
-    return std::string();
+    return TDiagnostics();
   });
   const TRawInput input = ReadRawInput(path, formats);
   const TReportDocument all = MakeReport(input, ZoneSixOptions(), ZoneSixServices());

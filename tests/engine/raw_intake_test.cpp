@@ -166,7 +166,7 @@ TEST_F(RawIntake, RegisteredConvertersFeedTheInputAndMarkItConverted) {
   formats.SetReader(TRawReaderKind::LandstarCsv, [&](const std::string& path, TTextLines& lines) {
     seenPath = path;
     lines = {"JB,NMconverted", "GS,PN1,N 1"};
-    return std::string();
+    return TDiagnostics();
   });
   const std::string csv = Write("pts.csv", "1,2,3\n");
   const TRawInput converted = ReadRawInput(csv, formats);
@@ -191,7 +191,7 @@ TEST_F(RawIntake, AConverterErrorLeavesThePreviousInput) {
   formats.SetReader(TRawReaderKind::EgstarDat, [](const std::string& path, TTextLines& lines) {
     lines = {"half"};
     throw std::runtime_error(path + ": bad date in line 3");
-    return std::string();
+    return TDiagnostics();
   });
   THeldReport held;
   held.Open(Write("job.rw5", "JB,NMa\n"), formats);
@@ -204,16 +204,17 @@ TEST_F(RawIntake, APartlyReadJobIsReportedWithAWarning) {
   TRawFormatTable formats = BuiltInRawFormats();
   formats.SetReader(TRawReaderKind::TrimbleJxl, [](const std::string& path, TTextLines& lines) {
     lines = {"JB,NMJ1"};
-    return path + ": read only up to point 7";
+    return TDiagnostics{
+        FileErrorDiagnostic(path, 0, diagnostic_key::kIncompleteRead, "read only up to point 7")};
   });
   THeldReport held;
   held.Open(Write("a.jxl", "<JOBFile/>"), formats);
   EXPECT_EQ(held.input.lines.ToStrings(), StringList{"JB,NMJ1"});
-  EXPECT_NE(held.input.warning.find("read only up to point 7"), std::string::npos);
-  EXPECT_NE(held.report.warning.find("read only up to point 7"), std::string::npos);
+  EXPECT_NE(held.input.warning().find("read only up to point 7"), std::string::npos);
+  EXPECT_NE(held.report.warning().find("read only up to point 7"), std::string::npos);
   held.Open(Write("job.rw5", "JB,NMa\n"), formats);
-  EXPECT_TRUE(held.input.warning.empty());
-  EXPECT_TRUE(held.report.warning.empty());
+  EXPECT_TRUE(held.input.warning().empty());
+  EXPECT_TRUE(held.report.warning().empty());
 }
 
 TEST_F(RawIntake, TheProgramsOwnReadersConvertEveryFormat) {

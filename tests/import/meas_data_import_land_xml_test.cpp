@@ -34,8 +34,8 @@ class LandXmlFixture : public ::testing::Test {
 };
 
 TEST_F(LandXmlFixture, PointsInReverseOrderWithNamesCutAtTheAt) {
-  EXPECT_TRUE(result.complete) << result.message;
-  EXPECT_EQ(result.message, "");
+  EXPECT_TRUE(result.complete()) << result.message();
+  EXPECT_EQ(result.message(), "");
   EXPECT_EQ(Names(data), (std::vector<std::string>{"C", "REF", "12", "B", "A"}));
   EXPECT_EQ(data.JBNM, "survey_gnss");
   EXPECT_EQ(data.CSNM, "PL-2000/7");
@@ -135,7 +135,7 @@ TEST(LandXmlJobDate, FromTheRootOrTheFirstPoint) {
         dir.Write("job.xml", "<LandXML" + c.rootAttributes + "><CgPoints>" + c.points + "</CgPoints></LandXML>");
     TMeasData d;
     const TImportResult r = ImportLandXml(path, d);
-    EXPECT_TRUE(r.complete) << r.message;
+    EXPECT_TRUE(r.complete()) << r.message();
     EXPECT_DOUBLE_EQ(d.JBDT, c.expected) << c.rootAttributes << c.points;
   }
 }
@@ -158,10 +158,10 @@ TEST(LandXmlFailures, StopAtTheFirstErrorAndKeepThePointsRead) {
     const std::string path = dir.Write("bad.xml", "<LandXML><CgPoints>" + c.points + "</CgPoints></LandXML>");
     TMeasData d;
     const TImportResult r = ImportLandXml(path, d);
-    EXPECT_FALSE(r.complete);
+    EXPECT_FALSE(r.complete());
     EXPECT_EQ(Names(d), c.kept);
-    EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
-    EXPECT_NE(r.message.find(c.expected), std::string::npos) << r.message;
+    EXPECT_NE(r.message().find(path), std::string::npos) << r.message();
+    EXPECT_NE(r.message().find(c.expected), std::string::npos) << r.message();
   }
 }
 
@@ -173,9 +173,9 @@ TEST(LandXmlFailures, NegativeVarianceIsReported) {
       "</GPSPosition></GPSSetup></Survey></LandXML>");
   TMeasData d;
   const TImportResult r = ImportLandXml(path, d);
-  EXPECT_FALSE(r.complete);
+  EXPECT_FALSE(r.complete());
   EXPECT_EQ(Names(d), std::vector<std::string>{"1"});
-  EXPECT_NE(r.message.find("negative variance"), std::string::npos) << r.message;
+  EXPECT_NE(r.message().find("negative variance"), std::string::npos) << r.message();
 }
 
 // Set-ups and vendor points go to the first point of their name: in file order before the
@@ -189,7 +189,7 @@ TEST(LandXmlRepeatedNames, EachLookUpFindsTheFirstPointOfTheName) {
       "<GPSPosition targetPntRef=\"7\"><GPSQuality PDOP=\"2.5\"/></GPSPosition></GPSSetup>"
       "</Survey></HexagonLandXML></LandXML>");
   TMeasData d;
-  ASSERT_TRUE(ImportLandXml(path, d).complete);
+  ASSERT_TRUE(ImportLandXml(path, d).complete());
   ASSERT_EQ(d.MeasPointList.size(), 2u);
   const TMeasPoint& second = *d.MeasPointList[0];  // the list is in reverse file order
   const TMeasPoint& first = *d.MeasPointList[1];
@@ -211,9 +211,9 @@ TEST(LandXmlFailures, TruncatedFileKeepsTheWholePoints) {
   const std::string path = dir.Write("cut.xml", whole.substr(0, cut + 4));
   TMeasData d;
   const TImportResult r = ImportLandXml(path, d);
-  EXPECT_FALSE(r.complete);
+  EXPECT_FALSE(r.complete());
   EXPECT_EQ(Names(d), (std::vector<std::string>{"B", "A"}));  // "12@3" was cut in half
-  EXPECT_NE(r.message.find("line 7"), std::string::npos) << r.message;
+  EXPECT_NE(r.message().find("line 7"), std::string::npos) << r.message();
 }
 
 TEST(LandXmlFailures, UnreadableFiles) {
@@ -223,9 +223,9 @@ TEST(LandXmlFailures, UnreadableFiles) {
   for (const std::string& path : paths) {
     TMeasData d;
     const TImportResult r = ImportLandXml(path, d);
-    EXPECT_FALSE(r.complete) << path;
+    EXPECT_FALSE(r.complete()) << path;
     EXPECT_TRUE(d.MeasPointList.empty());
-    EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
+    EXPECT_NE(r.message().find(path), std::string::npos) << r.message();
   }
 }
 

@@ -36,8 +36,8 @@ class JobXmlFixture : public ::testing::Test {
 };
 
 TEST_F(JobXmlFixture, ReadsTheWholeFieldBook) {
-  EXPECT_TRUE(result.complete);
-  EXPECT_EQ(result.message, "");
+  EXPECT_TRUE(result.complete());
+  EXPECT_EQ(result.message(), "");
   EXPECT_EQ(data.JBNM, "TEST-JOB");
   EXPECT_EQ(data.CSNM, "2000/7");
   // "4" is deleted; both records named "2" are kept.
@@ -169,7 +169,7 @@ TEST(JobXmlBaseGrid, TheBaseRecordsOwnGridFollowsItsBaseRecord) {
                         "<East>2</East><Elevation/></Grid></Point></Reductions></JOBFile>");
     TMeasData d;
     const TImportResult r = ImportJobXml(path, d);
-    ASSERT_TRUE(r.complete) << r.message;
+    ASSERT_TRUE(r.complete()) << r.message();
     TTextLines written;
     WriteRW5Lines(d, written);
     const StringList lines = written.ToStrings();
@@ -207,7 +207,7 @@ TEST(JobXmlPointKind, FromMethodAndSurveyMethod) {
                                                       c.children + "</PointRecord></FieldBook></JOBFile>");
     TMeasData d;
     const TImportResult r = ImportJobXml(path, d);
-    EXPECT_TRUE(r.complete) << r.message;
+    EXPECT_TRUE(r.complete()) << r.message();
     ASSERT_EQ(d.MeasPointList.size(), 1u) << c.children;
     EXPECT_EQ(At(d, 0).sourceType, c.kind) << c.children;
   }
@@ -221,11 +221,11 @@ TEST(JobXmlFailures, BadRootTimeStampGivesAnEmptyList) {
       "</PointRecord></FieldBook></JOBFile>");
   TMeasData d;
   const TImportResult r = ImportJobXml(path, d);
-  EXPECT_FALSE(r.complete);
+  EXPECT_FALSE(r.complete());
   EXPECT_TRUE(d.MeasPointList.empty());
   EXPECT_EQ(d.JBNM, "");
-  EXPECT_NE(r.message.find(path), std::string::npos);
-  EXPECT_NE(r.message.find("yesterday"), std::string::npos);
+  EXPECT_NE(r.message().find(path), std::string::npos);
+  EXPECT_NE(r.message().find("yesterday"), std::string::npos);
 }
 
 TEST(JobXmlFailures, BadNumberKeepsThePointsBeforeIt) {
@@ -238,12 +238,12 @@ TEST(JobXmlFailures, BadNumberKeepsThePointsBeforeIt) {
       "</FieldBook></JOBFile>");
   TMeasData d;
   const TImportResult r = ImportJobXml(path, d);
-  EXPECT_FALSE(r.complete);
+  EXPECT_FALSE(r.complete());
   EXPECT_EQ(Names(d), std::vector<std::string>{"1"});
   EXPECT_EQ(d.JBDT, 0);  // the closing step is skipped
-  EXPECT_NE(r.message.find("Latitude"), std::string::npos);
-  EXPECT_NE(r.message.find("5x2"), std::string::npos);
-  EXPECT_NE(r.message.find("1 point read"), std::string::npos);
+  EXPECT_NE(r.message().find("Latitude"), std::string::npos);
+  EXPECT_NE(r.message().find("5x2"), std::string::npos);
+  EXPECT_NE(r.message().find("1 point read"), std::string::npos);
 }
 
 TEST(JobXmlFailures, TruncatedFileKeepsTheWholeRecords) {
@@ -254,11 +254,11 @@ TEST(JobXmlFailures, TruncatedFileKeepsTheWholeRecords) {
   const std::string path = dir.Write("cut.jxl", whole.substr(0, cut + 10));
   TMeasData d;
   const TImportResult r = ImportJobXml(path, d);
-  EXPECT_FALSE(r.complete);
+  EXPECT_FALSE(r.complete());
   EXPECT_EQ(Names(d), (std::vector<std::string>{"BASE1", "1", "2"}));
   EXPECT_EQ(d.MeasPointList[2]->AdditionalRaw, "EQ,DCROVER,VO0.0630");
-  EXPECT_NE(r.message.find("line "), std::string::npos);
-  EXPECT_NE(r.message.find("3 points read"), std::string::npos);
+  EXPECT_NE(r.message().find("line "), std::string::npos);
+  EXPECT_NE(r.message().find("3 points read"), std::string::npos);
 }
 
 // The line of a parse error is the file's own, whatever the parser changed in the texts
@@ -271,8 +271,8 @@ TEST(JobXmlFailures, TheErrorLineIsTheFilesLine) {
       "<Other>1</Other>\r\n<Bad></Wrong>\r\n</JOBFile>\r\n");
   TMeasData d;
   const TImportResult r = ImportJobXml(path, d);
-  EXPECT_FALSE(r.complete);
-  EXPECT_NE(r.message.find("line 7:"), std::string::npos) << r.message;
+  EXPECT_FALSE(r.complete());
+  EXPECT_NE(r.message().find("line 7:"), std::string::npos) << r.message();
 }
 
 TEST(JobXmlFailures, UnreadableFilesGiveAMessageAndNoPoints) {
@@ -292,10 +292,10 @@ TEST(JobXmlFailures, UnreadableFilesGiveAMessageAndNoPoints) {
   for (const Case& c : cases) {
     TMeasData d;
     const TImportResult r = ImportJobXml(c.path, d);
-    EXPECT_FALSE(r.complete) << c.path;
+    EXPECT_FALSE(r.complete()) << c.path;
     EXPECT_TRUE(d.MeasPointList.empty()) << c.path;
-    EXPECT_NE(r.message.find(c.path), std::string::npos) << r.message;
-    EXPECT_NE(r.message.find(c.expected), std::string::npos) << r.message;
+    EXPECT_NE(r.message().find(c.path), std::string::npos) << r.message();
+    EXPECT_NE(r.message().find(c.expected), std::string::npos) << r.message();
   }
 }
 
@@ -305,8 +305,8 @@ TEST(JobXmlFailures, EnormousFileIsRefused) {
   std::filesystem::resize_file(path, kMaxXmlFileBytes + 1);  // sparse: costs no disk space
   TMeasData d;
   const TImportResult r = ImportJobXml(path, d);
-  EXPECT_FALSE(r.complete);
-  EXPECT_NE(r.message.find("too large"), std::string::npos);
+  EXPECT_FALSE(r.complete());
+  EXPECT_NE(r.message().find("too large"), std::string::npos);
 }
 
 TEST(JobXmlEncoding, EightBitTextIsReadInTheCodePage) {
@@ -327,8 +327,8 @@ TEST(JobXmlEncoding, EightBitTextIsReadInTheCodePage) {
   for (const Case& c : cases) {
     TMeasData d;
     const TImportResult r = ImportJobXml(dir.Write("enc.jxl", c.declaration + body), d);
-    EXPECT_TRUE(r.complete) << r.message;
-    EXPECT_EQ(!r.message.empty(), c.notice) << r.message;
+    EXPECT_TRUE(r.complete()) << r.message();
+    EXPECT_EQ(!r.message().empty(), c.notice) << r.message();
     EXPECT_EQ(d.JBNM, "Łódź");
     ASSERT_EQ(d.MeasPointList.size(), 1u);
     EXPECT_EQ(d.MeasPointList[0]->name, "Łódź");
@@ -344,8 +344,8 @@ TEST(JobXmlEncoding, Utf8AfterLongAsciiRuns) {
                              "</Name><SurveyMethod>KeyedIn</SurveyMethod></PointRecord></FieldBook></JOBFile>";
     TMeasData d;
     const TImportResult r = ImportJobXml(dir.Write("utf8.jxl", body), d);
-    EXPECT_TRUE(r.complete) << r.message;
-    EXPECT_TRUE(r.message.empty()) << r.message;
+    EXPECT_TRUE(r.complete()) << r.message();
+    EXPECT_TRUE(r.message().empty()) << r.message();
     ASSERT_EQ(d.MeasPointList.size(), 1u);
     EXPECT_EQ(d.MeasPointList[0]->name, name);
   }
@@ -361,7 +361,7 @@ TEST(JobXmlEncoding, Utf16WithByteOrderMark) {
   }
   TMeasData d;
   const TImportResult r = ImportJobXml(dir.Write("u16.jxl", bytes), d);
-  EXPECT_TRUE(r.complete) << r.message;
+  EXPECT_TRUE(r.complete()) << r.message();
   EXPECT_EQ(Names(d), std::vector<std::string>{"7"});
 }
 

@@ -28,8 +28,8 @@ TEST(XmlImportRobustness, EveryCutIsReportedAsIncomplete) {
       const std::string path = dir.Write("cut", whole.substr(0, cut));
       TMeasData d;
       const TImportResult r = reader.import(path, d);
-      EXPECT_FALSE(r.complete) << reader.fixture << " cut at " << cut;
-      EXPECT_FALSE(r.message.empty());
+      EXPECT_FALSE(r.complete()) << reader.fixture << " cut at " << cut;
+      EXPECT_FALSE(r.message().empty());
       TTextLines lines;
       WriteRW5Lines(d, lines);  // whatever was kept can be written
       EXPECT_GE(lines.size(), 3u);
@@ -50,8 +50,8 @@ TEST(XmlImportRobustness, FlippedBytesNeverCrash) {
       }
       TMeasData d;
       const TImportResult r = reader.import(dir.Write("flip", damaged), d);
-      if (!r.complete) {
-        EXPECT_NE(r.message.find("could not be read completely"), std::string::npos);
+      if (!r.complete()) {
+        EXPECT_NE(r.message().find("could not be read completely"), std::string::npos);
       }
       TTextLines lines;
       WriteRW5Lines(d, lines);

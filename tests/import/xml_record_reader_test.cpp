@@ -57,7 +57,7 @@ TEST(XmlRecordText, FirstChildFollowedDown) {
                         "<SurveyMethod>KeyedIn</SurveyMethod></PointRecord></FieldBook></JOBFile>");
     TMeasData d;
     const TImportResult r = ImportJobXml(path, d);
-    EXPECT_TRUE(r.complete) << c.nameElement << ": " << r.message;
+    EXPECT_TRUE(r.complete()) << c.nameElement << ": " << r.message();
     EXPECT_EQ(Names(d), std::vector<std::string>{c.expected}) << c.nameElement;
   }
 }
@@ -84,8 +84,8 @@ TEST(XmlRecordBlocks, LettersAcrossBlockBoundaries) {
     const std::string text = c.declaration + JobWithNames(names);
     TMeasData d;
     const TImportResult r = ImportJobXml(dir.Write("big.jxl", text), d);
-    EXPECT_TRUE(r.complete) << r.message;
-    EXPECT_TRUE(r.message.empty()) << r.message;
+    EXPECT_TRUE(r.complete()) << r.message();
+    EXPECT_TRUE(r.message().empty()) << r.message();
     ASSERT_EQ(d.MeasPointList.size(), names.size()) << c.declaration;
     for (std::size_t i = 0; i < names.size(); ++i) {
       const std::string expected = std::string(i % 200, 'x') + "\xC5\x81" + std::to_string(i);
@@ -106,7 +106,7 @@ TEST(XmlRecordOrder, SectionsBeforeThePointsTheyName) {
                                "<SurveyMethod>KeyedIn</SurveyMethod></PointRecord></FieldBook>"
                                "</JOBFile>"),
                            job)
-                  .complete);
+                  .complete());
   ASSERT_EQ(Names(job), std::vector<std::string>{"1"});
   EXPECT_EQ(job.MeasPointList[0]->x, 10);
   EXPECT_EQ(job.MeasPointList[0]->h, 30);
@@ -117,7 +117,7 @@ TEST(XmlRecordOrder, SectionsBeforeThePointsTheyName) {
                                 "pntRef=\"7\"/></GPSSetup></Survey><CgPoints><CgPoint name=\"7\">1 2"
                                 "</CgPoint></CgPoints></LandXML>"),
                             land)
-                  .complete);
+                  .complete());
   ASSERT_EQ(Names(land), std::vector<std::string>{"7"});
   EXPECT_EQ(land.MeasPointList[0]->hAnt, 1.5);
 }
@@ -133,10 +133,10 @@ TEST(XmlRecordOrder, AKeptSetUpFailsAfterAllPoints) {
                 "</GPSSetup></Survey><CgPoints><CgPoint name=\"7\">1 2</CgPoint><CgPoint name=\"8\">"
                 "3 4</CgPoint></CgPoints></LandXML>"),
       d);
-  EXPECT_FALSE(r.complete);
+  EXPECT_FALSE(r.complete());
   EXPECT_EQ(Names(d), (std::vector<std::string>{"7", "8"}));
-  EXPECT_NE(r.message.find("antennaHeight \"1,5m\""), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("2 points read"), std::string::npos) << r.message;
+  EXPECT_NE(r.message().find("antennaHeight \"1,5m\""), std::string::npos) << r.message();
+  EXPECT_NE(r.message().find("2 points read"), std::string::npos) << r.message();
 }
 
 // Entities are never declared for the reader: such a file is refused where it declares
@@ -153,10 +153,10 @@ TEST(XmlRecordSafety, EntityDeclarationsAreRefused) {
     const std::string path = dir.Write("entity.xml", doctype + "<LandXML>" + points + "</LandXML>");
     TMeasData d;
     const TImportResult r = ImportLandXml(path, d);
-    EXPECT_FALSE(r.complete) << doctype;
+    EXPECT_FALSE(r.complete()) << doctype;
     EXPECT_TRUE(d.MeasPointList.empty()) << doctype;
-    EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
-    EXPECT_NE(r.message.find("line 1:"), std::string::npos) << r.message;
+    EXPECT_NE(r.message().find(path), std::string::npos) << r.message();
+    EXPECT_NE(r.message().find("line 1:"), std::string::npos) << r.message();
   }
 }
 
