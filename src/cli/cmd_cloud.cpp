@@ -42,19 +42,6 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-// The measured points of a raw file's report and their display decimals. The one place where
-// this command meets the report engine.
-struct TMeasuredPoints {
-  std::vector<TReportedPoint> points;
-  int precXY = 3;
-  int precH = 3;
-};
-
-TMeasuredPoints MeasuredPointsOf(const TReportArgs& args) {
-  const TReportDocument report = MakeCommandReport(ReadCommandInput(args));
-  return {ReportedPointsOf(report), report.precXY, report.precH};
-}
-
 int RunCloudOpen(const std::vector<std::string>& reportOptions) {
   const TCloudSettings settings = ReadCloudSettings();
   TCloudExchange exchange(settings);
@@ -78,9 +65,9 @@ int RunCloudOpen(const std::vector<std::string>& reportOptions) {
 int RunCloudSend(const std::vector<std::string>& args) {
   TReportArgs reportArgs;
   if (std::optional<int> usage = ParseReportArgs(args, reportArgs, "cloud send")) return *usage;
-  const TMeasuredPoints measured = MeasuredPointsOf(reportArgs);
+  const TReportDocument report = MakeCommandReport(ReadCommandInput(reportArgs));
   TCloudExchange exchange(ReadCloudSettings());
-  const bool sent = SendPointsToCloud(exchange, measured.points, measured.precXY, measured.precH);
+  const bool sent = SendPointsToCloud(exchange, report);
   std::cout << CloudSendMessage(sent) << "\n";
   return sent ? 0 : 1;
 }

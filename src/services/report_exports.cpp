@@ -33,4 +33,8 @@ std::vector<TReportedPoint> ReportedPointsOf(const TReportDocument& report) {
   return points;
 }
 
+bool SendPointsToCloud(TCloudExchange& exchange, const TReportDocument& report) {
+  return SendPointsToCloud(exchange, ReportedPointsOf(report), report.precXY, report.precH);
+}
+
 }  // namespace kelvano

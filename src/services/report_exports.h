@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/report_document.h"
+#include "services/cloud_exchange.h"
 #include "services/reported_point.h"
 
 namespace kelvano {
@@ -24,5 +25,8 @@ bool ExportKml(const std::string& path, const TReportDocument& report);
 
 // The reported points in report order, as the hand-offs and the cloud upload take them.
 std::vector<TReportedPoint> ReportedPointsOf(const TReportDocument& report);
+// Uploads the reported points with the report's decimals (SendPointsToCloud); true when the
+// service took them.
+bool SendPointsToCloud(TCloudExchange& exchange, const TReportDocument& report);
 
 }  // namespace kelvano

@@ -238,8 +238,7 @@ void TGpsRawOpFrm::SendPointsToCloudClick() {
   const std::shared_ptr<ReportDocument> document = FDocument;
   StartServiceWork("MenuItemSendPointsToCloud", [document](TUserInteraction& user) {
     TCloudExchange exchange(ReadCloudSettings());
-    const bool sent = SendPointsToCloud(exchange, document->ReportedPoints(), document->PrecXY(),
-                                        document->PrecH());
+    const bool sent = document->SendPointsToCloud(exchange);
     user.ShowMessage(TMessageKind::Information, CloudSendMessage(sent));
   });
 }

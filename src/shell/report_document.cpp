@@ -203,6 +203,10 @@ void ReportDocument::ExportBaseStations(const std::string& path) const {
   kelvano::ExportBaseStations(path, FImpl->report);
 }
 
+bool ReportDocument::SendPointsToCloud(TCloudExchange& exchange) const {
+  return kelvano::SendPointsToCloud(exchange, FImpl->report);
+}
+
 void ReportDocument::ExportVectors(const std::string& path) const {
   kelvano::ExportVectors(path, FImpl->report);
 }

@@ -13,6 +13,10 @@
 #include "infra/text_utils.h"
 #include "services/reported_point.h"
 
+namespace kelvano {
+class TCloudExchange;
+}
+
 namespace kelvano::shell {
 
 enum class OptionKind { CheckBox, RadioButton, SpinEdit, Edit, NumericEdit };
@@ -132,6 +136,8 @@ class ReportDocument {
   // The KML of the base stations, points and catalog points; false, writing nothing, when the
   // report has no coordinate system in force.
   bool ExportKml(const std::string& path) const;
+  // Uploads the reported points to the cloud; true when the service took them.
+  bool SendPointsToCloud(TCloudExchange& exchange) const;
 
  private:
   ReportDocument();

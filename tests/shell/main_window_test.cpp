@@ -186,6 +186,48 @@ class MainWindowTest : public QObject {
     QVERIFY(!html.contains(QByteArray("Uk\xC5\x82" "ad")));
   }
 
+  void RefreshReadsTheFileAgainWhileItExists() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    QStringList messages;
+    window.MessageHook = [&](const QString& text) { messages << text; };
+    window.FileDialogHook = [](QFileDialog&) -> QString { return {}; };
+    window.FormShow();
+    SetOption(window, "RadioButtonTxtSaveDef", true);
+    const QString raw = sandbox.Fixture("job1.rw5");
+    QVERIFY(OpenAndWait(window, raw));
+    QVERIFY2(window.windowTitle().startsWith("job1.rw5 - "), qPrintable(window.windowTitle()));
+    window.SaveReport(false);
+    QVERIFY(!window.SavedReportPath().empty());
+    QVERIFY(!window.Memo2()->toPlainText().contains("REFRESHED_JOB"));
+
+    // The file as it is now, and a refresh forgets where the report was saved.
+    QByteArray text = ReadBytes(raw);
+    text.replace("SHELL_JOB", "REFRESHED_JOB");
+    {
+      QFile file(raw);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(text);
+    }
+    QSignalSpy finished(&window, &TGpsRawOpFrm::ReportFinished);
+    window.Action("WczytajponownieplikRAW1")->trigger();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.first().first().toBool());
+    QVERIFY(window.Memo2()->toPlainText().contains("REFRESHED_JOB"));
+    QVERIFY(window.SavedReportPath().empty());
+
+    // Gone: a refresh does nothing, the report shown stays.
+    const QString shown = window.Memo2()->toPlainText();
+    QVERIFY(QFile::remove(raw));
+    finished.clear();
+    window.ReopenRawFile();
+    QVERIFY(!window.IsBusy());
+    QVERIFY(!finished.wait(300));
+    QCOMPARE(window.Memo2()->toPlainText(), shown);
+    QCOMPARE(QString::fromStdString(window.RawFilePath()), raw);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+  }
+
   void SaveDialogRemembersTheCoordinateType() {
     SettingsSandbox sandbox;
     TGpsRawOpFrm window({}, nullptr);
