@@ -128,7 +128,7 @@ int RunQc(const std::vector<std::string>& rawArgs) {
   RefuseOutputOverInputs(args);
 
   const TCommandInput command = ReadCommandInput(args);
-  const TReportDocument report = MakeCommandReport(command);
+  TReportDocument report = MakeCommandReport(command);
   if (TellImportProblem("qc", report)) return 1;
   const TQualityList list = QualityListOf(report);
   if (list.rows.empty()) {
@@ -136,7 +136,9 @@ int RunQc(const std::vector<std::string>& rawArgs) {
     return 1;
   }
   if (qc.exclude) {
-    // Made again from the lines already read: the file is not read a second time.
+    // Made again from the lines already read: the file is not read a second time. The first
+    // report goes before the second is made, so that a large job's report is held once.
+    report = TReportDocument{};
     const TReportDocument excluded = ReportWithoutFailingPoints(
         command.input, command.options, command.services, GetCriteria(qc.settings));
     return PrintOrSaveReport(excluded, args.output, "qc");
