@@ -130,7 +130,7 @@ void TGpsRawReport::CompareWithCatalog() {
   if (rows.empty()) return;
 
   EndSection();
-  AddLine(Title(Text("msgRpMsCt", "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego")));
+  AddHeading(Text("msgRpMsCt", "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego"));
   AddLine(TableOpen() + Row(DeviationTableHeader()));
   ReportSL.insert(ReportSL.end(), rows.begin(), rows.end());
   EndOpenTable(TTableEnd::OwnLine);

@@ -117,7 +117,7 @@ void TGpsRawReport::CommentAntenna(const std::string& line) {
   if (newAntenna) {
     Last.antenna = name;
     EndSection();
-    AddLine(Title(Text("msgEQ", "Odbiornik GPS")));
+    AddHeading(Text("msgEQ", "Odbiornik GPS"));
     if (!ReceiverType.empty()) AddDetail(Tr("msgEQRX", "Typ odbiornika"), ReceiverType);
     if (!ReceiverSerial.empty())
       AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), ReceiverSerial);

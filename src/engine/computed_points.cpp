@@ -91,7 +91,7 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
          {"2 Point - Left", Tr("msg2PointLeft", "domiar w lewo")},
          {"2 Point - Right", Tr("msg2PointRight", "domiar w prawo")},
          {"Distance/Angle", Tr("msgDistanceAngle", "kąt/odległość")}});
-    AddLine(Title(Text("msgPtCalcMet", "Obliczenie punktu, metoda:") + " " + Esc(method)));
+    AddHeading(Text("msgPtCalcMet", "Obliczenie punktu, metoda:") + " " + Esc(method));
   } else if (StartsWith(line, "--Offset GPS,PN")) {
     const std::string record = "EP,PN" + line.substr(15);
     HandleEP(record);
@@ -221,7 +221,7 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   if (mode != block) {
     EndSection();
     mode = block;
-    AddLine(Title(Esc(title)));
+    AddHeading(Esc(title));
     AddLine(TableOpen() +
             Row(TDmsgNr + PlaneHeader() +
                 Caption(TColumn::MeasurementData, Tr("msgMeasData", "Dane pomiarowe")) + TDmsgCode));
@@ -247,7 +247,7 @@ void TGpsRawReport::HandleGR(const std::string& line) {
   if (mode != TOpenBlock::AdjustedPoints) {
     EndSection();
     mode = TOpenBlock::AdjustedPoints;
-    AddLine(Title(Text("msgRpAdjPt", "Wyrównane współrzędne punktów")));
+    AddHeading(Text("msgRpAdjPt", "Wyrównane współrzędne punktów"));
     AddLine(TableOpen() + Row(TDmsgNr + PlaneHeader() + TDmsgCode));
   }
   const std::string name = Rw5Field(line, "PN");

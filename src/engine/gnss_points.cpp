@@ -233,24 +233,27 @@ bool TGpsRawReport::UsesIncrements() const {
   return RadioButtonCoCarD && !RadioButtonCoCar && DatumIsWgs84 && BaseSeen;
 }
 
-std::string TGpsRawReport::PointTableHeader() const {
-  std::string header = TDmsgNr;
+void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
+  header += TDmsgNr;
   if (CheckBoxDate) AppendCaption(header, TColumn::Date, msgDate);
   AppendCaption(header, TColumn::Time, msgTime);
   if (CheckBoxGMT) AppendCaption(header, TColumn::Gmt, "GMT");
   header += TDmsgMode;
   if (CheckBoxDisplayWGS) {
-    if (RadioButtonCoGeo || !DatumIsWgs84) header += GeographicHeader();
-    if ((RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84)
-      header += UsesIncrements() ? IncrementsHeader() : GeocentricHeader();
+    if (RadioButtonCoGeo || !DatumIsWgs84) AppendGeographicHeader(header);
+    if ((RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84) {
+      if (UsesIncrements())
+        AppendIncrementsHeader(header);
+      else
+        AppendGeocentricHeader(header);
+    }
   }
-  header += PlaneHeader();
-  header += QualityHeader();
+  AppendPlaneHeader(header);
+  AppendQualityHeader(header);
   if (CheckBoxAH) AppendCaption(header, TColumn::AntennaHeight, Tr("msgAntH", "H.ant"));
   if (CheckBoxDisplayElevationMask)
     AppendCaption(header, TColumn::ElevationMask, Tr("msgEMA", "EMA"));
   if (CheckBoxCode) header += TDmsgCode;
-  return header;
 }
 
 void TGpsRawReport::HandleGS(const std::string& line) {
@@ -323,12 +326,14 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (mode != TOpenBlock::GnssPoints) {
     EndSection();
     mode = TOpenBlock::GnssPoints;
-    AddLine(Title(Esc(msgRpMeasPt)));
-    std::string line = TableOpen();
+    AddHeading(Esc(msgRpMeasPt));
+    std::string& line = FLineBeingBuilt;
+    line.clear();
+    Renderer().BeginTable(line);
     Renderer().BeginRow(line);
-    line += PointTableHeader();
+    AppendPointTableHeader(line);
     Renderer().EndRow(line);
-    AddLine(std::move(line));
+    AddBuiltLine();
   }
 
   // Ellipsoidal height of the ground point for the WGS columns.
@@ -373,17 +378,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   std::string cells;
   cells.reserve(FPointRowRoom);
   renderer.BeginRow(cells);
-  if (renderer.IsHtml()) {
-    // The point's name is the anchor the desktop program jumps to.
-    std::string& anchor = FPointAnchor;
-    anchor.assign("<a name=\"");
-    AppendHtmlEscaped(anchor, name);
-    anchor += "\"></a>";
-    AppendHtmlEscaped(anchor, name);
-    AppendMarkupCell(cells, TColumn::PointName, name, anchor);
-  } else {
-    AppendCell(cells, TColumn::PointName, name);
-  }
+  // The point's name is the anchor the desktop program jumps to.
+  renderer.AppendCell(cells, {TCellKind::Anchor, name, Columns().ValueWidth(TColumn::PointName),
+                              true});
   if (CheckBoxDate) AppendCell(cells, TColumn::Date, JBDTc);
   AppendCell(cells, TColumn::Time, ObsTime);
   if (CheckBoxGMT) AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(ObsTime, JBDTc));

@@ -233,6 +233,11 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string LineForm(std::string text) const;
   void AddLine(const std::string& text);
   void AddLine(std::string&& text);
+  // A section's heading, its text in the run's form already (Esc, Text).
+  void AddHeading(std::string_view text);
+  // Adds the line built in FLineBeingBuilt (which keeps its room for the next one).
+  void AddBuiltLine();
+  std::string FLineBeingBuilt;
   // A line of the template (a line naming a keyword stays as written in HTML).
   void AddTemplateLine(std::string&& text);
   // A detail line " label: value" (the label a message, the value raw-file text: both
@@ -245,7 +250,13 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   void EndSection();
   void CloseTable();
   std::string FormatNumText(std::string_view text, int decimals) const;
-  // Column groups: header cells and value cells.
+  // Column groups: header cells and value cells (appended to a row, or as a text).
+  void AppendPlaneHeader(std::string& row) const;
+  void AppendGeographicHeader(std::string& row) const;
+  void AppendGeocentricHeader(std::string& row) const;
+  void AppendIncrementsHeader(std::string& row) const;
+  void AppendPrecisionHeader(std::string& row) const;
+  void AppendQualityHeader(std::string& row) const;
   std::string PlaneHeader() const;
   std::string PlaneValues(double x, double y, double h, bool hasHeight) const;
   std::string GeographicHeader() const;
@@ -395,7 +406,7 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Measured points and bases.
   bool UsesIncrements() const;
   bool NamedBaseCollector() const;
-  std::string PointTableHeader() const;
+  void AppendPointTableHeader(std::string& row) const;
   void RecordVector(const std::string& pointName, double x, double y);
   void PrepareBaseTable();
   // Total station: a circle reading in radians, and the four observation header cells.
@@ -409,11 +420,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Catalog points from DE and SP records.
   void AddCatalogPoint(const std::string& line);
 
-  // The room the longest point row needed so far (the next row's line starts with it), the
-  // HTML anchor of the point being written and a statistics line written anew; their room
-  // is kept from one point to the next.
+  // The room the longest point row needed so far (the next row's line starts with it), and
+  // a statistics line written anew, whose room is kept from one point to the next.
   std::size_t FPointRowRoom = 0;
-  std::string FPointAnchor;
   std::string FStatisticsLine;
 };
 

@@ -48,7 +48,7 @@ void TGpsRawReport::HandleJB(const std::string& line) {
   if (!name.empty() && name != Last.jobName) {
     Last.jobName = name;
     EndSection();
-    AddLine(Title(Text("msgJBNM", "Nazwa projektu") + ": " + Esc(name)));
+    AddHeading(Text("msgJBNM", "Nazwa projektu") + ": " + Esc(name));
   }
   const std::string date = Rw5Field(line, "DT");
   if (!date.empty() && date != Last.jobDate) {
@@ -88,7 +88,7 @@ void TGpsRawReport::HandlePJ(const std::string& line) {
                     n = Rw5Field(line, "N "), e = Rw5Field(line, "E ");
   if (la.empty() || ln.empty() || n.empty() || e.empty()) return;
   EndSection();
-  AddLine(Title(Text("msgPJTP", "Odwzorowanie") + ": " + name));
+  AddHeading(Text("msgPJTP", "Odwzorowanie") + ": " + name);
   AddDetail(Tr("msgPJLA", "Punkt główny N/S"), la);
   AddDetail(Tr("msgPJLN", "Punkt główny W/E"), ln);
   AddDetail(Tr("msgPJN", "Przesunięcie N/S"), n);
@@ -112,7 +112,7 @@ void TGpsRawReport::HandleDT(const std::string& line) {
   DatumIsWgs84 = type.empty() || code == 517;
   if (DatumIsWgs84 && CheckBoxDTnowgs) return;
   EndSection();
-  AddLine(Title(Text("msgDT", "Transformacja (Datum)")));
+  AddHeading(Text("msgDT", "Transformacja (Datum)"));
   if (!type.empty()) AddDetail(Tr("msgDTDA", "Typ transformacji"), type);
   AddDetail(Tr("msgDTRD", "Półoś główna"), Rw5Field(line, "RD"));
   AddDetail(Tr("msgDTIF", "Spłaszczenie"), Rw5Field(line, "IF"));
@@ -137,7 +137,7 @@ void TGpsRawReport::HandleHA(const std::string& line) {
   if (StrToFloatLenient(scale) == 1 && IsZero(e) && IsZero(n) && IsZero(th) && IsZero(te))
     return;  // an identity adjustment says nothing
   EndSection();
-  AddLine(Title(Text("msgHA", "Wyrównanie poziome")));
+  AddHeading(Text("msgHA", "Wyrównanie poziome"));
   AddDetail(Tr("msgHAE", "Punkt główny E"), e);
   AddDetail(Tr("msgHAN", "Punkt główny N"), n);
   AddDetail(Tr("msgHATE", "Przesunięcie E"), te);
@@ -155,7 +155,7 @@ void TGpsRawReport::HandleVA(const std::string& line) {
                     gn = Rw5Field(line, "GN");
   if (n.empty() && e.empty() && lz.empty() && so.empty() && sa.empty() && gn.empty()) return;
   EndSection();
-  AddLine(Title(Text("msgVA", "Wyrównanie pionowe")));
+  AddHeading(Text("msgVA", "Wyrównanie pionowe"));
   std::string method;
   switch (OptionTextToInt(Rw5Field(line, "PV"), 0)) {
     case 1: method = Tr("msgVAPV1", "płaszczyzna pochyła"); break;
@@ -195,7 +195,7 @@ void TGpsRawReport::HandleCS(const std::string& line) {
   const std::string zone = Rw5Field(line, "ZN");
   if (zone.empty()) return;
   EndSection();
-  AddLine(Title(Text("msgCS", "System Współrzędnych")));
+  AddHeading(Text("msgCS", "System Współrzędnych"));
   std::string name = ReplaceAll(zone, "ETRS89.PolandCS2K-", "2000/");
   name = ReplaceAll(name, "2000/15", "2000/5");
   name = ReplaceAll(name, "2000/18", "2000/6");
@@ -221,7 +221,7 @@ void TGpsRawReport::HandleEQ(const std::string& line) {
   L1Offset = (star != std::string::npos && star > 0) ? vo.substr(0, star) : vo;
 
   EndSection();
-  AddLine(Title(Text("msgEQ", "Odbiornik GPS")));
+  AddHeading(Text("msgEQ", "Odbiornik GPS"));
   AddDetail(Tr("msgEQRX", "Typ odbiornika"), ReceiverType);
   AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), ReceiverSerial);
   const std::string antenna = Rw5Field(line, "AT"), antennaSerial = Rw5Field(line, "TS");

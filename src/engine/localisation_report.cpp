@@ -109,8 +109,8 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
   if (!IsFile(locfp)) return;
 
   TLocFileReader loc(LoadTextLines(locfp));
-  AddLine(Title(Text("msgLocReport",
-                   "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
+  AddHeading(Text("msgLocReport",
+                   "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
   std::string header = TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ"));
   if (RadioButtonCoGeo) header += GeographicHeader();
   if (RadioButtonCoCar || RadioButtonCoCarD) header += GeocentricHeader();
@@ -216,7 +216,7 @@ void TGpsRawReport::HandleRP(const std::string& line) {
   if (observed && mode != TOpenBlock::Observations) {
     EndSection();
     mode = TOpenBlock::Observations;
-    AddLine(Title(Text("msgRpMeasCtPt", "Pomiar punktów dostosowania")));
+    AddHeading(Text("msgRpMeasCtPt", "Pomiar punktów dostosowania"));
     std::string header = TDmsgNr;
     if (CheckBoxDate) header += Caption(TColumn::Date, msgDate);
     header += Caption(TColumn::Time, msgTime) + TDmsgMode;

@@ -73,6 +73,7 @@ enum class TCellKind : std::uint8_t {
   Text,     // raw-file or message text: escaped in HTML, "&nbsp;" when blank
   Caption,  // a column's caption; that of the number column gets room around it in HTML
   Markup,   // HTML as it stands (`markup`), `text` in plain text
+  Anchor,   // a point's name that HTML also makes the target of a jump to the point
 };
 
 // One cell, viewing texts its maker holds for as long as the cell is written.

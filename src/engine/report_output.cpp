@@ -80,7 +80,21 @@ std::string TGpsRawReport::LineForm(std::string text) const {
   return text;
 }
 
-void TGpsRawReport::AddLine(const std::string& text) { AddLine(std::string(text)); }
+void TGpsRawReport::AddLine(const std::string& text) {
+  FLineBeingBuilt.assign(text);
+  AddBuiltLine();
+}
+
+void TGpsRawReport::AddHeading(std::string_view text) {
+  FLineBeingBuilt.clear();
+  Renderer().AppendHeading(FLineBeingBuilt, text);
+  AddBuiltLine();
+}
+
+void TGpsRawReport::AddBuiltLine() {
+  Renderer().EndLine(FLineBeingBuilt);
+  ReportSL.emplace_back(FLineBeingBuilt);
+}
 
 void TGpsRawReport::AddLine(std::string&& text) {
   Renderer().EndLine(text);
@@ -139,9 +153,16 @@ std::string TGpsRawReport::FormatNumText(std::string_view text, int decimals) co
   return FormatFixed(decimals, StrToFloatLenient(text));
 }
 
+void TGpsRawReport::AppendPlaneHeader(std::string& row) const {
+  AppendCaption(row, TColumn::PlaneX, "x");
+  AppendCaption(row, TColumn::PlaneY, "y");
+  AppendCaption(row, TColumn::PlaneH, "h");
+}
+
 std::string TGpsRawReport::PlaneHeader() const {
-  return Caption(TColumn::PlaneX, "x") + Caption(TColumn::PlaneY, "y") +
-         Caption(TColumn::PlaneH, "h");
+  std::string row;
+  AppendPlaneHeader(row);
+  return row;
 }
 
 std::string TGpsRawReport::PlaneValues(double x, double y, double h, bool hasHeight) const {
@@ -150,9 +171,16 @@ std::string TGpsRawReport::PlaneValues(double x, double y, double h, bool hasHei
          Cell(TColumn::PlaneH, hasHeight ? FormatFixed(PrecH, h) : std::string());
 }
 
+void TGpsRawReport::AppendGeographicHeader(std::string& row) const {
+  AppendCaption(row, TColumn::Latitude, "B");
+  AppendCaption(row, TColumn::Longitude, "L");
+  AppendCaption(row, TColumn::EllipsoidalHeight, "H");
+}
+
 std::string TGpsRawReport::GeographicHeader() const {
-  return Caption(TColumn::Latitude, "B") + Caption(TColumn::Longitude, "L") +
-         Caption(TColumn::EllipsoidalHeight, "H");
+  std::string row;
+  AppendGeographicHeader(row);
+  return row;
 }
 
 std::string TGpsRawReport::GeographicValues(std::string_view packedLat,
@@ -171,9 +199,16 @@ std::string TGpsRawReport::GeographicValues(std::string_view packedLat,
          Cell(TColumn::EllipsoidalHeight, FormatNumText(height, PrecH));
 }
 
+void TGpsRawReport::AppendGeocentricHeader(std::string& row) const {
+  AppendCaption(row, TColumn::GeocentricX, "X");
+  AppendCaption(row, TColumn::GeocentricY, "Y");
+  AppendCaption(row, TColumn::GeocentricZ, "Z");
+}
+
 std::string TGpsRawReport::GeocentricHeader() const {
-  return Caption(TColumn::GeocentricX, "X") + Caption(TColumn::GeocentricY, "Y") +
-         Caption(TColumn::GeocentricZ, "Z");
+  std::string row;
+  AppendGeocentricHeader(row);
+  return row;
 }
 
 std::string TGpsRawReport::GeocentricValues(double X, double Y, double Z) const {
@@ -188,9 +223,16 @@ void TGpsRawReport::AppendGeocentricValues(std::string& row, double X, double Y,
   AppendCell(row, TColumn::GeocentricZ, FormatFixed(PrecXY, Z));
 }
 
+void TGpsRawReport::AppendIncrementsHeader(std::string& row) const {
+  AppendCaption(row, TColumn::IncrementX, "dX");
+  AppendCaption(row, TColumn::IncrementY, "dY");
+  AppendCaption(row, TColumn::IncrementZ, "dZ");
+}
+
 std::string TGpsRawReport::IncrementsHeader() const {
-  return Caption(TColumn::IncrementX, "dX") + Caption(TColumn::IncrementY, "dY") +
-         Caption(TColumn::IncrementZ, "dZ");
+  std::string row;
+  AppendIncrementsHeader(row);
+  return row;
 }
 
 std::string TGpsRawReport::IncrementsValues(double dX, double dY, double dZ) const {
@@ -206,9 +248,15 @@ void TGpsRawReport::AppendIncrementsValues(std::string& row, double dX, double d
   AppendCell(row, TColumn::IncrementZ, FormatFixed(PrecXY, dZ));
 }
 
+void TGpsRawReport::AppendPrecisionHeader(std::string& row) const {
+  AppendCaption(row, TColumn::Rms2D, RadioButtonRMS ? "Rms2D" : "mp");
+  AppendCaption(row, TColumn::Rms1D, RadioButtonRMS ? "Rms1D" : "mh");
+}
+
 std::string TGpsRawReport::PrecisionHeader() const {
-  return RadioButtonRMS ? Caption(TColumn::Rms2D, "Rms2D") + Caption(TColumn::Rms1D, "Rms1D")
-                        : Caption(TColumn::Rms2D, "mp") + Caption(TColumn::Rms1D, "mh");
+  std::string row;
+  AppendPrecisionHeader(row);
+  return row;
 }
 
 std::string TGpsRawReport::DeviationTableHeader() const {
@@ -218,9 +266,17 @@ std::string TGpsRawReport::DeviationTableHeader() const {
          Caption(TColumn::LastDeviation, Tr("msgDevH", "odch.h"));
 }
 
+void TGpsRawReport::AppendQualityHeader(std::string& row) const {
+  AppendCaption(row, TColumn::Epochs, "E");
+  AppendCaption(row, TColumn::Satellites, "Sat");
+  AppendCaption(row, TColumn::Pdop, "PDOP");
+  AppendPrecisionHeader(row);
+}
+
 std::string TGpsRawReport::QualityHeader() const {
-  return Caption(TColumn::Epochs, "E") + Caption(TColumn::Satellites, "Sat") +
-         Caption(TColumn::Pdop, "PDOP") + PrecisionHeader();
+  std::string row;
+  AppendQualityHeader(row);
+  return row;
 }
 
 }  // namespace kelvano

@@ -111,7 +111,16 @@ class THtmlRenderer final : public TReportRenderer {
   void AppendCell(std::string& row, const TReportCell& cell) const override {
     static constexpr std::string_view kNbsp4 = "&nbsp;&nbsp;&nbsp;&nbsp;";
     row += "<td>";
-    if (cell.kind == TCellKind::Markup) {
+    if (cell.kind == TCellKind::Anchor) {
+      row += "<a name=\"";
+      AppendHtmlEscaped(row, cell.text);
+      row += "\"></a>";
+      // The cell's markup is trimmed as a whole: only the name's end, not its start.
+      std::string_view shown = cell.text;
+      while (!shown.empty() && static_cast<unsigned char>(shown.back()) <= ' ')
+        shown.remove_suffix(1);
+      AppendHtmlEscaped(row, shown);
+    } else if (cell.kind == TCellKind::Markup) {
       const std::string_view trimmed = TrimmedView(cell.markup);
       if (trimmed.empty())
         row += "&nbsp;";

@@ -100,7 +100,7 @@ void TGpsRawReport::TotalStationHeights(const std::string& line) {
 void TGpsRawReport::HandleOC(const std::string& line) {
   const std::string n = Rw5Field(line, "N "), e = Rw5Field(line, "E "), el = Rw5Field(line, "EL");
   EndSection();
-  AddLine(Title(Text("msgRpTS", "Stanowisko tachimetryczne")));
+  AddHeading(Text("msgRpTS", "Stanowisko tachimetryczne"));
   AddLine(TableOpen() +
           Row(TDmsgNr + PlaneHeader() + Caption(TColumn::Last, Tr("msgTSH", "Wys. instrumentu"))));
   AddLine(Row(Cell(TColumn::PointName, Rw5Field(line, "OP")) +
@@ -164,7 +164,7 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   }
 
   EndSection();
-  AddLine(Title(Text("msgRpBK", "Nawiązanie tachimetryczne")));
+  AddHeading(Text("msgRpBK", "Nawiązanie tachimetryczne"));
   std::string header = TDmsgNr;
   if (backsightKnown) header += PlaneHeader();
   header += ObservationHeader();
@@ -187,7 +187,7 @@ void TGpsRawReport::HandleSS(const std::string& line) {
   NoHeight = Station.RodHeight >= kNoRodHeight;
   if (mode == TOpenBlock::None) {
     EndSection();
-    AddLine(Title(Text("msgRpSS", "Pomiary tachimetryczne")));
+    AddHeading(Text("msgRpSS", "Pomiary tachimetryczne"));
     std::string header = TDmsgNr;
     if (Station.Oriented) header += PlaneHeader();
     header += ObservationHeader();

@@ -32,6 +32,8 @@ TEST(ReportRenderers, CellsInBothForms) {
       {{TCellKind::Markup, "P<1>", 13, true, "<a name=\"P&lt;1&gt;\"></a>P&lt;1&gt;"},
        "P<1>         ", "<td><a name=\"P&lt;1&gt;\"></a>P&lt;1&gt;</td>"},
       {{TCellKind::Markup, "", 4, false, " "}, "    ", "<td>&nbsp;</td>"},
+      {{TCellKind::Anchor, "P<1>", 13, true}, "P<1>         ",
+       "<td><a name=\"P&lt;1&gt;\"></a>P&lt;1&gt;</td>"},
   };
   for (const CellCase& c : cases) {
     std::string plain, html;

@@ -38,7 +38,7 @@ class TTestReportEngine : public TGpsRawReport {
     if (mode != TOpenBlock::GnssPoints) {
       EndSection();
       mode = TOpenBlock::GnssPoints;
-      AddLine(Title(msgRpMeasPt));
+      AddHeading(msgRpMeasPt);
       AddLine(TableOpen() + Row(TDmsgNr + Caption(TColumn::PlaneH, "h")));
     }
     tsppoint p;
