@@ -84,50 +84,39 @@ void TGpsRawReport::GenerateReport() {
   ReportDateText = TodayText ? TodayText() : FormatDateTime("dd-mm-yyyy", Now());
   FileDateText = kelvano::FileDateText(RawFilePath);
 
-  // The user's template stays as it is; the walk uses a copy.
-  StringList lines = MemoReportTemplate;
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  bool hasBody = false, needsPoints = false;
-  for (const TTemplateKeyword& k : TemplateKeywords()) {
-    if (!Contains(text, k.keyword)) continue;
-    hasBody = hasBody || k.place == TKeywordPlace::Body;
-    needsPoints = needsPoints || k.needsPoints;
-  }
-  if (!hasBody && !needsPoints) {
-    lines.push_back("$REPORT");
-    hasBody = true;  // no silent run: it would leave its dates behind for the real one
-  }
-  if (!hasBody) {
-    // The coordinate list and the exports still need the points of a body run.
+  // The template as the report's blocks: the body where a body keyword stands, a keyword
+  // line where a list keyword stands (filled once the body has run), and text lines whose
+  // report-text keywords wait for the body too.
+  using TKind = TTemplateBlock::TKind;
+  const TReportTemplate blocks = ReadReportTemplate(MemoReportTemplate);
+  if (blocks.silentBodyRun) {
     RunReportBody();
     ReportSL.clear();
   }
-
-  // The template's lines as the report's blocks: the body where a body keyword stands, a
-  // keyword line where a list keyword stands (filled once the body has run), and text lines
-  // whose report keywords wait for the body too.
   TemplateKeywordLines.clear();
-  for (const std::string& line : lines) {
-    if (FindBodyKeyword(line)) {
-      RunReportBody();
-      continue;
-    }
-    if (const TTemplateKeyword* list = FindListKeyword(line)) {
-      TemplateKeywordLines.push_back({ReportSL.size(), list});
-      ReportSL.push_back(line);
-      continue;
-    }
-    std::string expanded = line;
-    for (const TTemplateKeyword& k : TemplateKeywords())
-      if (k.place == TKeywordPlace::TemplateText && Contains(expanded, k.keyword))
-        expanded = ReplaceAll(expanded, k.keyword, k.text(*this));
-    for (const TTemplateKeyword& k : TemplateKeywords())
-      if (k.place == TKeywordPlace::ReportText && Contains(expanded, k.keyword)) {
-        TemplateKeywordLines.push_back({ReportSL.size(), nullptr});
+  for (const TTemplateBlock& block : blocks.blocks) {
+    switch (block.kind) {
+      case TKind::Body:
+        RunReportBody();
+        break;
+      case TKind::List:
+        TemplateKeywordLines.push_back({ReportSL.size(), block.keyword});
+        ReportSL.emplace_back(block.line);
+        break;
+      case TKind::Text: {
+        std::string expanded(block.line);
+        for (const TTemplateKeyword& k : TemplateKeywords())
+          if (k.place == TKeywordPlace::TemplateText && Contains(expanded, k.keyword))
+            expanded = ReplaceAll(expanded, k.keyword, k.text(*this));
+        for (const TTemplateKeyword& k : TemplateKeywords())
+          if (k.place == TKeywordPlace::ReportText && Contains(expanded, k.keyword)) {
+            TemplateKeywordLines.push_back({ReportSL.size(), nullptr});
+            break;
+          }
+        AddTemplateLine(std::move(expanded));
         break;
       }
-    AddTemplateLine(std::move(expanded));
+    }
   }
 
   ExpandKeywords();

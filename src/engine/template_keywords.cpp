@@ -45,4 +45,36 @@ const TTemplateKeyword* FindBodyKeyword(std::string_view line) {
   return FindWholeLine(line, TKeywordPlace::Body);
 }
 
+TReportTemplate ReadReportTemplate(const StringList& lines) {
+  using TKind = TTemplateBlock::TKind;
+  TReportTemplate result;
+  // A keyword anywhere in the template decides whether there is a body.
+  bool hasBody = false, needsPoints = false;
+  for (const TTemplateKeyword& k : TemplateKeywords())
+    for (const std::string& line : lines)
+      if (Contains(line, k.keyword)) {
+        hasBody = hasBody || k.place == TKeywordPlace::Body;
+        needsPoints = needsPoints || k.needsPoints;
+        break;
+      }
+  result.blocks.reserve(lines.size() + 1);
+  for (const std::string& line : lines) {
+    if (const TTemplateKeyword* body = FindBodyKeyword(line))
+      result.blocks.push_back({TKind::Body, line, body});
+    else if (const TTemplateKeyword* list = FindListKeyword(line))
+      result.blocks.push_back({TKind::List, line, list});
+    else
+      result.blocks.push_back({TKind::Text, line});
+  }
+  if (!hasBody && !needsPoints) {
+    // The body at the end; no silent run: it would leave its dates behind for the real one.
+    static constexpr std::string_view kBody = "$REPORT";
+    result.blocks.push_back({TKind::Body, kBody, FindBodyKeyword(kBody)});
+  } else if (!hasBody) {
+    // The coordinate list and the exports still need the points of a body run.
+    result.silentBodyRun = true;
+  }
+  return result;
+}
+
 }  // namespace kelvano

@@ -1,8 +1,10 @@
 // The keywords of report templates, in one table: where each takes effect and what it stands
-// for. A new keyword is one row here (template_keywords.cpp) and, when it needs one, the
-// run's accessor that gives its text or lines.
+// for, and a template read as the blocks of a report. A new keyword is one row here
+// (template_keywords.cpp) and, when it needs one, the run's accessor that gives its text or
+// lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,5 +40,30 @@ const std::vector<TTemplateKeyword>& TemplateKeywords();
 const TTemplateKeyword* FindListKeyword(std::string_view line);
 // The Body keyword that `line` is, or nullptr.
 const TTemplateKeyword* FindBodyKeyword(std::string_view line);
+
+// One block of a report template.
+struct TTemplateBlock {
+  enum class TKind : std::uint8_t {
+    Text,  // a template line: its template-text keywords replaced as the template is walked,
+           // its report-text keywords once the body has run
+    Body,  // the report body
+    List,  // the lines a list keyword stands for, once the body has run
+  };
+  TKind kind = TKind::Text;
+  std::string_view line;                      // the template line
+  const TTemplateKeyword* keyword = nullptr;  // Body and List: the keyword
+};
+
+// A template as the report's blocks, in order.
+struct TReportTemplate {
+  std::vector<TTemplateBlock> blocks;
+  // No body keyword, but one that needs the points of a body run: a body is run first and
+  // its lines left out.
+  bool silentBodyRun = false;
+};
+
+// Reads `lines` (which must outlive the result) as blocks. A template without a body
+// keyword and without a keyword that needs the points gets the body at its end.
+TReportTemplate ReadReportTemplate(const StringList& lines);
 
 }  // namespace kelvano

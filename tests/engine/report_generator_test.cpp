@@ -2,6 +2,7 @@
 // HTML page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -318,6 +319,32 @@ TEST(ReportTemplate, TemplateTextStaysAsWrittenButFileTextIsEscaped) {
   EXPECT_NE(text.find("Nazwa projektu: &lt;i&gt;x&lt;/i&gt;&amp;co"), std::string::npos);
   EXPECT_NE(text.find("<td>&lt;b&gt;</td>"), std::string::npos);
   EXPECT_NE(text.find("<td>a&quot;b&#39;</td>"), std::string::npos);
+}
+
+TEST(ReportTemplate, KeywordsComeFromTheTemplateNotFromTheFile) {
+  // A comment that reads like a keyword is the file's text: an ordinary line, not replaced.
+  for (const bool html : {false, true}) {
+    TTestReportEngine engine;
+    engine.HtmlMode = html;
+    const StringList& report =
+        engine.Generate({"RG,TX$WYKAZ_WSP", "RG,TX$RT? stream", "GS,PN1,N 1,E 2,EL3"},
+                        {"$REPORT", "$RT?"});
+    const std::string br = html ? "<br/>" : "";
+    EXPECT_EQ(CountContaining(report, "$WYKAZ_WSP" + br), 1) << html;
+    EXPECT_EQ(CountContaining(report, "$RT? stream" + br), 1) << html;
+    // The template's own keyword is replaced (a template line naming a keyword stays
+    // without a line break in HTML).
+    EXPECT_EQ(std::count(report.begin(), report.end(), "RTK"), 1) << html;
+  }
+}
+
+TEST(ReportTemplate, APointNamedLikeTheNumberCaptionIsAPoint) {
+  TTestReportEngine engine;
+  engine.HtmlMode = true;
+  const std::string text = Joined(engine.Generate({"GS,PNNr,N 1,E 2,EL3"}, {"$REPORT", "$WYKAZ_WSP"}));
+  // The caption has its room; the point in the coordinate list has none.
+  EXPECT_EQ(CountContaining(engine.ReportSL, "&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;"), 2) << text;
+  EXPECT_NE(text.find("<tr><td>Nr</td>"), std::string::npos) << text;
 }
 
 TEST(ReportTemplate, OptionsAreAppliedWholeAtEveryGeneration) {
