@@ -511,10 +511,11 @@ namespace {
 using TFileContent = std::function<bool(std::FILE* f)>;
 
 // The lines in the encoding with CR LF ends, written a piece of about a megabyte at a time,
-// so a large file is never held a second time in its encoded form.
+// so a large file is never held a second time in its encoded form. With `splitEntries` an
+// entry holding line breaks is written as the lines it holds.
 TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding encoding,
-                          const std::string& codePage) {
-  return [&lines, encoding, &codePage](std::FILE* f) {
+                          const std::string& codePage, bool splitEntries = false) {
+  return [&lines, encoding, &codePage, splitEntries](std::FILE* f) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::string piece = ByteOrderMark(encoding);
     piece.reserve(kPiece + (std::size_t{64} << 10));  // a piece is written once it is full
@@ -523,10 +524,12 @@ TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding en
       piece.clear();
       return ok;
     };
-    const std::string lineBreak = "\r\n";
-    for (const std::string& line : lines) {
+    constexpr std::string_view lineBreak = "\r\n";
+    const auto append = [&](std::string_view line) {
       if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-        AppendUtf16(piece, line + lineBreak, encoding == TextEncoding::Utf16BE);
+        std::string ended(line);
+        ended += lineBreak;
+        AppendUtf16(piece, ended, encoding == TextEncoding::Utf16BE);
       } else if (encoding == TextEncoding::Ansi) {
         // Plain ASCII is the same in every code page.
         if (IsPlainAscii(line))
@@ -538,6 +541,12 @@ TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding en
         piece += line;
         piece += lineBreak;
       }
+    };
+    for (const std::string& line : lines) {
+      if (splitEntries && line.find_first_of("\r\n") != std::string::npos)
+        ForEachSplitLine(line, append);
+      else
+        append(line);
       if (piece.size() >= kPiece && !write()) return false;
     }
     return write();
@@ -677,6 +686,11 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding, const std::string& codePage) {
   SaveFileContent(path, EncodedLines(lines, encoding, codePage));
+}
+
+void SaveTextEntries(const std::string& path, const std::vector<std::string>& entries,
+                     TextEncoding encoding, const std::string& codePage) {
+  SaveFileContent(path, EncodedLines(entries, encoding, codePage, true));
 }
 
 void SaveFileBytes(const std::string& path, std::string_view bytes) {

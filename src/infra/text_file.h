@@ -44,6 +44,20 @@ std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage = Ansi
 
 // Splits at CR, LF or CR LF. A final line break does not add an empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+// Calls `take` with each line SplitLines makes of `text`, as views into it, in order.
+template <class Take>
+void ForEachSplitLine(std::string_view text, Take&& take) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      take(text.substr(start));
+      return;
+    }
+    take(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+}
 
 // Loads a text file as UTF-8 text, read once: text that needs no conversion (ASCII, UTF-8)
 // is returned in the buffer it was read into. `detected` receives the encoding it was read
@@ -66,6 +80,10 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
 // The same with the code page of ANSI text given (the HTML report declares windows-1250).
 void SaveTextLines(const std::string& path, const std::vector<std::string>& lines,
                    TextEncoding encoding, const std::string& codePage);
+// The same for entries that may hold line breaks of their own (the head of an HTML page):
+// such an entry is written as the lines SplitLines makes of it, without a copy of the list.
+void SaveTextEntries(const std::string& path, const std::vector<std::string>& entries,
+                     TextEncoding encoding, const std::string& codePage);
 // Writes bytes as they stand (a PDF), with the same replacement and failures as SaveTextLines.
 void SaveFileBytes(const std::string& path, std::string_view bytes);
 

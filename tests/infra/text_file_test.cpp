@@ -122,7 +122,12 @@ TEST(SplitLines, AllLineEnds) {
       {"\n", {""}},
       {"", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+    std::vector<std::string> visited;
+    ForEachSplitLine(c.text, [&visited](std::string_view line) { visited.emplace_back(line); });
+    EXPECT_EQ(visited, c.lines) << c.text;
+  }
 }
 
 class TextFileTest : public ::testing::Test {
@@ -149,6 +154,28 @@ TEST_F(TextFileTest, SaveWritesCrLfInEachEncoding) {
   }
   SaveTextLines(path, {"a"}, TextEncoding::Utf16LE);
   EXPECT_EQ(test::ReadBytes(path), std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
+}
+
+// An entry holding line breaks of its own is saved as the lines it holds, each ended by
+// CR LF in the code page, exactly as if the list had been split first.
+TEST_F(TextFileTest, SavedEntriesWithLineBreaksBecomeTheirLines) {
+  const std::string path = temp_.File("entries.txt");
+  const std::vector<std::string> entries = {"<html>\n<head>\r\n" + kPolish + "\r", "", "x",
+                                            "\n", "a\r\r\nb\n"};
+  std::vector<std::string> split;
+  for (const std::string& entry : entries) {
+    if (entry.find_first_of("\r\n") == std::string::npos) {
+      split.push_back(entry);
+      continue;
+    }
+    for (std::string& line : SplitLines(entry)) split.push_back(std::move(line));
+  }
+  ASSERT_EQ(split.size(), 9u);
+  SaveTextLines(path, split, TextEncoding::Ansi, "windows-1250");
+  const std::string expected = test::ReadBytes(path);
+  EXPECT_EQ(expected.substr(0, 16), "<html>\r\n<head>\r\n");
+  SaveTextEntries(path, entries, TextEncoding::Ansi, "windows-1250");
+  EXPECT_EQ(test::ReadBytes(path), expected);
 }
 
 // Files of several megabytes are written in pieces: every line arrives whole and in order,
