@@ -211,7 +211,9 @@ int RunReportBatch(const TReportArgs& args) {
       const TBatchJob& job = jobs[i];
       progress.Started(job.input);
       try {
-        const TReportDocument report = MakeReport(ReadRawInput(job.input), options, services);
+        // Each job's file is read from a mapping only while its report is made.
+        const TReportDocument report = MakeReport(
+            ReadRawInput(job.input, BuiltInRawFormats(), TRw5Holding::Mapped), options, services);
         const bool unread = ImportFailed(report.diagnostics, report.points.empty());
         const std::string problem = ImportProblemMessage(
             "report", FailureText(job.input, report.diagnostics), unread);

@@ -51,7 +51,7 @@ int PrintReportEntries(const StringList& report, bool html, const std::string& c
       print(line);
     };
     for (const std::string& entry : report) {
-      if (entry.find_first_of("\r\n") == std::string::npos)
+      if (!HoldsLineBreak(entry))
         printLine(entry);
       else
         ForEachSplitLine(entry, printLine);

@@ -200,7 +200,8 @@ TCommandInput ReadCommandInput(const TReportArgs& args) {
   auto antennaTable = std::make_shared<TAntennaHeightRows>();
   if (!args.antennaTable.empty()) *antennaTable = LoadAntennaHeightTable(args.antennaTable);
   command.antennaTable = std::move(antennaTable);
-  command.input = ReadRawInput(args.file);
+  // The command ends with its reports: an RW5 file is read from a mapping, not copied.
+  command.input = ReadRawInput(args.file, BuiltInRawFormats(), TRw5Holding::Mapped);
   command.services = CommandReportServices(args, command.antennaTable.get());
   return command;
 }

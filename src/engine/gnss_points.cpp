@@ -110,10 +110,19 @@ void TGpsRawReport::ResetGnssPointState() {
 }
 
 void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
-  std::size_t records = 0;
-  for (std::string_view line : lines)
-    if (StartsWith(line, "GS,") || StartsWith(line, "--GS,")) ++records;
-  ReserveInLargePages(sppointlist, records);
+  std::size_t records = 0;     // GNSS points: a quality row and a vector each
+  std::size_t otherPoints = 0;  // side shots and stored points join the point list too
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % kProgressStep == 0) lines.ReleaseBefore(i);  // the lines read are not kept in memory
+    const std::string_view line = lines[i];
+    if (StartsWith(line, "GS,") || StartsWith(line, "--GS,"))
+      ++records;
+    else if (StartsWith(line, "SS,") || StartsWith(line, "SP,"))
+      ++otherPoints;
+  }
+  lines.ReleaseBefore(lines.size());
+  // A list growing past its room at the end would be held twice while it moves.
+  ReserveInLargePages(sppointlist, records + otherPoints);
   ReserveInLargePages(QualityRows, records);
   ReserveInLargePages(VectorRows, records);
   // A row per point, and about one line in four more for headings, bases and dates.

@@ -146,6 +146,7 @@ void TRw5Reader::ResetReaderState() {
 void TRw5Reader::BuildDeletedPointList(const TTextLines& lines) {
   FLastDeletionOf = static_cast<std::size_t>(-1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % kProgressStep == 0) lines.ReleaseBefore(i);
     const std::string_view line = lines[i];
     if (StartsWith(line, "DP,PN"))
       DeletedPoints.push_back({std::string(line.substr(5)), static_cast<int>(i)});
@@ -158,6 +159,7 @@ void TRw5Reader::BuildDeletedPointList(const TTextLines& lines) {
         if (!name.empty()) DeletedPoints.push_back({name, static_cast<int>(i)});
     }
   }
+  lines.ReleaseBefore(lines.size());
 }
 
 bool TRw5Reader::IsDeletedLater(const std::string& nr, int line) const {
@@ -232,6 +234,8 @@ void TRw5Reader::RunMainPass(const TTextLines& lines) {
     if (i >= nextProgress) {
       PassProgress(i, count);
       nextProgress = i + kProgressStep;
+      // The line before the one handled may still be read; those before it are done.
+      if (i > 0) lines.ReleaseBefore(i - 1);
     }
     FIndex = static_cast<int>(i);
     work.assign(lines[i]);
@@ -267,6 +271,7 @@ void TRw5Reader::RunMainPass(const TTextLines& lines) {
   }
   FIndex = -1;
   FNextIndex = -1;
+  lines.ReleaseBefore(count);
   PassProgress(count, count);
 }
 

@@ -381,6 +381,24 @@ bool IsUtf8BeyondAscii(std::string_view bytes) {
 
 }  // namespace
 
+std::size_t WellFormedUtf8Prefix(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Runs of plain ASCII eight bytes at a time.
+    while (i + 8 <= bytes.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      i += 8;
+    }
+    if (i == bytes.size()) break;
+    const size_t len = WellFormedUtf8Length(bytes, i);
+    if (len == 0) return i;
+    i += len;
+  }
+  return i;
+}
+
 std::string ReplaceMalformedUtf8(std::string text) {
   std::string out;
   bool changed = false;
@@ -543,7 +561,7 @@ TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding en
       }
     };
     for (const std::string& line : lines) {
-      if (splitEntries && line.find_first_of("\r\n") != std::string::npos)
+      if (splitEntries && HoldsLineBreak(line))
         ForEachSplitLine(line, append);
       else
         append(line);

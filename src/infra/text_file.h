@@ -42,21 +42,28 @@ std::string EncodeText(std::string_view utf8, TextEncoding encoding);
 std::string AnsiToUtf8(std::string_view bytes, const std::string& codePage = AnsiCodePage());
 std::string Utf8ToAnsi(std::string_view utf8, const std::string& codePage = AnsiCodePage());
 
+// The length of the longest start of `bytes` made of well-formed UTF-8 sequences (plain
+// ASCII is); it stops before the first byte that begins no such sequence or one cut off by
+// the end. Text that is well-formed UTF-8 throughout is loaded as it stands.
+std::size_t WellFormedUtf8Prefix(std::string_view bytes);
+
 // Splits at CR, LF or CR LF. A final line break does not add an empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+// Whether the text holds a CR or an LF.
+inline bool HoldsLineBreak(std::string_view text) {
+  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+}
 // Calls `take` with each line SplitLines makes of `text`, as views into it, in order.
 template <class Take>
 void ForEachSplitLine(std::string_view text, Take&& take) {
   std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      take(text.substr(start));
-      return;
-    }
-    take(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    take(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
   }
+  if (start < text.size()) take(text.substr(start));
 }
 
 // Loads a text file as UTF-8 text, read once: text that needs no conversion (ASCII, UTF-8)

@@ -1,11 +1,13 @@
 #include "infra/text_lines.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "infra/byte_scan.h"
 #include "infra/large_pages.h"
+#include "infra/mapped_file.h"
 
 namespace kelvano {
 
@@ -18,27 +20,70 @@ TTextLines TTextLines::FromText(std::string text) {
   CheckSize(text.size());
   TTextLines lines;
   lines.FText = std::move(text);
-  const std::string_view bytes = lines.FText;
-  std::vector<End>& ends = lines.FEnds;
   // Files end their lines with LF or CR LF; only files with lone CRs need more room.
   std::size_t lineFeeds = 0;
   constexpr char kLineFeed[] = {'\n'};
-  ForEachByteOf(bytes, kLineFeed, [&lineFeeds](std::size_t) {
+  ForEachByteOf(lines.FText, kLineFeed, [&lineFeeds](std::size_t) {
     ++lineFeeds;
     return false;
   });
-  ReserveInLargePages(ends, lineFeeds + 1);
+  ReserveInLargePages(lines.FEnds, lineFeeds + 1);
+  lines.FindLineEnds(false);
+  return lines;
+}
+
+TTextLines TTextLines::FromMappedFile(std::shared_ptr<const TMappedFile> file, std::size_t skip) {
+  const std::string_view bytes = file->Bytes().substr(std::min(skip, file->Bytes().size()));
+  CheckSize(bytes.size());
+  TTextLines lines;
+  lines.FMappedText = bytes;
+  lines.FMapped = std::move(file);
+  // Counting the line feeds first would read the file once more: room for lines of 16 bytes
+  // on average, which costs address space only until the ends are written.
+  ReserveInLargePages(lines.FEnds, bytes.size() / 16 + 1);
+  lines.FindLineEnds(true);
+  return lines;
+}
+
+void TTextLines::FindLineEnds(bool releaseBehind) {
+  const std::string_view bytes = Text();
   // Each CR and each LF ends a line, but the LF of a CR LF: its line ended at the CR.
   constexpr char kBreaks[] = {'\r', '\n'};
+  constexpr std::size_t kReleaseStep = std::size_t{4} << 20;
   std::size_t start = 0;  // of the line being read
+  std::size_t nextRelease = kReleaseStep;
   ForEachByteOf(bytes, kBreaks, [&](std::size_t at) {
     if (at < start) return false;
-    ends.push_back(static_cast<End>(at));
+    FEnds.push_back(static_cast<End>(at));
     start = at + (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1);
+    if (releaseBehind && at >= nextRelease) {
+      ReleaseBytesBefore(at);
+      nextRelease = at + kReleaseStep;
+    }
     return false;
   });
-  if (start < bytes.size()) ends.push_back(static_cast<End>(bytes.size()));
-  return lines;
+  if (start < bytes.size()) FEnds.push_back(static_cast<End>(bytes.size()));
+  if (releaseBehind) ReleaseBytesBefore(bytes.size());
+}
+
+void TTextLines::ReleaseBefore(std::size_t line) const {
+  if (!FMapped || line == 0) return;
+  ReleaseBytesBefore(line >= FEnds.size() ? FMappedText.size() : FEnds[line - 1]);
+}
+
+void TTextLines::ReleaseBytesBefore(std::size_t end) const {
+  const std::size_t offset = static_cast<std::size_t>(FMappedText.data() - FMapped->Bytes().data());
+  FMapped->ReleaseBefore(offset + end);
+}
+
+void TTextLines::OwnText() {
+  if (!FMapped) return;
+  std::string text;
+  ReserveInLargePages(text, FMappedText.size() + 1);
+  text.assign(FMappedText);
+  FText.swap(text);
+  FMapped.reset();
+  FMappedText = {};
 }
 
 TTextLines::TTextLines(std::initializer_list<std::string_view> lines) {
@@ -99,6 +144,13 @@ bool TTextLines::StaysInPlaceFor(std::size_t bytes) const {
 }
 
 void TTextLines::push_back(std::string_view line) {
+  if (FMapped) {
+    // The line may be a view of the mapping, which goes.
+    const std::string copy(line);
+    OwnText();
+    push_back(copy);
+    return;
+  }
   CheckSize(FText.size() + line.size() + 2);  // the break before and after it at most
   if (!StaysInPlaceFor(line.size())) {
     // The buffer moves: a line taken from these very lines is copied out of it first.
@@ -113,6 +165,13 @@ void TTextLines::push_back(std::string_view line) {
 }
 
 void TTextLines::Append(std::initializer_list<std::string_view> pieces) {
+  if (FMapped) {
+    // The pieces may be views of the mapping, which goes.
+    std::string line;
+    for (const std::string_view piece : pieces) line.append(piece);
+    push_back(line);
+    return;
+  }
   std::size_t length = 0;
   for (const std::string_view piece : pieces) length += piece.size();
   CheckSize(FText.size() + length + 2);
@@ -140,9 +199,12 @@ void TTextLines::Append(std::initializer_list<std::string_view> pieces) {
 void TTextLines::clear() {
   FText.clear();
   FEnds.clear();
+  FMapped.reset();
+  FMappedText = {};
 }
 
 void TTextLines::reserve(std::size_t lines, std::size_t bytes) {
+  OwnText();
   ReserveInLargePages(FEnds, FEnds.size() + lines);
   ReserveInLargePages(FText, FText.size() + bytes + 1);
 }

@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelvano {
+
+class TMappedFile;
 
 class TTextLines {
  public:
@@ -70,6 +73,10 @@ class TTextLines {
   // The lines of a whole text, split at CR, LF or CR LF as SplitLines does (a final line
   // break adds no empty line). The text itself becomes the buffer: nothing is copied.
   static TTextLines FromText(std::string text);
+  // The lines of the bytes of a mapped file from `skip` on (past a byte-order mark), split as
+  // FromText does. The lines are read from the mapping; a change to them copies the text
+  // into a buffer of their own first.
+  static TTextLines FromMappedFile(std::shared_ptr<const TMappedFile> file, std::size_t skip = 0);
   // Each text one line.
   TTextLines(std::initializer_list<std::string_view> lines);
   // A copy of lines held one string each.
@@ -79,7 +86,7 @@ class TTextLines {
   bool empty() const { return FEnds.empty(); }
   std::string_view operator[](std::size_t i) const {
     const std::size_t start = i == 0 ? 0 : StartAfter(FEnds[i - 1]);
-    return std::string_view(FText.data() + start, FEnds[i] - start);
+    return std::string_view(Text().data() + start, FEnds[i] - start);
   }
   std::string_view front() const { return (*this)[0]; }
   std::string_view back() const { return (*this)[size() - 1]; }
@@ -95,9 +102,16 @@ class TTextLines {
   void swap(TTextLines& other) noexcept {
     FText.swap(other.FText);
     FEnds.swap(other.FEnds);
+    FMapped.swap(other.FMapped);
+    std::swap(FMappedText, other.FMappedText);
   }
   // Room for `lines` more lines of `bytes` more bytes in all.
   void reserve(std::size_t lines, std::size_t bytes);
+
+  // A walk over the lines has passed line `line`: the memory of the lines before it may go
+  // back to the system until they are read again (lines of a mapped file; a hint only,
+  // nothing changes). Safe while other threads read the lines.
+  void ReleaseBefore(std::size_t line) const;
 
   // The lines one string each (for callers that keep them apart from the list).
   std::vector<std::string> ToStrings() const;
@@ -112,8 +126,18 @@ class TTextLines {
   // Each line but the last is followed in the buffer by exactly one break (CR, LF or
   // CR LF); appended lines by LF. A line starts after the break of the line before.
   std::size_t StartAfter(std::size_t end) const {
-    return end + (FText[end] == '\r' && end + 1 < FText.size() && FText[end + 1] == '\n' ? 2 : 1);
+    const std::string_view text = Text();
+    return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
+  // The bytes the lines are read from: the mapping's or the buffer's.
+  std::string_view Text() const { return FMapped ? FMappedText : std::string_view(FText); }
+  // Before a change: the text of a mapped file copied into the buffer.
+  void OwnText();
+  // Finds the line ends of Text() (FEnds empty before), handing the mapping's pages back
+  // behind the scan when `releaseBehind`.
+  void FindLineEnds(bool releaseBehind);
+  // ReleaseBefore for the first `end` bytes of a mapped file's lines.
+  void ReleaseBytesBefore(std::size_t end) const;
   // Whether a new line of `bytes` bytes leaves the buffer where it is (a view of a line read
   // before stays valid while the new line is written).
   bool StaysInPlaceFor(std::size_t bytes) const;
@@ -124,7 +148,9 @@ class TTextLines {
   void EndEveryLineWithLf();
 
   std::string FText;
-  std::vector<End> FEnds;  // where each line ends in FText
+  std::vector<End> FEnds;  // where each line ends in Text()
+  std::shared_ptr<const TMappedFile> FMapped;  // when set, the lines are read from it
+  std::string_view FMappedText;                // its bytes the lines are made of
 };
 
 }  // namespace kelvano

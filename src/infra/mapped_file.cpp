@@ -1,0 +1,81 @@
+#include "infra/mapped_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define KELVANO_HAVE_MMAP 1
+#endif
+
+namespace kelvano {
+
+namespace {
+
+[[noreturn]] void ThrowOpenError(const std::string& path, const std::string& why) {
+  throw std::runtime_error("Cannot open file \"" + path + "\": " + why);
+}
+
+}  // namespace
+
+#ifdef KELVANO_HAVE_MMAP
+
+std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    ThrowOpenError(path, std::filesystem::exists(path, ec) ? "not a regular file"
+                                                           : "file not found");
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowOpenError(path, std::strerror(errno));
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ThrowOpenError(path, std::strerror(err));
+  }
+  std::shared_ptr<TMappedFile> file(new TMappedFile());
+  file->FSize = static_cast<std::size_t>(status.st_size);
+  if (file->FSize > 0) {
+    void* data = ::mmap(nullptr, file->FSize, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data == MAP_FAILED) {
+      const int err = errno;
+      ::close(fd);
+      throw std::runtime_error("Cannot read file \"" + path + "\": " + std::strerror(err));
+    }
+    file->FData = static_cast<const char*>(data);
+  }
+  ::close(fd);  // the mapping keeps the file
+  return file;
+}
+
+TMappedFile::~TMappedFile() {
+  if (FData) ::munmap(const_cast<char*>(FData), FSize);
+}
+
+void TMappedFile::ReleaseBefore(std::size_t offset) const {
+  if (!FData) return;
+  static const std::size_t kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t end = std::min(offset, FSize) / kPage * kPage;
+  // The mapping starts on a page; a refusal only leaves the pages where they are.
+  if (end > 0) ::madvise(const_cast<char*>(FData), end, MADV_DONTNEED);
+}
+
+#else
+
+std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path) {
+  ThrowOpenError(path, "files cannot be mapped on this system");
+}
+
+TMappedFile::~TMappedFile() = default;
+
+void TMappedFile::ReleaseBefore(std::size_t) const {}
+
+#endif
+
+}  // namespace kelvano
