@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "infra/mapped_file.h"
 #include "infra/text_file.h"
 #include "infra/text_lines.h"
 #include "support/temp_folder.h"
@@ -172,6 +173,40 @@ TEST(TextLines, LoadedTextGivesTheLinesOfLoadTextLines) {
     EXPECT_EQ(TTextLines::FromText(LoadText(path, &byText)).ToStrings(), expected) << i;
     EXPECT_EQ(byText, byLines) << i;
   }
+}
+
+// The lines of a mapped file are those of its text, skipping a mark; they stay readable
+// after their pages have been handed back, and a change to them copies them first.
+TEST(TextLines, MappedFileGivesTheLinesOfItsText) {
+  const test::TempFolder folder;
+  for (const SplitCase& c : kSplitCases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    const std::string path = folder.Write("plain", c.text);
+    TTextLines lines = TTextLines::FromMappedFile(TMappedFile::Open(path));
+    EXPECT_EQ(lines.ToStrings(), c.lines);
+    const std::string marked = folder.Write("marked", "\xEF\xBB\xBF" + c.text);
+    EXPECT_EQ(TTextLines::FromMappedFile(TMappedFile::Open(marked), 3).ToStrings(), c.lines);
+    lines.ReleaseBefore(lines.size());
+    EXPECT_EQ(lines.ToStrings(), c.lines);
+    // A line appended from the mapping's own lines, after a text of any last break.
+    Lines expected = c.lines;
+    const std::string first = c.lines.empty() ? std::string("x") : c.lines.front();
+    lines.push_back(lines.empty() ? std::string_view("x") : lines.front());
+    expected.push_back(first);
+    lines.Append({"a", lines.front()});
+    expected.push_back("a" + expected.front());
+    EXPECT_EQ(lines.ToStrings(), expected);
+  }
+  // A file of many pages, handed back line by line as a pass over it goes.
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "GS,PN" + std::to_string(i) + "\r\n";
+  const TTextLines large = TTextLines::FromMappedFile(TMappedFile::Open(folder.Write("large", text)));
+  ASSERT_EQ(large.size(), 200000u);
+  for (std::size_t i = 0; i < large.size(); ++i) {
+    if (i % 1000 == 0) large.ReleaseBefore(i);
+    ASSERT_EQ(large[i], "GS,PN" + std::to_string(i));
+  }
+  EXPECT_TRUE(large == TTextLines::FromText(text));
 }
 
 }  // namespace
