@@ -1,9 +1,12 @@
 #include "infra/mapped_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+
+#include "infra/diagnostic.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -17,8 +20,15 @@ namespace kelvano {
 
 namespace {
 
+// Failures as the loading of a text file reports them (infra/text_file.h).
+[[noreturn]] void ThrowReadError(const std::string& path, std::string text) {
+  TDiagnostic d = ErrorDiagnostic(diagnostic_key::kFileNotRead, std::move(text));
+  d.file = path;
+  throw TDiagnosticError(std::move(d));
+}
+
 [[noreturn]] void ThrowOpenError(const std::string& path, const std::string& why) {
-  throw std::runtime_error("Cannot open file \"" + path + "\": " + why);
+  ThrowReadError(path, "Cannot open file \"" + path + "\": " + why);
 }
 
 }  // namespace
@@ -46,7 +56,7 @@ std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path) {
     if (data == MAP_FAILED) {
       const int err = errno;
       ::close(fd);
-      throw std::runtime_error("Cannot read file \"" + path + "\": " + std::strerror(err));
+      ThrowReadError(path, "Cannot read file \"" + path + "\": " + std::strerror(err));
     }
     file->FData = static_cast<const char*>(data);
   }

@@ -15,8 +15,9 @@ namespace kelvano {
 
 class TMappedFile {
  public:
-  // Maps the regular file `path`. Throws std::runtime_error naming it when it is missing,
-  // not a regular file or cannot be mapped.
+  // Maps the regular file `path`. Throws TDiagnosticError (diagnostic_key::kFileNotRead)
+  // naming it, as loading a text file does, when it is missing, not a regular file or
+  // cannot be mapped.
   static std::shared_ptr<const TMappedFile> Open(const std::string& path);
 
   TMappedFile(const TMappedFile&) = delete;
