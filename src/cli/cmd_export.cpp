@@ -101,22 +101,21 @@ int RunExport(const std::vector<std::string>& rawArgs) {
       std::cerr << "kelvano export: " << reportArgs.file << ": the report has no points\n";
       return 1;
     }
-    ExportCoordinates(out, report, layout);
-  } else if (what == "bases") {
+    return TellExportResult("export", ExportCoordinates(out, report, layout));
+  }
+  if (what == "bases") {
     if (report.bases.empty()) {
       std::cerr << "kelvano export: " << reportArgs.file << ": " << NoBaseStationsReason(report)
                 << "\n";
       return 1;
     }
-    ExportBaseStations(out, report);
-  } else {
-    if (report.vectors.empty()) {
-      std::cerr << "kelvano export: " << reportArgs.file << ": the report has no vectors\n";
-      return 1;
-    }
-    ExportVectors(out, report);
+    return TellExportResult("export", ExportBaseStations(out, report));
   }
-  return 0;
+  if (report.vectors.empty()) {
+    std::cerr << "kelvano export: " << reportArgs.file << ": the report has no vectors\n";
+    return 1;
+  }
+  return TellExportResult("export", ExportVectors(out, report));
 }
 
 const CommandRegistrar kExportCommand({

@@ -44,12 +44,7 @@ int RunKml(const std::vector<std::string>& rawArgs) {
   RefuseOutputOverInputs(args);
   const TReportDocument report = MakeCommandReport(ReadCommandInput(args));
   if (TellImportProblem("kml", report)) return 1;
-  if (!ExportKml(args.output, report)) {
-    std::cerr << "kelvano kml: " << args.file
-              << ": the report has no coordinate system in force; no KML written\n";
-    return 1;
-  }
-  return 0;
+  return TellExportResult("kml", ExportKml(args.output, report));
 }
 
 const CommandRegistrar kKmlCommand({

@@ -194,6 +194,13 @@ std::string ImportProblemMessage(const std::string& command, const std::string& 
   return "kelvano " + command + ": " + (failed ? "" : "warning: ") + text;
 }
 
+int TellExportResult(const std::string& command, const TExportResult& result) {
+  for (const TDiagnostic& d : result.diagnostics)
+    std::cerr << "kelvano " << command << ": "
+              << (d.severity == TSeverity::Error ? "" : "warning: ") << d.text << "\n";
+  return result.success() ? 0 : 1;
+}
+
 TCommandInput ReadCommandInput(const TReportArgs& args) {
   TCommandInput command;
   command.options = ReportOptionsFor(args);

@@ -13,6 +13,7 @@
 #include "engine/raw_input.h"
 #include "engine/report_options.h"
 #include "engine/report_document.h"
+#include "infra/export_result.h"
 
 namespace kelvano::cli {
 
@@ -65,6 +66,9 @@ bool ImportFailed(const TDiagnostics& diagnostics, bool noPoints);
 // <command>: <text>", with "warning: " before the text unless the import `failed`.
 std::string ImportProblemMessage(const std::string& command, const std::string& text,
                                  bool failed);
+// Tells on stderr what an export had to say ("kelvano <command>: <text>", "warning: " before
+// the text of anything less than an error). The exit status: 0 when it was written, else 1.
+int TellExportResult(const std::string& command, const TExportResult& result);
 
 // The services of the command's reports: the antenna-height table given, the catalog and
 // ".loc" files of the arguments (throws when a ".loc" file given does not exist), and

@@ -142,11 +142,13 @@ std::optional<std::vector<std::string>> KmlDocumentLines(const TKmlInput& input)
   return lines;
 }
 
-bool ExportKML(const TKmlInput& input, const std::string& kmlPath) {
+TExportResult ExportKML(const TKmlInput& input, const std::string& kmlPath) {
   const std::optional<std::vector<std::string>> lines = KmlDocumentLines(input);
-  if (!lines) return false;
-  SaveTextLines(kmlPath, *lines, TextEncoding::Utf8);
-  return true;
+  if (!lines)
+    return NothingToExport(input.rawFilePath,
+                           input.rawFilePath +
+                               ": the report has no coordinate system in force; no KML written");
+  return WriteExport(kmlPath, [&] { SaveTextLines(kmlPath, *lines, TextEncoding::Utf8); });
 }
 
 }  // namespace kelvano

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "infra/export_result.h"
 
 namespace kelvano {
 
@@ -27,9 +28,10 @@ struct TKmlInput {
 // The lines of the KML document; none when the report's coordinate system cannot be set up.
 std::optional<std::vector<std::string>> KmlDocumentLines(const TKmlInput& input);
 
-// Writes the KML document to `kmlPath`: true when written; false, writing nothing, when the
-// report has no coordinate system in force. Throws std::runtime_error naming the file when
-// it cannot be written.
-bool ExportKML(const TKmlInput& input, const std::string& kmlPath);
+// Writes the KML document to `kmlPath`. A report without a coordinate system in force writes
+// nothing and gives an error with the key diagnostic_key::kNothingToExport ("<raw file>: the
+// report has no coordinate system in force; no KML written"); a file that cannot be written
+// gives an error naming it.
+TExportResult ExportKML(const TKmlInput& input, const std::string& kmlPath);
 
 }  // namespace kelvano

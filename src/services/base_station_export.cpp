@@ -4,8 +4,8 @@
 
 namespace kelvano {
 
-void ExportBaseStations(const std::string& path, const StringList& baseLines) {
-  SaveTextLines(path, baseLines, TextEncoding::Ansi);
+TExportResult ExportBaseStations(const std::string& path, const StringList& baseLines) {
+  return WriteExport(path, [&] { SaveTextLines(path, baseLines, TextEncoding::Ansi); });
 }
 
 }  // namespace kelvano

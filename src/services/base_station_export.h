@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "infra/export_result.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
 
-// Writes MemoWinkalkBP to `path` (ANSI code page, CR LF); throws std::runtime_error naming the
-// file when it cannot be written.
-void ExportBaseStations(const std::string& path, const StringList& baseLines);
+// Writes MemoWinkalkBP to `path` (ANSI code page, CR LF); a file that cannot be
+// written gives an error naming it.
+TExportResult ExportBaseStations(const std::string& path, const StringList& baseLines);
 
 }  // namespace kelvano

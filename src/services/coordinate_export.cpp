@@ -43,9 +43,11 @@ StringList CoordinateExportLines(const std::vector<tsppoint>& points, int layout
   return lines;
 }
 
-void ExportCoordinates(const std::string& path, const std::vector<tsppoint>& points, int layout,
-                       int precXY, int precH) {
-  SaveTextLines(path, CoordinateExportLines(points, layout, precXY, precH), TextEncoding::Ansi);
+TExportResult ExportCoordinates(const std::string& path, const std::vector<tsppoint>& points,
+                                int layout, int precXY, int precH) {
+  return WriteExport(path, [&] {
+    SaveTextLines(path, CoordinateExportLines(points, layout, precXY, precH), TextEncoding::Ansi);
+  });
 }
 
 }  // namespace kelvano

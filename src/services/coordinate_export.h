@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/gps_raw_report.h"
+#include "infra/export_result.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -17,9 +18,9 @@ inline constexpr int kCoordinateLayoutCount = 5;
 // precXY + 1, mh with precH + 1.
 StringList CoordinateExportLines(const std::vector<tsppoint>& points, int layout, int precXY,
                                  int precH);
-// Writes the lines to `path` in the ANSI code page with CR LF; throws std::runtime_error naming
-// the file when it cannot be written.
-void ExportCoordinates(const std::string& path, const std::vector<tsppoint>& points, int layout,
+// Writes the lines to `path` in the ANSI code page with CR LF; a file that cannot be written
+// gives an error naming it.
+TExportResult ExportCoordinates(const std::string& path, const std::vector<tsppoint>& points, int layout,
                        int precXY, int precH);
 
 }  // namespace kelvano

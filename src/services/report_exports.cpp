@@ -9,19 +9,20 @@
 
 namespace kelvano {
 
-void ExportCoordinates(const std::string& path, const TReportDocument& report, int layout) {
-  ExportCoordinates(path, report.points, layout, report.precXY, report.precH);
+TExportResult ExportCoordinates(const std::string& path, const TReportDocument& report,
+                                int layout) {
+  return ExportCoordinates(path, report.points, layout, report.precXY, report.precH);
 }
 
-void ExportBaseStations(const std::string& path, const TReportDocument& report) {
-  ExportBaseStations(path, BaseLines(report.bases));
+TExportResult ExportBaseStations(const std::string& path, const TReportDocument& report) {
+  return ExportBaseStations(path, BaseLines(report.bases));
 }
 
-void ExportVectors(const std::string& path, const TReportDocument& report) {
-  ExportVectors(path, VectorLines(report.vectors));
+TExportResult ExportVectors(const std::string& path, const TReportDocument& report) {
+  return ExportVectors(path, VectorLines(report.vectors));
 }
 
-bool ExportKml(const std::string& path, const TReportDocument& report) {
+TExportResult ExportKml(const std::string& path, const TReportDocument& report) {
   return ExportKML(KmlInputOf(report), path);
 }
 

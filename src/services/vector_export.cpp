@@ -4,8 +4,8 @@
 
 namespace kelvano {
 
-void ExportVectors(const std::string& path, const StringList& vectorLines) {
-  SaveTextLines(path, vectorLines, TextEncoding::Ansi);
+TExportResult ExportVectors(const std::string& path, const StringList& vectorLines) {
+  return WriteExport(path, [&] { SaveTextLines(path, vectorLines, TextEncoding::Ansi); });
 }
 
 }  // namespace kelvano

@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "infra/export_result.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
 
-// Writes MemoWinkalk to `path` (ANSI code page, CR LF); throws std::runtime_error naming the
-// file when it cannot be written.
-void ExportVectors(const std::string& path, const StringList& vectorLines);
+// Writes MemoWinkalk to `path` (ANSI code page, CR LF); a file that cannot be
+// written gives an error naming it.
+TExportResult ExportVectors(const std::string& path, const StringList& vectorLines);
 
 }  // namespace kelvano

@@ -192,7 +192,7 @@ class TGpsRawOpFrm : public QMainWindow {
   QString ExecOpenDialog(const QStringList& filters, const QString& title);
   void Message(const QString& text, bool warning);
   // A list export through the save dialog with the text file types.
-  void ExportLinesClick(void (ReportDocument::*write)(const std::string&) const);
+  void ExportLinesClick(TExportResult (ReportDocument::*write)(const std::string&) const);
   void SetReportCommandsEnabled(bool enabled);
   void EditCut();
   void EditCopy();

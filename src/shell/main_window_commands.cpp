@@ -298,24 +298,19 @@ void TGpsRawOpFrm::ExportCoordinatesClick() {
   const QStringList filters = NameFilters(S(CoordinateFilter()));
   const QString path = ExecSaveDialog(filters, "txt", true);
   if (path.isEmpty()) return;
-  try {
-    FDocument->ExportCoordinates(S(path), FSaveDialog1FilterIndex);
-  } catch (const std::exception& e) {
-    Message(Q(e.what()), true);
-  }
+  const TExportResult result = FDocument->ExportCoordinates(S(path), FSaveDialog1FilterIndex);
+  if (!result.success()) Message(Q(result.text()), true);
 }
 
-void TGpsRawOpFrm::ExportLinesClick(void (ReportDocument::*write)(const std::string&) const) {
+void TGpsRawOpFrm::ExportLinesClick(
+    TExportResult (ReportDocument::*write)(const std::string&) const) {
   if (!FDocument) return;
   const QString path = ExecSaveDialog(
       NameFilters(Tr("msgSaveTxtFilter", "Pliki tekstowe (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*")),
       "txt", false);
   if (path.isEmpty()) return;
-  try {
-    (FDocument.get()->*write)(S(path));
-  } catch (const std::exception& e) {
-    Message(Q(e.what()), true);
-  }
+  const TExportResult result = (FDocument.get()->*write)(S(path));
+  if (!result.success()) Message(Q(result.text()), true);
 }
 
 void TGpsRawOpFrm::ExportBaseStationsClick() { ExportLinesClick(&ReportDocument::ExportBaseStations); }

@@ -151,10 +151,15 @@ void TGpsRawOpFrm::ShowInGoogleEarthClick() {
     // The file has a name of its own in the private temporary folder and is removed at the
     // end of the run, as the page of the HTML view.
     const std::string path = NewKmlHandOffPath(PrivateTempFolder());
-    if (!document->ExportKml(path)) {
+    const TExportResult kml = document->ExportKml(path);
+    if (HasDiagnostic(kml.diagnostics, diagnostic_key::kNothingToExport)) {
       Message(QTr("msgNoCoordinateSystemForKml",
                   "Raport nie ma układu współrzędnych, w którym można pokazać punkty."),
               true);
+      return;
+    }
+    if (!kml.success()) {
+      Message(Q(kml.text()), true);
       return;
     }
     if (FTempFiles) FTempFiles->RegisterTempFile(path, TTempFileKind::New);

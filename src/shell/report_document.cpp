@@ -184,8 +184,8 @@ const std::string& ReportDocument::RecognizedSystem() const {
   return FImpl->report.recognizedSystem;
 }
 
-void ReportDocument::ExportCoordinates(const std::string& path, int layout) const {
-  kelvano::ExportCoordinates(path, FImpl->report, layout);
+TExportResult ReportDocument::ExportCoordinates(const std::string& path, int layout) const {
+  return kelvano::ExportCoordinates(path, FImpl->report, layout);
 }
 
 std::vector<TReportedPoint> ReportDocument::ReportedPoints() const {
@@ -195,20 +195,20 @@ std::vector<TReportedPoint> ReportDocument::ReportedPoints() const {
 int ReportDocument::PrecXY() const { return FImpl->report.precXY; }
 int ReportDocument::PrecH() const { return FImpl->report.precH; }
 
-bool ReportDocument::ExportKml(const std::string& path) const {
+TExportResult ReportDocument::ExportKml(const std::string& path) const {
   return kelvano::ExportKml(path, FImpl->report);
 }
 
-void ReportDocument::ExportBaseStations(const std::string& path) const {
-  kelvano::ExportBaseStations(path, FImpl->report);
+TExportResult ReportDocument::ExportBaseStations(const std::string& path) const {
+  return kelvano::ExportBaseStations(path, FImpl->report);
 }
 
 bool ReportDocument::SendPointsToCloud(TCloudExchange& exchange) const {
   return kelvano::SendPointsToCloud(exchange, FImpl->report);
 }
 
-void ReportDocument::ExportVectors(const std::string& path) const {
-  kelvano::ExportVectors(path, FImpl->report);
+TExportResult ReportDocument::ExportVectors(const std::string& path) const {
+  return kelvano::ExportVectors(path, FImpl->report);
 }
 
 }  // namespace kelvano::shell

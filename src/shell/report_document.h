@@ -10,6 +10,7 @@
 
 #include "engine/antenna_height_table.h"
 #include "engine/quality_control.h"
+#include "infra/export_result.h"
 #include "infra/text_utils.h"
 #include "services/reported_point.h"
 
@@ -128,14 +129,16 @@ class ReportDocument {
   int PrecXY() const;
   int PrecH() const;
 
-  // The exports of the last report; each throws std::runtime_error naming the file.
+  // The exports of the last report; each says what it wrote, or why not (an error naming
+  // the file).
   // Layout 1..5 of the coordinate export; any other number means 1.
-  void ExportCoordinates(const std::string& path, int layout) const;
-  void ExportBaseStations(const std::string& path) const;
-  void ExportVectors(const std::string& path) const;
-  // The KML of the base stations, points and catalog points; false, writing nothing, when the
-  // report has no coordinate system in force.
-  bool ExportKml(const std::string& path) const;
+  TExportResult ExportCoordinates(const std::string& path, int layout) const;
+  TExportResult ExportBaseStations(const std::string& path) const;
+  TExportResult ExportVectors(const std::string& path) const;
+  // The KML of the base stations, points and catalog points; nothing is written, with an
+  // error of the key diagnostic_key::kNothingToExport, when the report has no coordinate
+  // system in force.
+  TExportResult ExportKml(const std::string& path) const;
   // Uploads the reported points to the cloud; true when the service took them.
   bool SendPointsToCloud(TCloudExchange& exchange) const;
 

@@ -72,7 +72,8 @@ class ExportFiles : public test::TempDirTest {};
 TEST_F(ExportFiles, CrLfLinesInTheAnsiCodePage) {
   tsppoint p = P1();
   p.nr = "Zażółć";
-  ExportCoordinates((dir / "c.txt").string(), {p}, 1, 3, 3);
+  EXPECT_EQ(ExportCoordinates((dir / "c.txt").string(), {p}, 1, 3, 3).writtenFiles,
+            std::vector<std::string>{(dir / "c.txt").string()});
   EXPECT_EQ(test::ReadWholeFile(dir / "c.txt"),
             "Za\xBF\xF3\xB3\xE6 5000000.123 6500000.988 101.200\r\n");
   ExportBaseStations((dir / "b.txt").string(), {"B1 5785152.098 7501367.325", "B2 1 2"});
@@ -83,12 +84,22 @@ TEST_F(ExportFiles, CrLfLinesInTheAnsiCodePage) {
 
 TEST_F(ExportFiles, UnwritablePathIsReportedWithItsName) {
   const std::string path = (dir / "missing" / "c.txt").string();
-  try {
-    ExportVectors(path, {"x"});
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  const std::vector<std::pair<const char*, TExportResult>> results = {
+      {"coordinates", ExportCoordinates(path, {P1()}, 1, 3, 3)},
+      {"bases", ExportBaseStations(path, {"x"})},
+      {"vectors", ExportVectors(path, {"x"})},
+  };
+  for (const auto& [what, result] : results) {
+    EXPECT_FALSE(result.success()) << what;
+    EXPECT_TRUE(result.writtenFiles.empty()) << what;
+    ASSERT_EQ(result.diagnostics.size(), 1u) << what;
+    const TDiagnostic& d = result.diagnostics.front();
+    EXPECT_EQ(d.severity, TSeverity::Error) << what;
+    EXPECT_EQ(d.key, diagnostic_key::kNotWritten) << what;
+    EXPECT_EQ(d.file, path) << what;
+    EXPECT_NE(d.text.find(path), std::string::npos) << d.text;
   }
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TKmlInput ZoneSixInput() {
 }
 
 TEST_F(KmlExport, ParsedBackWithItsPointsNearEighteenDegreesEast) {
-  ASSERT_TRUE(ExportKML(ZoneSixInput(), path));
+  ASSERT_TRUE(ExportKML(ZoneSixInput(), path).success());
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_file(path.c_str());
   ASSERT_TRUE(parsed) << parsed.description();
@@ -79,7 +79,7 @@ TEST_F(KmlExport, FileLaidOutLineByLineInUtf8WithCrLf) {
   input.rawFilePath = "C:\\Pomiary\\a&b.raw";
   input.recognizedSystem = "2000/6";
   input.reportedPoints = {{"<1>", 5985000.0, 6500000.0}};
-  ASSERT_TRUE(ExportKML(input, path));
+  ASSERT_TRUE(ExportKML(input, path).success());
   const std::string text = WrittenText();
   const std::string icons = "http://maps.google.com/mapfiles/kml/pal4/";
   std::string expected =
@@ -162,7 +162,11 @@ TEST_F(KmlExport, NoFileWithoutARecognisedSystem) {
   for (const char* system : {"", "*", "no such system"}) {
     TKmlInput input = ZoneSixInput();
     input.recognizedSystem = system;
-    EXPECT_FALSE(ExportKML(input, path)) << system;
+    const TExportResult result = ExportKML(input, path);
+    EXPECT_FALSE(result.success()) << system;
+    EXPECT_TRUE(HasDiagnostic(result.diagnostics, diagnostic_key::kNothingToExport)) << system;
+    EXPECT_EQ(result.text(), input.rawFilePath +
+                                 ": the report has no coordinate system in force; no KML written");
     EXPECT_FALSE(fs::exists(path)) << system;
   }
 }
@@ -170,7 +174,7 @@ TEST_F(KmlExport, NoFileWithoutARecognisedSystem) {
 TEST_F(KmlExport, ControlCharactersOfANameAreLeftOut) {
   TKmlInput input = ZoneSixInput();
   input.reportedPoints[0].name = std::string("P\x01" "1\x1f");
-  ASSERT_TRUE(ExportKML(input, path));
+  ASSERT_TRUE(ExportKML(input, path).success());
   pugi::xml_document document;
   ASSERT_TRUE(document.load_file(path.c_str()));
   EXPECT_NE(WrittenText().find("<name>P1</name>"), std::string::npos);
