@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TPointLibraryPlaces noLibrary{empty, empty};
   TGeoTable table;
   table.SetActive(true);
-  std::string warning;
-  (void)table.ImportFile(path, noLibrary, &warning);
+  (void)table.ImportFile(path, noLibrary);
   std::string name, code;
   double x = 0, y = 0, h = 0;
   for (int i = 1; i <= table.GetCount(); ++i) {

@@ -40,15 +40,8 @@ void TGpsRawReport::ImportAttachedCatalog() {
   AttachedCatalogImported = true;
   std::error_code ec;
   if (PointsFilePath.empty() || !std::filesystem::is_regular_file(PointsFilePath, ec)) return;
-  std::string warning;
-  const bool read = StoredPointsTable.ImportFile(PointsFilePath, &warning);
-  if (warning.empty()) return;
-  TDiagnostic d;
-  d.severity = read ? TSeverity::Warning : TSeverity::Error;
-  d.file = PointsFilePath;
-  d.key = std::string(diagnostic_key::kCatalogNotRead);
-  d.text = warning;
-  AddImportWarning(std::move(d));
+  for (TDiagnostic& d : StoredPointsTable.ImportFile(PointsFilePath))
+    AddImportWarning(std::move(d));
 }
 
 void TGpsRawReport::CompareWithCatalog() {

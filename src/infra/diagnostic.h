@@ -55,6 +55,8 @@ inline constexpr std::string_view kCatalogNotRead = "catalogNotRead";
 inline constexpr std::string_view kNotWritten = "notWritten";
 // An export that has nothing to write (no points, no coordinate system in force).
 inline constexpr std::string_view kNothingToExport = "nothingToExport";
+// A request to one of the maker's services that failed (network, refused, error status).
+inline constexpr std::string_view kRequestFailed = "requestFailed";
 }  // namespace diagnostic_key
 
 // An error about no file in particular (the caller adds where it was).

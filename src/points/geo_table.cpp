@@ -20,12 +20,18 @@ std::string FirstCharacters(const std::string& text, size_t count) {
   return text.substr(0, end);
 }
 
-std::string SkippedLinesWarning(const std::string& path, const TPointFileReadResult& read) {
+TDiagnostic SkippedLinesWarning(const std::string& path, const TPointFileReadResult& read) {
   std::string text = Tr("msgPointLinesSkipped",
                         "%1: pominięto wiersze, które nie są punktami: %2 (pierwszy: wiersz %3)");
   text = ReplaceAll(text, "%1", path);
   text = ReplaceAll(text, "%2", std::to_string(read.skippedLines));
-  return ReplaceAll(text, "%3", std::to_string(read.firstSkippedLine));
+  TDiagnostic d;
+  d.severity = TSeverity::Warning;
+  d.file = path;
+  d.line = static_cast<long long>(read.firstSkippedLine);
+  d.key = "msgPointLinesSkipped";
+  d.text = ReplaceAll(text, "%3", std::to_string(read.firstSkippedLine));
+  return d;
 }
 
 }  // namespace
@@ -149,32 +155,32 @@ bool TGeoTable::Delete() {
   return true;
 }
 
-bool TGeoTable::ImportFile(const std::string& filePath, std::string* warning) {
-  return ImportFile(filePath, DefaultPointLibraryPlaces(), warning);
+TDiagnostics TGeoTable::ImportFile(const std::string& filePath) {
+  return ImportFile(filePath, DefaultPointLibraryPlaces());
 }
 
-bool TGeoTable::ImportFile(const std::string& filePath, const TPointLibraryPlaces& libraryPlaces,
-                           std::string* warning) {
-  if (warning) warning->clear();
+TDiagnostics TGeoTable::ImportFile(const std::string& filePath,
+                                   const TPointLibraryPlaces& libraryPlaces) {
   std::error_code error;
-  if (!std::filesystem::exists(filePath, error)) return true;
+  if (!std::filesystem::exists(filePath, error)) return {};
 
   const std::string library = FindVistrelLibrary(libraryPlaces);
   const TLibraryPointFn addPoint = [this](const std::string& name, const std::string& code,
                                           double x, double y, double h) {
     AddPoint(name, code, x, y, h);
   };
-  if (!library.empty() && LoadPointsWithLibrary(library, filePath, addPoint)) return true;
+  if (!library.empty() && LoadPointsWithLibrary(library, filePath, addPoint)) return {};
 
   try {
     const TPointFileReadResult read = ReadPointFile(filePath, [this](const TNxyhkPoint& point) {
       AddPoint(point.name, point.code, point.x, point.y, point.h);
     });
-    if (warning && read.skippedLines > 0) *warning = SkippedLinesWarning(filePath, read);
-    return true;
+    if (read.skippedLines > 0) return {SkippedLinesWarning(filePath, read)};
+    return {};
   } catch (const std::exception& e) {
-    if (warning) *warning = e.what();
-    return false;
+    TDiagnostic d = ErrorDiagnostic(diagnostic_key::kCatalogNotRead, e.what());
+    d.file = filePath;
+    return {d};
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "infra/date_time.h"
 #include "points/point_library.h"
+#include "infra/diagnostic.h"
 
 namespace kelvano {
 
@@ -80,13 +81,13 @@ class TGeoTable {
   bool Delete();
 
   // Appends the points of a catalog coordinate file: through the point library when it is
-  // found, otherwise with the built-in reader of plain "name x y h code" files. True also for
-  // a missing file (nothing is read). Lines that are not points are skipped; when the
-  // built-in reader skipped any, `warning` (when given) says how many, naming the file and
-  // the first such line.
-  bool ImportFile(const std::string& filePath, std::string* warning = nullptr);
-  bool ImportFile(const std::string& filePath, const TPointLibraryPlaces& libraryPlaces,
-                  std::string* warning = nullptr);
+  // found, otherwise with the built-in reader of plain "name x y h code" files. A missing
+  // file reads nothing and says nothing. Lines that are not points are skipped; when the
+  // built-in reader skipped any, a warning (key "msgPointLinesSkipped", the first such line
+  // as its line) says how many, naming the file. A file that cannot be read gives an error
+  // naming it (key diagnostic_key::kCatalogNotRead).
+  TDiagnostics ImportFile(const std::string& filePath);
+  TDiagnostics ImportFile(const std::string& filePath, const TPointLibraryPlaces& libraryPlaces);
 
  private:
   bool FActive = false;

@@ -15,6 +15,18 @@ namespace kelvano {
 
 namespace {
 
+// "<url>: <what>": a request that failed.
+THttpError RequestError(const std::string& url, const std::string& what) {
+  TDiagnostic d = ErrorDiagnostic(diagnostic_key::kRequestFailed, url + ": " + what);
+  d.value = url;
+  return THttpError(std::move(d));
+}
+
+// "<destination>: <what>": a downloaded file that cannot be written.
+THttpError DownloadFileError(const std::string& destination, const std::string& what) {
+  return THttpError(FileErrorDiagnostic(destination, 0, diagnostic_key::kNotWritten, what));
+}
+
 void InitialiseCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -60,7 +72,7 @@ class TCurlRequest {
   TCurlRequest(const std::string& url, const THttpOptions& options) : FUrl(url) {
     InitialiseCurlOnce();
     FHandle.reset(curl_easy_init());
-    if (!FHandle) throw THttpError(url + ": cannot start an HTTP request");
+    if (!FHandle) throw RequestError(url, "cannot start an HTTP request");
     CURL* h = FHandle.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, FErrorText);
@@ -89,7 +101,7 @@ class TCurlRequest {
       curl_slist* extended = curl_slist_append(headers, header.c_str());
       if (!extended) {
         curl_slist_free_all(headers);
-        throw THttpError(url + ": out of memory");
+        throw RequestError(url, "out of memory");
       }
       headers = extended;
     }
@@ -113,11 +125,11 @@ class TCurlRequest {
     FErrorText[0] = '\0';
     const CURLcode code = curl_easy_perform(FHandle.get());
     if (FSink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-      throw THttpError(FUrl + ": the answer is larger than " + std::to_string(FSink.limit) +
-                       " bytes; it was not read");
+      throw RequestError(FUrl, "the answer is larger than " + std::to_string(FSink.limit) +
+                               " bytes; it was not read");
     if (code != CURLE_OK) {
       const std::string detail = FErrorText[0] ? FErrorText : curl_easy_strerror(code);
-      throw THttpError(FUrl + ": " + detail);
+      throw RequestError(FUrl, detail);
     }
     THttpResponse response;
     curl_easy_getinfo(FHandle.get(), CURLINFO_RESPONSE_CODE, &response.status);
@@ -125,7 +137,7 @@ class TCurlRequest {
     curl_easy_getinfo(FHandle.get(), CURLINFO_CONTENT_TYPE, &contentType);
     if (contentType) response.contentType = contentType;
     if (response.status >= 400)
-      throw THttpError(FUrl + ": the server answered with HTTP status " +
+      throw RequestError(FUrl, "the server answered with HTTP status " +
                        std::to_string(response.status));
     return response;
   }
@@ -157,12 +169,12 @@ class TPartFile {
     RemoveStaleTempFiles(folder.string());
     FPath = (folder / OwnedTempFileName(target.filename().string())).string();
     const int descriptor = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) throw THttpError(destination + ": cannot create a file beside it");
+    if (descriptor < 0) throw DownloadFileError(destination, "cannot create a file beside it");
     FFile = fdopen(descriptor, "wb");
     if (!FFile) {
       ::close(descriptor);
       Remove();
-      throw THttpError(destination + ": cannot create a file beside it");
+      throw DownloadFileError(destination, "cannot create a file beside it");
     }
   }
   ~TPartFile() {
@@ -179,7 +191,7 @@ class TPartFile {
   void KeepAs(const std::string& destination) {
     std::error_code error;
     std::filesystem::rename(FPath, destination, error);
-    if (error) throw THttpError(destination + ": " + error.message());
+    if (error) throw DownloadFileError(destination, error.message());
     FKept = true;
   }
 
@@ -218,7 +230,7 @@ void HttpGetToFile(const std::string& url, const std::string& destination,
   curl_easy_setopt(request.Handle(), CURLOPT_HTTPGET, 1L);
   request.AnswerInto(nullptr, part.File());
   request.Perform();
-  if (!part.Close()) throw THttpError(destination + ": cannot write the downloaded file");
+  if (!part.Close()) throw DownloadFileError(destination, "cannot write the downloaded file");
   part.KeepAs(destination);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "infra/diagnostic.h"
+
 namespace kelvano {
 
 struct THttpOptions {
@@ -31,10 +33,12 @@ struct THttpResponse {
   std::string contentType;  // the Content-Type header, empty when missing
 };
 
-// A network failure, a refused redirect or an answer with a status of 400 or above.
-class THttpError : public std::runtime_error {
+// A network failure, a refused redirect or an answer with a status of 400 or above (key
+// diagnostic_key::kRequestFailed, the address as its value), or a downloaded file that cannot
+// be written (key diagnostic_key::kNotWritten, the file's path as its file).
+class THttpError : public TDiagnosticError {
  public:
-  using std::runtime_error::runtime_error;
+  using TDiagnosticError::TDiagnosticError;
 };
 
 // Throw THttpError naming the address.

@@ -74,8 +74,9 @@ TEST_F(PointImportTest, BothReadersGiveTheSamePoints) {
     SCOPED_TRACE(library ? "library" : "built-in reader");
     TGeoTable table;
     table.SetActive(true);
-    std::string warning;
-    EXPECT_TRUE(table.ImportFile(path, library ? WithLibrary() : WithoutLibrary(), &warning));
+    const TDiagnostics said = table.ImportFile(path, library ? WithLibrary() : WithoutLibrary());
+    EXPECT_FALSE(HasError(said));
+    const std::string warning = DiagnosticsText(said);
     ASSERT_EQ(table.GetCount(), 2);
     EXPECT_EQ(table.PointList[0].name, "1");
     EXPECT_EQ(table.PointList[0].code, "PKT");
@@ -98,8 +99,8 @@ TEST_F(PointImportTest, ImportingTwiceAddsEveryPointTwice) {
   TGeoTable table;
   table.SetActive(true);
   const TPointLibraryPlaces places = WithLibrary();
-  EXPECT_TRUE(table.ImportFile(path, places));
-  EXPECT_TRUE(table.ImportFile(path, places));
+  EXPECT_FALSE(HasError(table.ImportFile(path, places)));
+  EXPECT_FALSE(HasError(table.ImportFile(path, places)));
   EXPECT_EQ(table.GetCount(), 4);
   EXPECT_EQ(table.PointList[3].id, 4);
 }
@@ -107,10 +108,8 @@ TEST_F(PointImportTest, ImportingTwiceAddsEveryPointTwice) {
 TEST_F(PointImportTest, MissingFileReadsNothingAndSucceeds) {
   TGeoTable table;
   table.SetActive(true);
-  std::string warning = "old";
-  EXPECT_TRUE(table.ImportFile((dir / "none.txt").string(), WithoutLibrary(), &warning));
+  EXPECT_TRUE(table.ImportFile((dir / "none.txt").string(), WithoutLibrary()).empty());
   EXPECT_EQ(table.GetCount(), 0);
-  EXPECT_EQ(warning, "");
 }
 
 TEST_F(PointImportTest, AnsiNamesArriveAsUtf8) {
@@ -118,7 +117,7 @@ TEST_F(PointImportTest, AnsiNamesArriveAsUtf8) {
   for (bool library : {true, false}) {
     TGeoTable table;
     table.SetActive(true);
-    EXPECT_TRUE(table.ImportFile(path, library ? WithLibrary() : WithoutLibrary()));
+    EXPECT_FALSE(HasError(table.ImportFile(path, library ? WithLibrary() : WithoutLibrary())));
     ASSERT_EQ(table.GetCount(), 1);
     EXPECT_EQ(table.PointList[0].name, "ż1");
     EXPECT_EQ(table.PointList[0].code, "Ł");
