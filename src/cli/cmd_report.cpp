@@ -105,9 +105,7 @@ int RunReport(const std::vector<std::string>& rawArgs) {
   RefuseOutputOverInputs(args);
   const TCommandInput command = ReadCommandInput(args);
   const TReportDocument report = MakeCommandReport(command);
-  if (const std::string warning = TemplateWarning("report", args, command.options);
-      !warning.empty())
-    std::cerr << warning << "\n";
+  TellDiagnostics("report", TemplateWarning(args, command.options));
   if (TellImportProblem("report", report)) return 1;
   if (args.pdf) {
     SaveReportPdf(args.output, report.lines, ReportPdfOptionsFor(args, args.file));

@@ -182,8 +182,7 @@ int RunReportBatch(const TReportArgs& args) {
 
   // Everything the reports share is read once, before any report starts.
   const TReportOptions options = ReportOptionsFor(args);
-  if (const std::string warning = TemplateWarning("report", args, options); !warning.empty())
-    std::cerr << warning << "\n";
+  TellDiagnostics("report", TemplateWarning(args, options));
   TAntennaHeightRows antennaTable;
   if (!args.antennaTable.empty()) antennaTable = LoadAntennaHeightTable(args.antennaTable);
   const TReportServices services = CommandReportServices(args, &antennaTable);

@@ -166,15 +166,24 @@ TReportOptions ReportOptionsFor(const TReportArgs& args) {
   return options;
 }
 
-std::string TemplateWarning(const std::string& command, const TReportArgs& args,
-                            const TReportOptions& options) {
+TDiagnostics TemplateWarning(const TReportArgs& args, const TReportOptions& options) {
   for (const std::string& line : options.MemoReportTemplate)
     if (FindBodyKeyword(line)) return {};
   const std::string which = args.templatePath.empty()
                                 ? "template " + std::to_string(options.EditReportTemplate)
                                 : "the template \"" + args.templatePath + "\"";
-  return "kelvano " + command + ": warning: " + which +
-         " has no line \"$REPORT\" or \"$RAPORT\" that says where the report body goes";
+  TDiagnostic d;
+  d.severity = TSeverity::Warning;
+  d.file = args.templatePath;
+  d.key = std::string(diagnostic_key::kTemplateWithoutBody);
+  d.text = which + " has no line \"$REPORT\" or \"$RAPORT\" that says where the report body goes";
+  return {d};
+}
+
+void TellDiagnostics(const std::string& command, const TDiagnostics& diagnostics) {
+  for (const TDiagnostic& d : diagnostics)
+    std::cerr << "kelvano " << command << ": "
+              << (d.severity == TSeverity::Error ? "" : "warning: ") << d.text << "\n";
 }
 
 bool TellImportProblem(const std::string& command, const TReportDocument& report) {
@@ -195,9 +204,7 @@ std::string ImportProblemMessage(const std::string& command, const std::string& 
 }
 
 int TellExportResult(const std::string& command, const TExportResult& result) {
-  for (const TDiagnostic& d : result.diagnostics)
-    std::cerr << "kelvano " << command << ": "
-              << (d.severity == TSeverity::Error ? "" : "warning: ") << d.text << "\n";
+  TellDiagnostics(command, result.diagnostics);
   return result.success() ? 0 : 1;
 }
 

@@ -51,9 +51,12 @@ void RefuseOutputOverInputs(const TReportArgs& args);
 // The options of this report: stored ones, then the command line. Throws with a message.
 TReportOptions ReportOptionsFor(const TReportArgs& args);
 
-// The warning for a template without a body line ("$REPORT", "$RAPORT"); "" for none.
-std::string TemplateWarning(const std::string& command, const TReportArgs& args,
-                            const TReportOptions& options);
+// The warning for a template without a body line ("$REPORT", "$RAPORT"; key
+// diagnostic_key::kTemplateWithoutBody); none when it has one.
+TDiagnostics TemplateWarning(const TReportArgs& args, const TReportOptions& options);
+// Tells each diagnostic on stderr, one a line: "kelvano <command>: <text>", with "warning: "
+// before the text of anything less than an error.
+void TellDiagnostics(const std::string& command, const TDiagnostics& diagnostics);
 
 // Tells on stderr what the reader said of the raw file (a job it could read only in part, a
 // guessed text encoding). True when the read failed and the report holds no point: there is

@@ -51,6 +51,8 @@ inline constexpr std::string_view kImplausibleRecord = "msgImplausibleRecord";
 inline constexpr std::string_view kImplausibleMore = "msgImplausibleMore";
 // The catalog file beside the raw file could not be read (in part or at all).
 inline constexpr std::string_view kCatalogNotRead = "catalogNotRead";
+// A report template without the line that says where the report body goes.
+inline constexpr std::string_view kTemplateWithoutBody = "templateWithoutBody";
 // An export that could not be written.
 inline constexpr std::string_view kNotWritten = "notWritten";
 // An export that has nothing to write (no points, no coordinate system in force).
