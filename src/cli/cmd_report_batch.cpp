@@ -217,12 +217,18 @@ int RunReportBatch(const TReportArgs& args) {
         const std::string problem = ImportProblemMessage(
             "report", FailureText(job.input, report.diagnostics), unread);
         if (!problem.empty()) progress.Tell(problem);
-        if (unread)
+        if (unread) {
           ++failed;
-        else if (args.pdf)
-          SaveReportPdf(job.output, report.lines, ReportPdfOptionsFor(args, job.input));
-        else
+        } else if (args.pdf) {
+          const TExportResult pdf =
+              SaveReportPdf(job.output, report.lines, ReportPdfOptionsFor(args, job.input));
+          if (!pdf.success()) {
+            ++failed;
+            progress.Tell("kelvano report: " + FailureText(job.input, pdf.diagnostics));
+          }
+        } else {
           SaveReport(report.lines, report.html, job.output);
+        }
       } catch (const TDiagnosticError& e) {
         ++failed;
         progress.Tell("kelvano report: " + FailureText(job.input, {e.diagnostic()}));

@@ -10,7 +10,7 @@
 
 namespace kelvano {
 
-struct TExportResult {
+struct [[nodiscard]] TExportResult {
   std::vector<std::string> writtenFiles;  // in the order written
   TDiagnostics diagnostics;               // errors, and warnings of a written export
   // True when the export was written whole: no error.

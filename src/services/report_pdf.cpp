@@ -151,10 +151,9 @@ std::string ReportPdf(const StringList& reportLines, const TReportPdfOptions& op
   return bytes;
 }
 
-void SaveReportPdf(const std::string& path, const StringList& lines,
-                   const TReportPdfOptions& options) {
-  const std::string bytes = ReportPdf(lines, options);
-  SaveFileBytes(path, bytes);
+TExportResult SaveReportPdf(const std::string& path, const StringList& lines,
+                            const TReportPdfOptions& options) {
+  return WriteExport(path, [&] { SaveFileBytes(path, ReportPdf(lines, options)); });
 }
 
 }  // namespace kelvano

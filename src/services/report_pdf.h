@@ -11,6 +11,7 @@
 
 #include "infra/text_utils.h"
 #include "services/report_pages.h"
+#include "infra/export_result.h"
 
 namespace kelvano {
 
@@ -28,9 +29,9 @@ struct TReportPdfOptions {
 std::string ReportPdf(const StringList& lines, const TReportPdfOptions& options);
 
 // Writes ReportPdf to `path` as SaveTextLines writes a report: a regular file is replaced
-// whole or not at all. Throws std::runtime_error naming the file on failure.
-void SaveReportPdf(const std::string& path, const StringList& lines,
-                   const TReportPdfOptions& options);
+// whole or not at all. A failure gives an error naming the file.
+TExportResult SaveReportPdf(const std::string& path, const StringList& lines,
+                            const TReportPdfOptions& options);
 
 // The lines that are laid out for `lines`: each entry split at its line breaks.
 StringList ReportPageLines(const StringList& lines);

@@ -62,11 +62,8 @@ void TGpsRawOpFrm::SaveReportAsPdfClick() {
   options.title = S(PrintTitle());
   // The paper of the last print preview: upright unless the printer setup turned it.
   options.landscape = FPrintPreview && FPrintPreview->Landscape();
-  try {
-    SaveReportPdf(S(path), LinesOfText(FMemo2->toPlainText()), options);
-  } catch (const std::exception& e) {
-    Message(Q(e.what()), true);
-  }
+  const TExportResult pdf = SaveReportPdf(S(path), LinesOfText(FMemo2->toPlainText()), options);
+  if (!pdf.success()) Message(Q(pdf.text()), true);
 }
 
 }  // namespace kelvano::shell

@@ -76,9 +76,12 @@ TEST_F(ExportFiles, CrLfLinesInTheAnsiCodePage) {
             std::vector<std::string>{(dir / "c.txt").string()});
   EXPECT_EQ(test::ReadWholeFile(dir / "c.txt"),
             "Za\xBF\xF3\xB3\xE6 5000000.123 6500000.988 101.200\r\n");
-  ExportBaseStations((dir / "b.txt").string(), {"B1 5785152.098 7501367.325", "B2 1 2"});
+  EXPECT_TRUE(ExportBaseStations((dir / "b.txt").string(),
+                                 {"B1 5785152.098 7501367.325", "B2 1 2"})
+                  .success());
   EXPECT_EQ(test::ReadWholeFile(dir / "b.txt"), "B1 5785152.098 7501367.325\r\nB2 1 2\r\n");
-  ExportVectors((dir / "v.txt").string(), {"B1 1 11.130 13.671 0.006 0.008"});
+  EXPECT_TRUE(
+      ExportVectors((dir / "v.txt").string(), {"B1 1 11.130 13.671 0.006 0.008"}).success());
   EXPECT_EQ(test::ReadWholeFile(dir / "v.txt"), "B1 1 11.130 13.671 0.006 0.008\r\n");
 }
 

@@ -43,7 +43,7 @@ TEST_F(ReportPdfFile, EveryLineOfA300LineReportComesBackWholeInBothOrientations)
   ASSERT_GE(WidestLine(report), 140u);
   for (const bool landscape : {false, true}) {
     const std::string path = (dir / (landscape ? "landscape.pdf" : "portrait.pdf")).string();
-    SaveReportPdf(path, report, {"job 24163", landscape});
+    ASSERT_TRUE(SaveReportPdf(path, report, {"job 24163", landscape}).success());
     const std::vector<std::string> text = PdfTextLines(path);
     EXPECT_EQ(LinesNotWholeInPdf(report, text), std::vector<std::string>{}) << path;
     const std::size_t pages = GenerateA4ReportPages(report, landscape).pages.size();
@@ -65,14 +65,16 @@ TEST_F(ReportPdfFile, AWideLineIsNotCutAtThePageEdge) {
   std::vector<std::string> report = PointTableLines(20);
   report[3] += "  STMH/STILL UNABLE TO OPEN END";  // 150 and more characters
   const std::string path = (dir / "wide.pdf").string();
-  SaveReportPdf(path, report, {"wide", false});
+  ASSERT_TRUE(SaveReportPdf(path, report, {"wide", false}).success());
   EXPECT_EQ(LinesNotWholeInPdf(report, PdfTextLines(path)), std::vector<std::string>{});
 }
 
 TEST_F(ReportPdfFile, LinesWithBreaksAndMalformedTextAreLaidOutAsLines) {
   if (!test::HavePopplerTools()) GTEST_SKIP() << test::kNoPopplerTools;
   const std::string path = (dir / "odd.pdf").string();
-  SaveReportPdf(path, {"first\r\nsecond", std::string("bad \xff byte"), ""}, {"", false});
+  ASSERT_TRUE(
+      SaveReportPdf(path, {"first\r\nsecond", std::string("bad \xff byte"), ""}, {"", false})
+          .success());
   const std::vector<std::string> text = PdfTextLines(path);
   EXPECT_EQ(LinesNotWholeInPdf({"first", "second"}, text), std::vector<std::string>{});
   EXPECT_EQ(PdfInfo(path, "Pages"), "1");
@@ -105,12 +107,12 @@ TEST_F(ReportPdfFile, ReportsAreWrittenFromSeveralThreadsAtOnce) {
 
 TEST_F(ReportPdfFile, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
   const std::string path = (dir / "missing" / "r.pdf").string();
-  try {
-    SaveReportPdf(path, {"a"}, {"", false});
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-  }
+  const TExportResult result = SaveReportPdf(path, {"a"}, {"", false});
+  EXPECT_FALSE(result.success());
+  EXPECT_TRUE(result.writtenFiles.empty());
+  ASSERT_EQ(result.diagnostics.size(), 1u);
+  EXPECT_EQ(result.diagnostics[0].file, path);
+  EXPECT_NE(result.text().find(path), std::string::npos) << result.text();
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
