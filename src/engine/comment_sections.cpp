@@ -59,13 +59,13 @@ void TGpsRawReport::CommentRtkMethod(const std::string& line) {
   if (!format.empty() && format != Last.rtkFormat) {
     Last.rtkFormat = format;
     StartInfoBlock();
-    AddLine(Text("msgRtkMethod", "Format poprawek") + ": " + Esc(format));
+    AddValueLine(Tr("msgRtkMethod", "Format poprawek"), format);
   }
   // A comment without a network keeps the stream named elsewhere.
   if (!stream.empty() && stream != StreamName) {
     StartInfoBlock();
     StreamName = stream;
-    AddLine(Text("msgSNT", "Strumień poprawek") + ": " + Esc(stream));
+    AddValueLine(Tr("msgSNT", "Strumień poprawek"), stream);
   }
 }
 
@@ -86,7 +86,7 @@ void TGpsRawReport::CommentGeoidFile(const std::string& line) {
   if (file == Last.geoidFile) return;
   Last.geoidFile = file;
   StartInfoBlock();
-  AddLine(Text("msgVAGN", "Plik geoidy") + ": " + Esc(file));
+  AddValueLine(Tr("msgVAGN", "Plik geoidy"), file);
 }
 
 void TGpsRawReport::CommentUserSystem(const std::string& line) {
@@ -94,7 +94,7 @@ void TGpsRawReport::CommentUserSystem(const std::string& line) {
   if (name == Last.userCS) return;
   Last.userCS = name;
   StartInfoBlock();
-  AddLine(Text("msgCS", "Układ współrzędnych") + ": " + Esc(name));
+  AddValueLine(Tr("msgCS", "Układ współrzędnych"), name);
   SelectRecognizedSystem(ReplaceAll(name, "POLAND/ETRS89 CS2000/Zone ", "2000/"));
 }
 

@@ -74,7 +74,7 @@ void TGpsRawReport::HandleOF(const std::string& line) {
     const std::string value = Rw5Field(line, field);
     if (value.empty()) continue;
     CloseTable();
-    AddLine(Esc(label) + ": " + Esc(value));
+    AddValueLine(label, value);
   }
 }
 
@@ -135,7 +135,7 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
       const std::string value = Trim(ListValue(list, "VertOffs"));
       if (!value.empty()) {
         CloseTable();
-        AddLine(Text("msgVertOffs", "Różnica wysokości") + ": " + Esc(value));
+        AddValueLine(Tr("msgVertOffs", "Różnica wysokości"), value);
       }
     }
   }

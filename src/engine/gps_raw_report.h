@@ -243,10 +243,15 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // A detail line " label: value" (the label a message, the value raw-file text: both
   // escaped in HTML).
   void AddDetail(const std::string& label, std::string_view value);
+  // A key-value line "label: value" of its own (both escaped in HTML).
+  void AddValueLine(std::string_view label, std::string_view value);
   // Whether the open block is a table.
   bool TableIsOpen() const;
   // The line that ends the open table, in the form `end` asks for.
   void EndOpenTable(TTableEnd end);
+  // The line that ends the open block's table when the block is a table (the one place a
+  // block's table is ended: at a section's end and at the body's end).
+  void EndTableOfOpenBlock();
   void EndSection();
   void CloseTable();
   std::string FormatNumText(std::string_view text, int decimals) const;

@@ -68,7 +68,7 @@ void TGpsRawReport::HandleES(const std::string& line) {
   if (name.empty() || name == Last.ellipsoid) return;
   Last.ellipsoid = name;
   EndSection();
-  AddLine(Text("msgESEM", "Elipsoida") + ": " + Esc(name));
+  AddValueLine(Tr("msgESEM", "Elipsoida"), name);
 }
 
 void TGpsRawReport::HandlePJ(const std::string& line) {

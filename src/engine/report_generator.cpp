@@ -187,7 +187,7 @@ void TGpsRawReport::RunReportBody() {
   // The attached catalog belongs to the report (KML shows it) with the control list or without.
   ImportAttachedCatalog();
   if (CheckBoxCtrlPtsCoord) CompareWithCatalog();
-  if (TableIsOpen()) EndOpenTable(TTableEnd::OwnLine);
+  EndTableOfOpenBlock();
   // The stream the comments named is the report's correction stream.
   if (!StreamName.empty()) NtripStreamName = StreamName;
 }

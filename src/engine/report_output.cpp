@@ -110,11 +110,19 @@ void TGpsRawReport::AddTemplateLine(std::string&& text) {
 }
 
 void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) {
-  std::string line = " ";
-  Renderer().AppendText(line, label);
-  line += ": ";
-  Renderer().AppendText(line, value);
-  AddLine(std::move(line));
+  FLineBeingBuilt.assign(" ");
+  Renderer().AppendText(FLineBeingBuilt, label);
+  FLineBeingBuilt += ": ";
+  Renderer().AppendText(FLineBeingBuilt, value);
+  AddBuiltLine();
+}
+
+void TGpsRawReport::AddValueLine(std::string_view label, std::string_view value) {
+  FLineBeingBuilt.clear();
+  Renderer().AppendText(FLineBeingBuilt, label);
+  FLineBeingBuilt += ": ";
+  Renderer().AppendText(FLineBeingBuilt, value);
+  AddBuiltLine();
 }
 
 void TGpsRawReport::EndOpenTable(TTableEnd end) {
@@ -126,14 +134,18 @@ bool TGpsRawReport::TableIsOpen() const {
   return mode != TOpenBlock::None && mode != TOpenBlock::InformationLines;
 }
 
+void TGpsRawReport::EndTableOfOpenBlock() {
+  if (TableIsOpen()) EndOpenTable(TTableEnd::OwnLine);
+}
+
 void TGpsRawReport::EndSection() {
   if (!ReportSL.empty()) {
-    if (TableIsOpen()) EndOpenTable(TTableEnd::OwnLine);
+    EndTableOfOpenBlock();
     AddLine("");
   }
   if (!JBDTr.empty()) {
     if (!CheckBoxDate && JBDTr != JBDTrr) {
-      AddLine(Esc(msgDate) + ": " + Esc(JBDTr));
+      AddValueLine(msgDate, JBDTr);
       AddLine("");
       JBDTrr = JBDTr;
     }
