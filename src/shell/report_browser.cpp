@@ -228,6 +228,8 @@ int ReportBrowser::PartCount() const {
 void ReportBrowser::ShowPage(const QString& path, const QString& anchor) {
   FPendingAnchor = anchor.startsWith('#') ? anchor.mid(1) : QString();
   FLoading = true;
+  FShowingPage = true;
+  // Work waiting for a part of the page before is not done on this one.
   FAfterPartLoad = nullptr;
   FFindPart = -1;
   // Without its anchor, so that the engine always reads the file again (a change of anchor
@@ -302,12 +304,7 @@ void ReportBrowser::ShowPart(int index, std::function<void(bool)> done) {
     return;
   }
   if (FLoading) {
-    // After the page that is coming.
-    auto previous = std::exchange(FAfterPartLoad, nullptr);
-    FAfterPartLoad = [this, index, previous, done](bool ok) {
-      if (previous) previous(ok);
-      ShowPart(index, done);
-    };
+    AfterLoad([this, index, done](bool) { ShowPart(index, done); });
     return;
   }
   LoadPart(index, [this, done](bool ok) {
@@ -325,25 +322,43 @@ void ReportBrowser::LoadFinished(bool ok) {
   if (!FLoading) return;  // a link followed inside the page
   FLoading = false;
   if (auto job = std::exchange(FJobAfterLoad, nullptr)) job(ok);
-  if (auto next = std::exchange(FAfterPartLoad, nullptr)) {
-    // A part loaded for a jump or a find (a ShowPage's end, when the jump was its anchor).
-    next(ok);
+  // What waited for this load (a part loaded for a jump or a find, or work asked for meanwhile).
+  auto next = std::exchange(FAfterPartLoad, nullptr);
+  if (!std::exchange(FShowingPage, false)) {
+    if (next) next(ok);
     return;
   }
+  // A ShowPage ends: at its anchor, then told.
+  auto shown = [this, next](bool result) {
+    emit PageShown(result);
+    if (next) next(result);
+  };
   const QString anchor = std::exchange(FPendingAnchor, QString());
   if (!ok || anchor.isEmpty()) {
-    emit PageShown(ok);
+    shown(ok);
     return;
   }
-  JumpToAnchor(anchor, [this](bool) { emit PageShown(true); });
+  JumpToAnchor(anchor, [shown](bool) { shown(true); });
+}
+
+void ReportBrowser::AfterLoad(std::function<void(bool)> work) {
+  auto previous = std::exchange(FAfterPartLoad, nullptr);
+  FAfterPartLoad = [previous, work](bool ok) {
+    if (previous) previous(ok);
+    work(ok);
+  };
 }
 
 void ReportBrowser::JumpToAnchor(const QString& name, std::function<void(bool)> done) {
   FShownUrl.setFragment(name.isEmpty() ? QString() : name);
-  if (FLoading) {
+  if (FLoading && FShowingPage) {
     // The page that is coming is the one to scroll.
     FPendingAnchor = name;
     if (done) done(true);
+    return;
+  }
+  if (FLoading) {
+    AfterLoad([this, name, done](bool) { JumpToAnchor(name, done); });
     return;
   }
   const int part = Sliced() ? FParts->report.SliceOfAnchor(name) : -1;
@@ -383,6 +398,11 @@ void ReportBrowser::EngineFind(const QString& text, bool matchCase, bool backwar
 
 void ReportBrowser::Find(const QString& text, bool matchCase, bool backward,
                          std::function<void(int, int)> done) {
+  if (FLoading && (Sliced() || FShowingPage)) {
+    // In the page or part that is coming.
+    AfterLoad([this, text, matchCase, backward, done](bool) { Find(text, matchCase, backward, done); });
+    return;
+  }
   if (!Sliced() || text.isEmpty()) {
     EngineFind(text, matchCase, backward, std::move(done));
     return;

@@ -42,7 +42,7 @@ class ReportBrowser : public QWebEngineView {
   ~ReportBrowser() override;
 
   // Body lines per part of a large page (for the next page shown; tests make it small).
-  static constexpr int kDefaultLinesPerPart = 2000;
+  static constexpr int kDefaultLinesPerPart = 1000;
   void SetLinesPerPart(int lines) { FLinesPerPart = lines; }
   // How many parts the page shown has (1: it is shown whole) and which one is on screen.
   int PartCount() const;
@@ -102,6 +102,8 @@ class ReportBrowser : public QWebEngineView {
  private:
   void PartsMade(int generation, std::shared_ptr<const ReportParts> parts, const QUrl& whole);
   void LoadPart(int index, std::function<void(bool)> done);
+  // `work` once the load under way ends (after what already waits for it).
+  void AfterLoad(std::function<void(bool)> work);
   void FindInParts(const QString& text, bool matchCase, bool backward,
                    std::function<void(int, int)> done);
   void EngineFind(const QString& text, bool matchCase, bool backward,
@@ -122,6 +124,8 @@ class ReportBrowser : public QWebEngineView {
 
   QWebEngineProfile* FProfile;
   bool FLoading = false;
+  // The load under way is a ShowPage's (it ends with PageShown).
+  bool FShowingPage = false;
   QString FPendingAnchor;
   QUrl FShownUrl;
   // The page file or part last given to the engine.

@@ -249,7 +249,7 @@ SlicedReport SliceReportPage(QByteArray page, int linesPerSlice) {
     else slice.ranges.emplace_back(begin, end);
     ++slice.lines;
   };
-  const bool cut = bodyLines.size() > perSlice * 3 / 2;
+  const bool cut = bodyLines.size() > perSlice * 3;
   for (std::size_t n = 0; n < bodyLines.size(); ++n) {
     const QByteArrayView text = line(bodyLines[n]);
     take(bodyLines[n]);

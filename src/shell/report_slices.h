@@ -55,8 +55,8 @@ struct SlicedReport {
   QString WholePage() const;
 };
 
-// Cuts `page` into slices of about `linesPerSlice` body lines; a page of at most
-// `linesPerSlice` * 3 / 2 body lines stays one slice (small reports are shown whole).
+// Cuts `page` into slices of about `linesPerSlice` body lines; a page of at most three slices'
+// lines stays one slice (small reports are shown whole, as they always were).
 SlicedReport SliceReportPage(QByteArray page, int linesPerSlice);
 
 // The text a browser shows for the HTML `fragment` (tags dropped, entities decoded, cells

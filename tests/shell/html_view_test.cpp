@@ -1,5 +1,6 @@
 // The HTML view on the browser engine: the page of a report, its point anchors, find and
-// printing to PDF; a large page shown in parts (a small part size set here).
+// printing to PDF; a large page shown in parts (a small part size set here), how the page is
+// cut into parts, and the parts' PDF documents joined.
 #include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -12,7 +13,9 @@
 
 #include <csignal>
 
+#include "shell/pdf_join.h"
 #include "shell/report_browser.h"
+#include "shell/report_slices.h"
 #include "shell/setup_window.h"
 #include "shell_test_support.h"
 
@@ -94,6 +97,22 @@ QStringList MissingPoints(const QString& text) {
     if (!text.contains(name)) missing << name;
   }
   return missing;
+}
+
+// A report page: a few heading lines, a table of `rows` points (one row a line) and a line after.
+QByteArray ReportPage(int rows, const QByteArray& charset = "utf-8") {
+  QByteArray page = "<html>\r\n<head>\r\n<meta http-equiv=\"content-type\" content=\"text/html;charset=" +
+                    charset + "\" />\r\n</head>\r\n<body>\r\nHEADING<br/>\r\n<br/>\r\n";
+  page += "<table border=\"1\"><tr><td>Nr</td><td>x</td></tr>\r\n";
+  for (int i = 1; i <= rows; ++i)
+    page += "<tr><td><a name=\"P" + QByteArray::number(i) + "\"></a>P" + QByteArray::number(i) +
+            "</td><td>" + QByteArray::number(1000 + i) + ".000</td></tr>\r\n";
+  page += "</table>\r\nAFTER<br/>\r\n</body>\r\n</html>\r\n";
+  return page;
+}
+
+int Occurrences(const QString& text, const QString& pattern) {
+  return static_cast<int>(text.count(QRegularExpression(pattern)));
 }
 
 }  // namespace
@@ -478,6 +497,116 @@ class HtmlViewPartsTest : public QObject {
 };
 
 static RegisterTest<HtmlViewPartsTest> registeredParts("HtmlViewPartsTest");
+
+class ReportSlicesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void SmallPagesStayWhole() {
+    // Up to three parts' lines (the rows and five lines more) a page is shown as it is.
+    for (const auto& [rows, perSlice, sliced] :
+         std::vector<std::tuple<int, int, bool>>{{10, 100, false}, {25, 10, false}, {26, 10, true}}) {
+      const SlicedReport report = SliceReportPage(ReportPage(rows), perSlice);
+      QVERIFY2(report.IsSliced() == sliced, qPrintable(QString::number(rows)));
+    }
+  }
+
+  void SlicesEndBetweenRowsAndReopenTheTable() {
+    const SlicedReport report = SliceReportPage(ReportPage(50), 10);
+    QVERIFY(report.slices.size() >= 4);
+    QString all;
+    for (int i = 0; i < static_cast<int>(report.slices.size()); ++i) {
+      const QString page = QString::fromUtf8(report.SlicePage(i, "<p>TOP</p>", "<p>BOTTOM</p>"));
+      // Every part a whole page: the head, the bar above and below, and as many tables
+      // closed as opened, each opened with the header row.
+      QVERIFY(page.startsWith("<html>\r\n<head>"));
+      QVERIFY(page.endsWith("<p>BOTTOM</p></body>\r\n</html>\r\n"));
+      QVERIFY(page.contains("<body>\r\n<p>TOP</p>"));
+      QCOMPARE(Occurrences(page, "<table"), Occurrences(page, "</table>"));
+      QCOMPARE(Occurrences(page, "<table"), Occurrences(page, "<table border=\"1\"><tr><td>Nr</td><td>x</td></tr>"));
+      QCOMPARE(Occurrences(page, "<tr>"), Occurrences(page, "</tr>"));
+      all += report.slices[static_cast<std::size_t>(i)].text;
+    }
+    // Each point once, in order, in the parts' text; the heading once.
+    QCOMPARE(Occurrences(all, "HEADING"), 1);
+    int last = -1;
+    for (int i = 1; i <= 50; ++i) {
+      const QRegularExpression row(QString("\\nP%1\\t%2\\.000\\n").arg(i).arg(1000 + i));
+      QCOMPARE(Occurrences(all, row.pattern()), 1);
+      const int at = static_cast<int>(all.indexOf(row));
+      QVERIFY(at > last);
+      last = at;
+      QCOMPARE(report.SliceOfAnchor(QString("P%1").arg(i)) >= 0, true);
+    }
+    QCOMPARE(report.WholeText(), all);
+    QCOMPARE(report.SliceOfAnchor("P1"), 0);
+    QCOMPARE(report.SliceOfAnchor("P50"), static_cast<int>(report.slices.size()) - 1);
+    QCOMPARE(report.SliceOfAnchor("NONE"), -1);
+  }
+
+  void NoCutInsideARowOrANestedTable() {
+    QByteArray page = "<html><head></head>\r\n<body>\r\n<table><tr><td>H</td></tr>\r\n";
+    // Rows written over two lines, then a table inside a cell.
+    for (int i = 0; i < 20; ++i) page += "<tr><td>A" + QByteArray::number(i) + "</td>\r\n<td>B</td></tr>\r\n";
+    page += "<tr><td><table><tr><td>I</td></tr>\r\n";
+    for (int i = 0; i < 20; ++i) page += "<tr><td>N" + QByteArray::number(i) + "</td></tr>\r\n";
+    page += "</table></td></tr>\r\n</table>\r\n</body></html>\r\n";
+    const SlicedReport report = SliceReportPage(page, 3);
+    QVERIFY(report.IsSliced());
+    for (const ReportSlice& slice : report.slices) {
+      const QByteArray bytes = page.mid(slice.ranges.front().first);
+      // A part begins at a row's start (or after the table), never at its second line, and
+      // never inside the inner table.
+      QVERIFY2(!bytes.startsWith("<td>B"), bytes.left(40).constData());
+      QVERIFY2(!bytes.startsWith("<tr><td>N"), bytes.left(40).constData());
+    }
+  }
+
+  void AnchorsAndTextAsTheBrowserShowsThem() {
+    QByteArray page = ReportPage(30);
+    // A name with an entity, an id, and the quality report added after the page's end.
+    page.replace("<a name=\"P3\">", "<a name=\"P&amp;3\">");
+    page.replace("AFTER<br/>", "<p id=\"summary\">AFTER</p>");
+    page += "<br/>\r\n<a name=\"qualityreport\"></a>\r\nQUALITY<br/>\r\n";
+    const SlicedReport report = SliceReportPage(page, 10);
+    const int lastSlice = static_cast<int>(report.slices.size()) - 1;
+    QCOMPARE(report.SliceOfAnchor("P&3"), 0);
+    QCOMPARE(report.SliceOfAnchor("summary"), lastSlice);
+    QCOMPARE(report.SliceOfAnchor("qualityreport"), lastSlice);
+    const QString lastPage = QString::fromUtf8(report.SlicePage(lastSlice));
+    QVERIFY(lastPage.contains("QUALITY"));
+    QVERIFY(lastPage.endsWith("</body>\r\n</html>\r\n"));
+    QVERIFY(!QString::fromUtf8(report.SlicePage(0)).contains("QUALITY"));
+
+    for (const auto& [html, text] : std::vector<std::pair<QString, QString>>{
+             {"<tr><td>A&nbsp;B</td><td>C</td></tr>", QString("A") + QChar(0x00A0) + "B\tC\n"},
+             {"x  \r\n  y<br/>z", "x y\nz"},
+             {"<strong>&lt;b&gt;&amp;&quot;1&quot;&#65;&#x42;</strong>", "<b>&\"1\"AB"},
+             {"<a name=\"n\"></a>P1", "P1"}})
+      QCOMPARE(VisibleTextOfHtml(html), text);
+  }
+
+  void APageInItsOwnCodePage() {
+    // "Układ" in windows-1250 (ł is 0xB3).
+    QByteArray page = ReportPage(30, "windows-1250");
+    page.replace("HEADING", "Uk\xB3" "ad");
+    const SlicedReport report = SliceReportPage(page, 10);
+    QVERIFY(report.slices.front().text.contains(QString::fromUtf8("Układ")));
+    QVERIFY(report.WholePage().contains(QString::fromUtf8("Układ")));
+    // The parts keep the page's bytes.
+    QVERIFY(report.SlicePage(0).contains("Uk\xB3" "ad"));
+  }
+
+  void JoiningRefusesWhatIsNotAPdf() {
+    QString error;
+    QVERIFY(!JoinPdfDocuments({QByteArray("not a pdf")}, QString(), &error));
+    QVERIFY(error.contains("document 1"));
+    QVERIFY(!JoinPdfDocuments({QByteArray("%PDF-1.4\nstartxref\n999999\n%%EOF")}, QString(), &error));
+  }
+};
+
+static RegisterTest<ReportSlicesTest> registeredSlices("ReportSlicesTest");
+
 
 }  // namespace kelvano::shell::test
 
