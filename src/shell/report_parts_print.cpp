@@ -1,6 +1,7 @@
 #include "shell/report_parts_print.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -26,9 +27,13 @@ ReportPartsPrint::ReportPartsPrint(QWebEngineProfile* profile, std::vector<QUrl>
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
       Fail();
     } else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+      FPrinting = true;
       FPage->printToPdf(
           [this, guard = QPointer<ReportPartsPrint>(this)](const QByteArray& pdf) {
-            if (!guard || FEnded) return;
+            if (!guard) return;
+            FPrinting = false;
+            if (FWaitingForPrint) FWaitingForPrint->quit();
+            if (FEnded) return;
             if (pdf.isEmpty()) {
               Fail();
               return;
@@ -49,6 +54,15 @@ ReportPartsPrint::ReportPartsPrint(QWebEngineProfile* profile, std::vector<QUrl>
 
 ReportPartsPrint::~ReportPartsPrint() {
   FEnded = true;
+  // A part being printed is finished first (for a few seconds at most): the engine must not
+  // lose its page under a PDF job.
+  if (FPrinting) {
+    QEventLoop wait;
+    FWaitingForPrint = &wait;
+    QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+    wait.exec();
+    FWaitingForPrint = nullptr;
+  }
   if (FJoiner) FJoiner->wait();
 }
 

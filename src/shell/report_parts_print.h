@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QEventLoop;
 class QPrinter;
 class QThread;
 class QWebEnginePage;
@@ -58,6 +59,9 @@ class ReportPartsPrint : public QObject {
   std::vector<QByteArray> FDocuments;
   QThread* FJoiner = nullptr;
   bool FEnded = false;
+  // A part's PDF is being made by the engine (and who waits for it at the end).
+  bool FPrinting = false;
+  QEventLoop* FWaitingForPrint = nullptr;
 };
 
 }  // namespace kelvano::shell
