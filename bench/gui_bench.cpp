@@ -3,8 +3,9 @@
 // pause of the window's event loop meanwhile (the longest gap between the ticks of a 5 ms
 // timer). first_screen: text style, the first slice of the text in the view; HTML style, the
 // engine's first paint of the page. complete: the whole text in the view, and in HTML style
-// also the whole page laid out by the engine (the run's end). A page the engine gives up on
-// is marked "page failed".
+// also the whole page laid out by the engine (the run's end; a large page is shown in parts,
+// and "parts" tells how many: the first part laid out). A page the engine gives up on is
+// marked "page failed".
 //   QT_QPA_PLATFORM=offscreen kelvano_bench_gui [POINTS...]     (default 10000 100000)
 // Targets: text style within 1.5x the command's time, HTML style within 3x, no pause over
 // 100 ms. Each figure is the best of KELVANO_BENCH_RUNS runs (default 1).
@@ -42,6 +43,7 @@ struct TFigures {
   double longestPauseMs = 0;
   bool ok = false;
   bool pageOk = true;
+  int parts = 1;
 };
 
 double CommandMs(const QString& cli, const QString& job, const QString& settings, bool html) {
@@ -100,19 +102,28 @@ TFigures OpenInWindow(const QString& job, bool html) {
   // The gap that ends with the report on screen counts too.
   longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
   figures.longestPauseMs = static_cast<double>(longestGap) / 1e6;
+  figures.parts = window.WebBrowser1()->PartCount();
   if (html && figures.pageOk) {
-    // The page's first paint, on the same clock as the opening.
-    QEventLoop paint;
-    window.WebBrowser1()->page()->runJavaScript(
-        "(function() {"
-        "  var entries = performance.getEntriesByName('first-contentful-paint');"
-        "  return entries.length ? performance.timeOrigin + entries[0].startTime : 0;"
-        "})()",
-        [&](const QVariant& at) {
-          if (at.toDouble() > 0) figures.firstScreenMs = at.toDouble() - openedAt;
-          paint.quit();
-        });
-    paint.exec();
+    // The page's first paint, on the same clock as the opening (it may come a little after the
+    // load's end).
+    for (int attempt = 0; attempt < 20 && figures.firstScreenMs == 0; ++attempt) {
+      QEventLoop paint;
+      window.WebBrowser1()->page()->runJavaScript(
+          "(function() {"
+          "  var entries = performance.getEntriesByName('first-contentful-paint');"
+          "  return entries.length ? performance.timeOrigin + entries[0].startTime : 0;"
+          "})()",
+          [&](const QVariant& at) {
+            if (at.toDouble() > 0) figures.firstScreenMs = at.toDouble() - openedAt;
+            paint.quit();
+          });
+      paint.exec();
+      if (figures.firstScreenMs == 0) {
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 100) QApplication::processEvents(QEventLoop::AllEvents, 20);
+      }
+    }
   }
   return figures;
 }
@@ -140,8 +151,8 @@ int main(int argc, char* argv[]) {
   kelvano::SetAppIniFileName(settings.toStdString());
   kelvano::SetupLanguage("", std::vector<std::string>{});
 
-  std::printf("%-7s %7s %-5s %8s %13s %6s %12s %6s %14s\n", "job", "points", "style",
-              "command", "first_screen", "ratio", "complete", "ratio", "longest_pause");
+  std::printf("%-7s %7s %-5s %8s %13s %6s %12s %6s %14s %6s\n", "job", "points", "style",
+              "command", "first_screen", "ratio", "complete", "ratio", "longest_pause", "parts");
   for (const int count : counts) {
     for (const bool jobXml : {false, true}) {
       const QString job = folder.filePath(QString("job_%1.%2").arg(count).arg(jobXml ? "jxl" : "rw5"));
@@ -157,10 +168,10 @@ int main(int argc, char* argv[]) {
           best.commandMs = run == 0 ? command : std::min(best.commandMs, command);
           best.longestPauseMs = std::max(best.longestPauseMs, figures.longestPauseMs);
         }
-        std::printf("%-7s %7d %-5s %5.0f ms %10.0f ms %6.2f %9.0f ms %6.2f %11.0f ms%s%s\n",
+        std::printf("%-7s %7d %-5s %5.0f ms %10.0f ms %6.2f %9.0f ms %6.2f %11.0f ms %6d%s%s\n",
                     jobXml ? "JobXML" : "RW5", count, html ? "HTML" : "text", best.commandMs,
                     best.firstScreenMs, best.firstScreenMs / best.commandMs, best.completeMs,
-                    best.completeMs / best.commandMs, best.longestPauseMs,
+                    best.completeMs / best.commandMs, best.longestPauseMs, html ? best.parts : 0,
                     best.ok && best.commandMs > 0 ? "" : "  (failed)",
                     best.pageOk ? "" : "  (page failed)");
         std::fflush(stdout);

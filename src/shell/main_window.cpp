@@ -580,7 +580,7 @@ void TGpsRawOpFrm::HtmlRepUpdate(const QString& anchor) {
   const QString path = HtmlReportPath();
   const bool pageOnScreen =
       FWebBrowser1->IsLoading() ||
-      FWebBrowser1->url().adjusted(QUrl::RemoveFragment) == QUrl::fromLocalFile(path);
+      FWebBrowser1->ShownUrl().adjusted(QUrl::RemoveFragment) == QUrl::fromLocalFile(path);
   if (FHtmlPageCurrent && pageOnScreen && anchor.startsWith('#')) {
     // The page shown holds the text: no need to read it again to reach the anchor.
     FWebBrowser1->JumpToAnchor(anchor.mid(1));
