@@ -4,7 +4,8 @@
 // (peak_MB, and peak_per_file against the file's size). Build in Release and run
 //   build/bin/kelvano_bench_report --benchmark_counters_tabular=true
 // `kelvano_bench_report --write-jobs FOLDER N` writes the jobs of N points for other tools
-// (e.g. to measure the command's peak memory with /usr/bin/time -v).
+// (e.g. to measure the command's peak memory with /usr/bin/time -v); `--write-job EXT FOLDER
+// N` only the one of that extension (".jxl").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -141,18 +143,40 @@ BENCHMARK(BM_ReportLandstarCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilli
 BENCHMARK(BM_ReadAndSplitJobXml)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportJobXml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Writes the job of `points` points of each kind into `folder`, printing each file's path.
+// False when a file cannot be written.
+bool WriteJobs(const fs::path& folder, int points, std::initializer_list<Kind> kinds) {
+  for (Kind kind : kinds) {
+    const fs::path path = folder / ("job_" + std::to_string(points) + Extension(kind));
+    std::ofstream out(path, std::ios::binary);
+    out << MakeJob(kind, points);
+    if (!out.flush()) {
+      std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+      return false;
+    }
+    std::printf("%s\n", path.string().c_str());
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--write-jobs") {
-    const int points = std::atoi(argv[3]);
+    return WriteJobs(argv[2], std::atoi(argv[3]),
+                     {Kind::Rw5, Kind::Csv, Kind::JobXml, Kind::LandXml, Kind::XPadRaw,
+                      Kind::EgstarDat})
+               ? 0
+               : 1;
+  }
+  // `--write-job .jxl FOLDER N`: one job only (a JobXML of a gigabyte is 1 450 000 points).
+  if (argc == 5 && std::string(argv[1]) == "--write-job") {
     for (Kind kind : {Kind::Rw5, Kind::Csv, Kind::JobXml, Kind::LandXml, Kind::XPadRaw,
-                      Kind::EgstarDat}) {
-      const fs::path path = fs::path(argv[2]) / ("job_" + std::to_string(points) + Extension(kind));
-      std::ofstream(path, std::ios::binary) << MakeJob(kind, points);
-      std::printf("%s\n", path.string().c_str());
-    }
-    return 0;
+                      Kind::EgstarDat})
+      if (std::string(argv[2]) == Extension(kind))
+        return WriteJobs(argv[3], std::atoi(argv[4]), {kind}) ? 0 : 1;
+    std::fprintf(stderr, "unknown job extension %s\n", argv[2]);
+    return 2;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -22,8 +22,9 @@ namespace kelvano {
 // what it showed before.
 using TTextImportError = TDiagnosticError;
 
-// Files above this size are refused rather than read into memory.
-inline constexpr std::uintmax_t kMaxTextImportFileBytes = 256ull * 1024 * 1024;
+// Files above this size are refused rather than read into memory: the most a list of lines
+// holds (infra/text_lines.h), as for the XML readers.
+inline constexpr std::uintmax_t kMaxTextImportFileBytes = 4ull * 1024 * 1024 * 1024;
 
 // Reads the file as UTF-8 lines (CR, LF or CR LF). With bomSelectsEncoding a byte-order mark
 // selects UTF-8 or UTF-16; otherwise (and always without a mark) well-formed UTF-8 with

@@ -21,10 +21,9 @@ inline constexpr const char* kCloudApplicationName = "kelvano1";
 inline constexpr const char* kSharedReportRawName = "!!!_shared_report_raw";
 inline constexpr const char* kSharedPointsName = "!!!_shared_points_txt";
 inline constexpr const char* kCloudErrorPrefix = "!!!%%%";
-// The most bytes an answer of the service may have: a shared raw file as large as one the
-// program reads (an answer beyond is an error and is not read on).
-inline constexpr std::size_t kMaxCloudAnswerBytes =
-    static_cast<std::size_t>(kMaxTextImportFileBytes);
+// The most bytes an answer of the service may have, held in memory whole: a shared raw file
+// of a very large job (an answer beyond is an error and is not read on).
+inline constexpr std::size_t kMaxCloudAnswerBytes = std::size_t{256} * 1024 * 1024;
 
 struct TCloudSettings {
   std::string baseUrl;     // ends with "/"

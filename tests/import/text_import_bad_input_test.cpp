@@ -149,7 +149,7 @@ TEST_P(BadInputTest, EnormousFileIsRefusedBeforeReading) {
   const std::string path = Write("");
   // Sparse: no disk space is used, and the size check comes before any reading.
   std::filesystem::resize_file(path, kMaxTextImportFileBytes + 1);
-  EXPECT_EQ(ErrorOf(path), path + ": the file is too large (256 MB; at most 256 MB are read)");
+  EXPECT_EQ(ErrorOf(path), path + ": the file is too large (4096 MB; at most 4096 MB are read)");
 }
 
 TEST_P(BadInputTest, RandomDamageGivesAMessageOrPoints) {
