@@ -35,15 +35,18 @@ class EgstarDatReader {
   EgstarDatReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
 
   void Run() {
-    const StringList lines = LoadImportTextLines(path_, true);
+    const TTextLines lines = LoadImportText(path_, true);
     if (lines.empty()) return;
     data_.JBDT = 0;
-    // The first line is the column header of the file.
+    // The first line is the column header of the file. Each line is read in one buffer: the
+    // file is held once, in the list.
+    std::string line;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-      if (lines[i].rfind(kBaseLinePrefix, 0) == 0) {
-        ReadBase(lines[i], i + 1);
+      line.assign(lines[i]);
+      if (line.rfind(kBaseLinePrefix, 0) == 0) {
+        ReadBase(line, i + 1);
       } else {
-        ReadPoint(lines[i], i + 1);
+        ReadPoint(line, i + 1);
       }
     }
     data_.CSNM = systemName_;

@@ -23,8 +23,13 @@ class XPadRawReader {
 
   void Run() {
     // X-Pad writes the ANSI code page; a byte-order mark is not looked for.
-    const StringList lines = LoadImportTextLines(path_, false);
-    for (std::size_t i = 0; i < lines.size(); ++i) ReadLine(lines[i], i + 1);
+    const TTextLines lines = LoadImportText(path_, false);
+    // Each line read in one buffer: the file is held once, in the list.
+    std::string line;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      line.assign(lines[i]);
+      ReadLine(line, i + 1);
+    }
     data_.JBDT = data_.GetFirstDate();
     if (data_.JBDT == 0) data_.JBDT = jobDate_;
   }
