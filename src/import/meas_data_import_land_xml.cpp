@@ -181,9 +181,18 @@ class LandXmlReader : public TXmlRecordHandler {
     int positions = 0;
   };
 
+  // The records kept for later usually come one per point, after the points: room for as
+  // many at once, so that the list does not grow (held twice while it moves) at the largest
+  // moment of the reading.
+  template <class Records>
+  void ReserveForEachPoint(Records& records) const {
+    if (records.empty()) records.reserve(data_.MeasPointList.size());
+  }
+
   void KeepSurveySetup(const TXmlNode& setup) {
     const TXmlNode* position = setup.Child("GPSPosition");
     if (position == nullptr) return;  // a set-up without a position names no point
+    ReserveForEachPoint(surveySetups_);
     SurveySetup& kept = surveySetups_.emplace_back();
     kept.name = position->Attribute("pntRef");
     const std::string what = "set-up of \"" + kept.name + "\": ";
@@ -216,6 +225,7 @@ class LandXmlReader : public TXmlRecordHandler {
   }
 
   void KeepVendorPoint(const TXmlNode& point) {
+    ReserveForEachPoint(vendorPoints_);
     VendorPoint& kept = vendorPoints_.emplace_back();
     kept.name = point.Attribute("uniqueID");
     const std::string what = "point \"" + kept.name + "\": ";
@@ -258,6 +268,7 @@ class LandXmlReader : public TXmlRecordHandler {
   void KeepVendorSetup(const TXmlNode& setup) {
     const TXmlNode* position = setup.Child("GPSPosition");
     if (position == nullptr) return;
+    ReserveForEachPoint(vendorSetups_);
     VendorSetup& kept = vendorSetups_.emplace_back();
     kept.name = position->Attribute("targetPntRef");
     const std::string what = "vendor set-up of \"" + kept.name + "\": ";
