@@ -9,7 +9,11 @@
 #
 #   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVANO_BUILD_BENCH=ON
 #   cmake --build build-release -j4
-#   tools/measure_reports.sh [BUILD_DIR [POINTS [RUNS]]]    # default build-release 100000 5
+#   tools/measure_reports.sh [BUILD_DIR [POINTS [RUNS [LARGE_POINTS]]]]
+#
+# (default build-release 100000 5 0). With LARGE_POINTS a JobXML job of that many points is
+# reported too, once, and its peak memory held to the same target against its file
+# (1450000 points make a file of about a gigabyte; it needs a few gigabytes of free disk).
 #
 # Peak memory is the whole process's (code and shared libraries included), so it sits above
 # the heap peak kelvano_bench_baseline counts.
@@ -18,6 +22,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-release}"
 points="${2:-100000}"
 runs="${3:-5}"
+large_points="${4:-0}"
 bin="$build/bin"
 for program in kelvano kelvano_single_pass_baseline kelvano_bench_report; do
   if [ ! -x "$bin/$program" ]; then
@@ -89,6 +94,21 @@ ratio() {
     r = a / b
     printf "%-54s %7.3f  target <= %-5.2f %s\n", t, r, target, (r <= target) ? "met" : "NOT MET" }'
 }
+if [ "$large_points" -gt 0 ]; then
+  # Written, reported and removed before the ratios, so its gigabyte is on disk only meanwhile.
+  "$bin/kelvano_bench_report" --write-job .jxl "$work" "$large_points" >/dev/null
+  large="$work/job_$large_points.jxl"
+  saved_runs="$runs"
+  runs=1
+  measure report_large_jobxml "${report[@]}" "$large" --text -o "$work/large.txt"
+  runs="$saved_runs"
+  large_mb="$(file_mb "$large")"
+  rm -f "$large" "$work/large.txt"
+  printf '%-20s %9.1f %9.3f %12.1f %10.2f\n' "large_jobxml" "$large_mb" \
+    "${cpu[report_large_jobxml]}" "${rss[report_large_jobxml]}" \
+    "$(awk -v r="${rss[report_large_jobxml]}" -v f="$large_mb" 'BEGIN { print r / f }')"
+fi
+
 echo
 ratio "RW5 text report CPU / baseline CPU" "${cpu[report_rw5_text]}" "${cpu[baseline_rw5]}" 1.3
 ratio "RW5 HTML report CPU / RW5 text report CPU" "${cpu[report_rw5_html]}" "${cpu[report_rw5_text]}" 1.15
@@ -105,3 +125,6 @@ ratio "LandXML report peak RSS / file" "${rss[report_landxml_text]}" "$(file_mb 
 for name in "${others[@]}"; do
   ratio "${title[$name]} report peak RSS / RW5 report's" "${rss[$name]}" "${rss[report_rw5_text]}" 1.5
 done
+if [ "$large_points" -gt 0 ]; then
+  ratio "JobXML of $large_points points peak RSS / file" "${rss[report_large_jobxml]}" "$large_mb" 1.5
+fi
