@@ -18,11 +18,12 @@ namespace {
 // well-formed UTF-8 throughout: the text LoadText would give); none otherwise. The check
 // hands the pages back behind it, so the file is never in memory whole.
 std::optional<TTextLines> MappedRw5Lines(const std::string& path) {
+  if (!TMappedFile::Available()) return std::nullopt;
   std::shared_ptr<const TMappedFile> file = TMappedFile::Open(path);
   const std::string_view bytes = file->Bytes();
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return std::nullopt;  // UTF-16
   const std::size_t skip = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  constexpr std::size_t kStep = std::size_t{4} << 20;
+  constexpr std::size_t kStep = std::size_t{1} << 20;
   std::size_t checked = skip;
   while (checked < bytes.size()) {
     // A sequence cut by the end of a step is read again at the start of the next.

@@ -35,6 +35,8 @@ namespace {
 
 #ifdef KELVANO_HAVE_MMAP
 
+bool TMappedFile::Available() { return true; }
+
 std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -77,6 +79,8 @@ void TMappedFile::ReleaseBefore(std::size_t offset) const {
 }
 
 #else
+
+bool TMappedFile::Available() { return false; }
 
 std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path) {
   ThrowOpenError(path, "files cannot be mapped on this system");

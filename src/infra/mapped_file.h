@@ -19,6 +19,8 @@ class TMappedFile {
   // naming it, as loading a text file does, when it is missing, not a regular file or
   // cannot be mapped.
   static std::shared_ptr<const TMappedFile> Open(const std::string& path);
+  // Whether files can be mapped here at all (else Open always throws).
+  static bool Available();
 
   TMappedFile(const TMappedFile&) = delete;
   TMappedFile& operator=(const TMappedFile&) = delete;

@@ -49,7 +49,7 @@ void TTextLines::FindLineEnds(bool releaseBehind) {
   const std::string_view bytes = Text();
   // Each CR and each LF ends a line, but the LF of a CR LF: its line ended at the CR.
   constexpr char kBreaks[] = {'\r', '\n'};
-  constexpr std::size_t kReleaseStep = std::size_t{4} << 20;
+  constexpr std::size_t kReleaseStep = std::size_t{1} << 20;
   std::size_t start = 0;  // of the line being read
   std::size_t nextRelease = kReleaseStep;
   ForEachByteOf(bytes, kBreaks, [&](std::size_t at) {
