@@ -115,10 +115,10 @@ void BM_Report(benchmark::State& state, Kind kind, bool html) {
   const std::string& path = JobFile(kind);
   const std::string output = OutputFile(html ? "report.html" : "report.txt");
   kelvano::TReportOptions options;
-  options.MemoReportTemplate = kelvano::TemplateTextToLines(
+  options.templateLines = kelvano::TemplateTextToLines(
       kelvano::DecodeTemplateText(kelvano::BuiltInReportTemplates()[0]));
-  options.RadioButtonHtmlMode = html;
-  options.RadioButtonTxtMode = !html;
+  options.style.html = html;
+  options.style.text = !html;
   kelvano::TReportServices services;
   services.today = [] { return std::string("07-06-2024"); };
   std::size_t peakBytes = 0, allocations = 0;

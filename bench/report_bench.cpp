@@ -69,7 +69,7 @@ const std::string& JobFile(Kind kind, int points) {
 
 kelvano::TReportOptions BenchOptions() {
   kelvano::TReportOptions options;
-  options.MemoReportTemplate = kelvano::TemplateTextToLines(
+  options.templateLines = kelvano::TemplateTextToLines(
       kelvano::DecodeTemplateText(kelvano::BuiltInReportTemplates()[0]));
   return options;
 }

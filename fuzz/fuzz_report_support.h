@@ -20,11 +20,11 @@ namespace kelvano::fuzz {
 inline TReportOptions SelectedOptions(uint8_t selector) {
   TReportOptions options;
   const bool html = (selector & 0x08) != 0;
-  options.RadioButtonHtmlMode = html;
-  options.RadioButtonTxtMode = !html;
-  options.EditReportTemplate = 1 + ((selector >> 5) & 0x03) % 3;
-  options.MemoReportTemplate = TemplateTextToLines(DecodeTemplateText(
-      BuiltInReportTemplates()[static_cast<std::size_t>(options.EditReportTemplate - 1)]));
+  options.style.html = html;
+  options.style.text = !html;
+  options.templateNumber = 1 + ((selector >> 5) & 0x03) % 3;
+  options.templateLines = TemplateTextToLines(DecodeTemplateText(
+      BuiltInReportTemplates()[static_cast<std::size_t>(options.templateNumber - 1)]));
   if (selector & 0x10) {
     for (const TOptionInfo& info : ReportOptionInfos()) {
       if (info.Kind == TOptionKind::CheckBox) SetOptionByName(options, info.Name, "1", nullptr);
@@ -32,10 +32,10 @@ inline TReportOptions SelectedOptions(uint8_t selector) {
     const bool other = (selector & 0x80) != 0;
     SetOptionByName(options, other ? "RadioButtonCoGeo" : "RadioButtonCoCar", "1", nullptr);
     SetOptionByName(options, other ? "RadioButtonMp" : "RadioButtonRMS", "1", nullptr);
-    options.SpinEditPrecXY = 4;
-    options.SpinEditPrecH = 4;
-    options.SpinEditPrecBL = 9;
-    options.SpinEditDefECount = 1000;
+    options.display.planeDecimals = 4;
+    options.display.heightDecimals = 4;
+    options.display.latLonDecimals = 9;
+    options.survce.defaultEpochCount = 1000;
   }
   return options;
 }

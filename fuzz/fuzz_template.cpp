@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string text(fuzz::AsText(data + 1, size - 1));
   TReportOptions options = fuzz::SelectedOptions(data[0]);
-  options.MemoReportTemplate = TemplateTextToLines(text);
-  const std::string stored = EncodeTemplateText(TemplateLinesToText(options.MemoReportTemplate));
+  options.templateLines = TemplateTextToLines(text);
+  const std::string stored = EncodeTemplateText(TemplateLinesToText(options.templateLines));
   (void)TemplateTextToLines(DecodeTemplateText(stored));
   (void)DecodeTemplateText(text);
   fuzz::ReportAndExport(fuzz::DemoJob(), options, fuzz::FuzzReportServices());

@@ -195,9 +195,9 @@ int RunReportBatch(const TReportArgs& args) {
 
   std::vector<TBatchJob> jobs;
   for (const std::string& input : inputs) {
-    const std::string name =
-        args.pdf ? fs::path(input).filename().replace_extension(".pdf").string()
-                 : BatchReportName(input, options.RadioButtonHtmlMode);
+    const std::string name = args.pdf
+                                 ? fs::path(input).filename().replace_extension(".pdf").string()
+                                 : BatchReportName(input, options.style.html);
     jobs.push_back({input, (fs::path(args.output) / name).string()});
   }
   RefuseClashes(jobs, args);

@@ -152,7 +152,7 @@ TReportOptions ReportOptionsFor(const TReportArgs& args) {
   if (!args.templateNumber.empty() &&
       !SetOptionByName(options, "EditReportTemplate", args.templateNumber, &error))
     throw std::runtime_error("--template-number: " + error);
-  if (!args.templateNumber.empty()) RequireStoredTemplate(options.EditReportTemplate);
+  if (!args.templateNumber.empty()) RequireStoredTemplate(options.templateNumber);
   if (args.html && !SetOptionByName(options, *args.html ? "RadioButtonHtmlMode"
                                                         : "RadioButtonTxtMode", "1", &error))
     throw std::runtime_error(error);
@@ -162,15 +162,15 @@ TReportOptions ReportOptionsFor(const TReportArgs& args) {
     if (!SetOptionByName(options, s.substr(0, eq), s.substr(eq + 1), &error))
       throw std::runtime_error("--set " + s + ": " + error);
   }
-  if (!args.templatePath.empty()) options.MemoReportTemplate = LoadTextLines(args.templatePath);
+  if (!args.templatePath.empty()) options.templateLines = LoadTextLines(args.templatePath);
   return options;
 }
 
 TDiagnostics TemplateWarning(const TReportArgs& args, const TReportOptions& options) {
-  for (const std::string& line : options.MemoReportTemplate)
+  for (const std::string& line : options.templateLines)
     if (FindBodyKeyword(line)) return {};
   const std::string which = args.templatePath.empty()
-                                ? "template " + std::to_string(options.EditReportTemplate)
+                                ? "template " + std::to_string(options.templateNumber)
                                 : "the template \"" + args.templatePath + "\"";
   TDiagnostic d;
   d.severity = TSeverity::Warning;

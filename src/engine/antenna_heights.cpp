@@ -29,7 +29,7 @@ void TGpsRawReport::AntennaHeightChange(const std::string& value) {
   }
   AntennaHeight = value;
   NoHeight = number == kUnknownHeight;
-  if (CheckBoxAH) return;  // shown in the column of every point instead
+  if (Options.pointColumns.antennaHeight) return;  // shown in the column of every point instead
   AntHeightLine = Text("msgRXRA", "Wysokość anteny") + ": " +
                   (NoHeight ? std::string("-") : FormatFixed(3, number));
   if (mode == TOpenBlock::GnssPoints) {

@@ -150,10 +150,10 @@ TAveragingResult AverageRepeats(const std::vector<tsppoint>& points,
 
 void TGpsRawReport::AverageRepeatedPoints() {
   TAveragingSettings settings;
-  settings.radius = ValEditACRadius;
-  settings.useHeight = CheckBoxAvCoordUseH;
-  settings.weighted = CheckBoxAvCoordUseRMS;
-  settings.byDay = CheckBoxAvRepByDay;
+  settings.radius = Numbers.averagingRadius;
+  settings.useHeight = Options.averaging.heightsInSearch;
+  settings.weighted = Options.averaging.weightedByPrecision;
+  settings.byDay = Options.averaging.splitByDate;
   settings.day = JBDTc;
   TAveragingResult result = AverageRepeats(sppointlist, settings);
   sppointlist = std::move(result.points);
@@ -171,12 +171,14 @@ void TGpsRawReport::AverageRepeatedPoints() {
     for (const tsppoint& p : group.members) {
       const double dx = p.x - mean.x, dy = p.y - mean.y;
       const bool hasHeight = HasHeight(p);
-      lines.push_back(Row(
-          Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h, hasHeight) +
-          Cell(TColumn::Deviation, FormatFixed(PrecXY, dx)) +
-          Cell(TColumn::Deviation, FormatFixed(PrecXY, dy)) +
-          Cell(TColumn::Deviation, FormatFixed(PrecXY, std::sqrt(dx * dx + dy * dy))) +
-          Cell(TColumn::LastDeviation, hasHeight ? FormatFixed(PrecH, p.h - mean.h) : std::string())));
+      lines.push_back(
+          Row(Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h, hasHeight) +
+              Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, dx)) +
+              Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, dy)) +
+              Cell(TColumn::Deviation,
+                   FormatFixed(Numbers.planeDecimals, std::sqrt(dx * dx + dy * dy))) +
+              Cell(TColumn::LastDeviation,
+                   hasHeight ? FormatFixed(Numbers.heightDecimals, p.h - mean.h) : std::string())));
     }
     std::string meanRow =
         Cell(TColumn::PointName, mean.nr) + PlaneValues(mean.x, mean.y, mean.h, HasHeight(mean));

@@ -111,7 +111,7 @@ void TGpsRawReport::HandleBP(const std::string& line) {
         BaseHeightAwaitingSeparation = BaseHeightForLaterSeparation(h);
     }
     if (BaseTime.empty()) BaseTime = ObsTime;
-    if (CheckBoxBP) PrepareBaseTable();
+    if (Options.sections.baseStations) PrepareBaseTable();
     // The time belongs to this base; the next one takes its own.
     BaseTime.clear();
   }
@@ -120,9 +120,9 @@ void TGpsRawReport::HandleBP(const std::string& line) {
 }
 
 void TGpsRawReport::PrepareBaseTable() {
-  if (CheckBoxBPinu) PendingBaseTables.clear();
-  const bool geographic = RadioButtonCoGeo || !DatumIsWgs84;
-  const bool geocentric = (RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84;
+  if (Options.sections.onlyUsedBaseStations) PendingBaseTables.clear();
+  const bool geographic = Options.wgs84.geographic || !DatumIsWgs84;
+  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84;
   TPendingBaseTable table;
   table.hasHeight = !BaseN.empty();
   std::string& header = table.captions;
@@ -130,7 +130,7 @@ void TGpsRawReport::PrepareBaseTable() {
   header = TDmsgNr;
   AppendCell(values, TColumn::PointName, BaseName);
   if (!CollectorSurvX) {
-    if (CheckBoxDate) {
+    if (Options.pointColumns.date) {
       AppendCaption(header, TColumn::Date, msgDate);
       AppendCell(values, TColumn::Date, JBDTc);
     }
@@ -147,8 +147,8 @@ void TGpsRawReport::PrepareBaseTable() {
   }
   if (table.hasHeight) {
     header += PlaneHeader();
-    AppendCell(values, TColumn::PlaneX, FormatNumText(BaseN, PrecXY));
-    AppendCell(values, TColumn::PlaneY, FormatNumText(BaseE, PrecXY));
+    AppendCell(values, TColumn::PlaneX, FormatNumText(BaseN, Numbers.planeDecimals));
+    AppendCell(values, TColumn::PlaneY, FormatNumText(BaseE, Numbers.planeDecimals));
     table.heightText = BaseTableH;
     table.heightAwaitingSeparation = BaseHeightAwaitingSeparation;
   }
@@ -170,8 +170,8 @@ void TGpsRawReport::WritePendingBaseTable() {
       if (table.heightAwaitingSeparation) {
         // A height still waiting for the separation shows as an empty cell; in plain text
         // the cell is its text and a blank, without the column's room.
-        const std::optional<std::string> height =
-            BaseTableHeightText(*table.heightAwaitingSeparation, LastGeoidSep, PrecH);
+        const std::optional<std::string> height = BaseTableHeightText(
+            *table.heightAwaitingSeparation, LastGeoidSep, Numbers.heightDecimals);
         renderer.AppendCell(row, {TCellKind::Text, height.value_or(std::string()), 1});
       } else {
         AppendCell(row, TColumn::PlaneH, table.heightText);

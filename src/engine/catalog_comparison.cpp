@@ -58,7 +58,7 @@ void TGpsRawReport::CompareWithCatalog() {
   // gathered first, then the catalog is walked once for the points of those names (in list
   // order), so that neither list is walked for each entry of the other.
   const std::vector<TGeoPointGNSS>& catalogPoints = StoredPointsTable.PointList;
-  const std::string_view suffix = EditCtrlPtSuffix;
+  const std::string_view suffix = Options.control.pointSuffix;
   const auto forEachNamed = [&](std::string_view measuredName, const auto& onName) {
     for (std::size_t end = 0; end + suffix.size() <= measuredName.size(); ++end) {
       if (measuredName.compare(end, suffix.size(), suffix) == 0)
@@ -67,7 +67,7 @@ void TGpsRawReport::CompareWithCatalog() {
     if (Source.isXml && StartsWith(measuredName, "Stkd")) onName(measuredName.substr(4));
   };
   const auto compared = [this](const tsppoint& measured) {
-    return !CheckBoxCtrRepByDay || measured.date == JBDTc;
+    return !Options.control.splitByDate || measured.date == JBDTc;
   };
   std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
   for (const tsppoint& measured : sppointlist) {
@@ -100,23 +100,25 @@ void TGpsRawReport::CompareWithCatalog() {
         const double deltaX = measured.x - catalog.x, deltaY = measured.y - catalog.y;
         const double delta = std::hypot(deltaX, deltaY);
         if (delta > kControlMatchLimit) continue;
-        dx = FormatFixed(PrecXY, deltaX);
-        dy = FormatFixed(PrecXY, deltaY);
-        distance = FormatFixed(PrecXY, delta);
+        dx = FormatFixed(Numbers.planeDecimals, deltaX);
+        dy = FormatFixed(Numbers.planeDecimals, deltaY);
+        distance = FormatFixed(Numbers.planeDecimals, delta);
       }
       const bool heights = measured.h < 1e19 && !MissingCatalogValue(catalog.h);
-      std::string catalogRow = Cell(TColumn::PointName, catalog.name) +
-                               Cell(TColumn::PlaneX, catalogValue(catalog.x, PrecXY)) +
-                               Cell(TColumn::PlaneY, catalogValue(catalog.y, PrecXY)) +
-                               Cell(TColumn::PlaneH, catalogValue(catalog.h, PrecH));
+      std::string catalogRow =
+          Cell(TColumn::PointName, catalog.name) +
+          Cell(TColumn::PlaneX, catalogValue(catalog.x, Numbers.planeDecimals)) +
+          Cell(TColumn::PlaneY, catalogValue(catalog.y, Numbers.planeDecimals)) +
+          Cell(TColumn::PlaneH, catalogValue(catalog.h, Numbers.heightDecimals));
       Renderer().AppendNoteCell(catalogRow, catalogNote, 4);
       rows.push_back(Row(catalogRow));
-      rows.push_back(Row(
-          Cell(TColumn::PointName, measured.nr) +
-          PlaneValues(measured.x, measured.y, measured.h, measured.h < 1e19) +
-          Cell(TColumn::Deviation, dx) + Cell(TColumn::Deviation, dy) +
-          Cell(TColumn::Deviation, distance) +
-          Cell(TColumn::LastDeviation, heights ? FormatFixed(PrecH, measured.h - catalog.h) : "")));
+      rows.push_back(
+          Row(Cell(TColumn::PointName, measured.nr) +
+              PlaneValues(measured.x, measured.y, measured.h, measured.h < 1e19) +
+              Cell(TColumn::Deviation, dx) + Cell(TColumn::Deviation, dy) +
+              Cell(TColumn::Deviation, distance) +
+              Cell(TColumn::LastDeviation,
+                   heights ? FormatFixed(Numbers.heightDecimals, measured.h - catalog.h) : "")));
       break;
     }
   }

@@ -37,7 +37,8 @@ void TGpsRawReport::HandleComment(const std::string& line) {
   if (StartsWith(line, "--Uzytkownika:") || StartsWith(line, "--User Defined: "))
     CommentUserSystem(line);
   if (StartsWith(line, "--Sprzet:") || StartsWith(line, "--Equipment: ")) CommentEquipment(line);
-  if (CheckBoxEQ && (StartsWith(line, "--Antenna Type:") || StartsWith(line, "--Antenna:")))
+  if (Options.sections.receiver &&
+      (StartsWith(line, "--Antenna Type:") || StartsWith(line, "--Antenna:")))
     CommentAntenna(line);
   // Point statistics, base names, offsets and computed points join here.
   CommentComputedPoints(line);

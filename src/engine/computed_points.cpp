@@ -65,7 +65,7 @@ double PackedDegrees(std::string_view packed) {
 }  // namespace
 
 void TGpsRawReport::HandleOF(const std::string& line) {
-  if (!CheckBoxCalcPts) return;
+  if (!Options.sections.computedPoints) return;
   const std::pair<const char*, std::string> values[] = {
       {"HD", Tr("msgDistance", "Odległość")},
       {"AZ", Tr("msgAngleDeg", "Kąt (stopnie)")},
@@ -79,7 +79,7 @@ void TGpsRawReport::HandleOF(const std::string& line) {
 }
 
 void TGpsRawReport::CommentComputedPoints(const std::string& line) {
-  if (!CheckBoxCalcPts) return;
+  if (!Options.sections.computedPoints) return;
   if (StartsWith(line, "--Offset GPS by ")) {
     WritePendingBaseTable();
     WritePendingAntennaHeightLine();
@@ -95,10 +95,11 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
   } else if (StartsWith(line, "--Offset GPS,PN")) {
     const std::string record = "EP,PN" + line.substr(15);
     HandleEP(record);
-    const bool geographic = RadioButtonCoGeo ||
-                            (!DatumIsWgs84 && (RadioButtonCoCar || RadioButtonCoCarD));
-    const bool cartesian = (RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84;
-    const bool increments = cartesian && !RadioButtonCoCar && BaseSeen;
+    const bool geographic =
+        Options.wgs84.geographic ||
+        (!DatumIsWgs84 && (Options.wgs84.cartesian || Options.wgs84.increments));
+    const bool cartesian = (Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84;
+    const bool increments = cartesian && !Options.wgs84.cartesian && BaseSeen;
     if (mode != TOpenBlock::OffsetPoints) {
       mode = TOpenBlock::OffsetPoints;
       std::string header;
@@ -156,7 +157,7 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   else if (StartsWith(before, "--LineIntersectionOffset: "))
     kind = TComputedKind::Intersection;
   if (kind == TComputedKind::None) return AddCatalogPoint(line);
-  if (!CheckBoxCalcPts) return;
+  if (!Options.sections.computedPoints) return;
 
   const std::string nr = msgNr;
   const std::string distance = Tr("msgDistance1", "Odl.");
@@ -243,7 +244,7 @@ void TGpsRawReport::HandleSP(const std::string& line) {
 }
 
 void TGpsRawReport::HandleGR(const std::string& line) {
-  if (!CheckBoxCalcPts) return;
+  if (!Options.sections.computedPoints) return;
   if (mode != TOpenBlock::AdjustedPoints) {
     EndSection();
     mode = TOpenBlock::AdjustedPoints;

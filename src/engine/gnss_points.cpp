@@ -63,7 +63,7 @@ void TGpsRawReport::LoadCompanionCoordinates() {
   CrdPoints.clear();
   CrdFirstOfName.clear();
   CrdPointsRead = false;
-  if (SourceConverted || !CheckBoxUseCRD || RawFilePath.empty()) return;
+  if (SourceConverted || !Options.survce.useCrdFile || RawFilePath.empty()) return;
   const std::string path = CompanionPath(RawFilePath, ".crd");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
@@ -99,7 +99,7 @@ void TGpsRawReport::LoadCompanionCoordinates() {
 }
 
 void TGpsRawReport::ResetGnssPointState() {
-  static_cast<TPendingObservation&>(*this).Reset(std::to_string(EditDefElevationMaskAngle));
+  static_cast<TPendingObservation&>(*this).Reset(std::to_string(Numbers.elevationMask));
   static_cast<TBaseStation&>(*this) = TBaseStation();
   BaseSeen = false;
   PendingBaseTables.clear();
@@ -239,18 +239,18 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
 // --- Stored points.
 
 bool TGpsRawReport::UsesIncrements() const {
-  return RadioButtonCoCarD && !RadioButtonCoCar && DatumIsWgs84 && BaseSeen;
+  return Options.wgs84.increments && !Options.wgs84.cartesian && DatumIsWgs84 && BaseSeen;
 }
 
 void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
   header += TDmsgNr;
-  if (CheckBoxDate) AppendCaption(header, TColumn::Date, msgDate);
+  if (Options.pointColumns.date) AppendCaption(header, TColumn::Date, msgDate);
   AppendCaption(header, TColumn::Time, msgTime);
-  if (CheckBoxGMT) AppendCaption(header, TColumn::Gmt, "GMT");
+  if (Options.pointColumns.utcTime) AppendCaption(header, TColumn::Gmt, "GMT");
   header += TDmsgMode;
-  if (CheckBoxDisplayWGS) {
-    if (RadioButtonCoGeo || !DatumIsWgs84) AppendGeographicHeader(header);
-    if ((RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84) {
+  if (Options.pointColumns.wgs84) {
+    if (Options.wgs84.geographic || !DatumIsWgs84) AppendGeographicHeader(header);
+    if ((Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84) {
       if (UsesIncrements())
         AppendIncrementsHeader(header);
       else
@@ -259,10 +259,11 @@ void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
   }
   AppendPlaneHeader(header);
   AppendQualityHeader(header);
-  if (CheckBoxAH) AppendCaption(header, TColumn::AntennaHeight, Tr("msgAntH", "H.ant"));
-  if (CheckBoxDisplayElevationMask)
+  if (Options.pointColumns.antennaHeight)
+    AppendCaption(header, TColumn::AntennaHeight, Tr("msgAntH", "H.ant"));
+  if (Options.pointColumns.elevationMask)
     AppendCaption(header, TColumn::ElevationMask, Tr("msgEMA", "EMA"));
-  if (CheckBoxCode) header += TDmsgCode;
+  if (Options.pointColumns.code) header += TDmsgCode;
 }
 
 void TGpsRawReport::HandleGS(const std::string& line) {
@@ -350,7 +351,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const double antenna = ReductionAntennaHeight(*this);
   const double l1 = StrToFloatLenient(L1Offset);
   if (!ObsHeight.empty()) {
-    if (CheckBoxReduceELH) {
+    if (Options.wgs84.reducedByAntennaHeight) {
       if (surveyCeType) ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) - antenna - l1);
       if (!el.empty()) LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el);
     } else {
@@ -367,18 +368,19 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (CrdPointsRead) {
     if (const auto found = CrdFirstOfName.find(name); found != CrdFirstOfName.end()) {
       const TCrdPoint* crd = &CrdPoints[found->second];
-      xText = FormatFixed(PrecXY, crd->x);
-      yText = FormatFixed(PrecXY, crd->y);
-      hText = FormatFixed(PrecH, crd->h);
+      xText = FormatFixed(Numbers.planeDecimals, crd->x);
+      yText = FormatFixed(Numbers.planeDecimals, crd->y);
+      hText = FormatFixed(Numbers.heightDecimals, crd->h);
     }
   }
   if (HeightCorrection != 0 && !hText.empty())
-    hText = FormatFixed(PrecH, StrToFloatLenient(hText) + HeightCorrection);
+    hText = FormatFixed(Numbers.heightDecimals, StrToFloatLenient(hText) + HeightCorrection);
 
   std::string epochs = ObsEpochs;
   if (epochs.empty())
-    epochs =
-        (CollectorFieldGenius || CollectorSurvX) ? StatEpochs : std::to_string(SpinEditDefECount);
+    epochs = (CollectorFieldGenius || CollectorSurvX)
+                 ? StatEpochs
+                 : std::to_string(Options.survce.defaultEpochCount);
   std::string sats = ObsSats;
   if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
 
@@ -390,13 +392,15 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // The point's name is the anchor the desktop program jumps to.
   renderer.AppendCell(cells, {TCellKind::Anchor, name, Columns().ValueWidth(TColumn::PointName),
                               true});
-  if (CheckBoxDate) AppendCell(cells, TColumn::Date, JBDTc);
+  if (Options.pointColumns.date) AppendCell(cells, TColumn::Date, JBDTc);
   AppendCell(cells, TColumn::Time, ObsTime);
-  if (CheckBoxGMT) AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(ObsTime, JBDTc));
+  if (Options.pointColumns.utcTime)
+    AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(ObsTime, JBDTc));
   AppendCell(cells, TColumn::Mode, ObsSolution);
-  if (CheckBoxDisplayWGS) {
-    if (RadioButtonCoGeo || !DatumIsWgs84) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
-    if ((RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84) {
+  if (Options.pointColumns.wgs84) {
+    if (Options.wgs84.geographic || !DatumIsWgs84)
+      cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
+    if ((Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84) {
       const bool increments = UsesIncrements();
       if (ObsLat.empty() || ObsLon.empty()) {
         // No observed position: nothing to convert.
@@ -427,22 +431,22 @@ void TGpsRawReport::HandleGS(const std::string& line) {
                                   int decimals) {
     AppendCell(cells, column, text.empty() ? std::string() : FormatFixed(decimals, value));
   };
-  valueCell(TColumn::PlaneX, xText, x, PrecXY);
-  valueCell(TColumn::PlaneY, yText, y, PrecXY);
+  valueCell(TColumn::PlaneX, xText, x, Numbers.planeDecimals);
+  valueCell(TColumn::PlaneY, yText, y, Numbers.planeDecimals);
   const bool heightUnknown = PointHeightUnknown();
   if (heightUnknown)
     AppendCell(cells, TColumn::PlaneH, "");
   else
-    valueCell(TColumn::PlaneH, hText, h, PrecH);
+    valueCell(TColumn::PlaneH, hText, h, Numbers.heightDecimals);
   AppendCell(cells, TColumn::Epochs, WholeNumberText(epochs));
   AppendCell(cells, TColumn::Satellites, WholeNumberText(sats));
   valueCell(TColumn::Pdop, ObsPDOP, pdop, 1);
   valueCell(TColumn::Rms2D, ObsRMS2D, rms2d, 3);
   valueCell(TColumn::Rms1D, ObsRMS1D, rms1d, 3);
-  if (CheckBoxAH)
+  if (Options.pointColumns.antennaHeight)
     AppendCell(cells, TColumn::AntennaHeight, NoHeight ? std::string() : FormatFixed(3, antenna));
-  if (CheckBoxDisplayElevationMask) AppendCell(cells, TColumn::ElevationMask, ElevMask);
-  if (CheckBoxCode) {
+  if (Options.pointColumns.elevationMask) AppendCell(cells, TColumn::ElevationMask, ElevMask);
+  if (Options.pointColumns.code) {
     if (ExtraCode.empty())
       AppendCell(cells, TColumn::Code, TrimView(code));
     else

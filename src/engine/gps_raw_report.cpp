@@ -16,13 +16,7 @@ void TGpsRawReport::UseInput(const TRawInput& input) {
 
 void TGpsRawReport::ApplyOptions(const TReportOptions& options) {
   Options = options;
-  static_cast<TEngineOptionFields&>(*this) = EngineOptionFieldsOf(options);
-  HtmlMode = options.RadioButtonHtmlMode;
-  // Out-of-range decimals would give unreadable columns; keep them to the option ranges.
-  PrecXY = std::clamp(options.SpinEditPrecXY, 1, 4);
-  PrecH = std::clamp(options.SpinEditPrecH, 1, 4);
-  PrecBL = std::clamp(options.SpinEditPrecBL, 1, 9);
-  MemoReportTemplate = options.MemoReportTemplate;
+  Numbers = OptionNumbersOf(options);
 }
 
 void TGpsRawReport::DispatchRecord(std::string_view code, const std::string& line) {

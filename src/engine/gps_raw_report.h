@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "engine/antenna_height_table.h"
-#include "engine/engine_option_fields.h"
 #include "engine/exclusion_thresholds.h"
 #include "engine/gnss_point_state.h"
 #include "engine/localisation_list.h"
 #include "engine/pending_observation.h"
 #include "engine/raw_input.h"
 #include "engine/raw_reader_choice.h"
-#include "engine/report_options.h"
 #include "engine/report_model.h"
+#include "engine/report_options.h"
 #include "engine/report_renderer.h"
 #include "engine/report_rows.h"
 #include "engine/rw5_reader.h"
@@ -35,11 +34,6 @@
 namespace kelvano {
 
 struct TTemplateKeyword;
-
-// Decimals shown for plane coordinates, heights and latitude/longitude when nothing else is set.
-inline constexpr int kDefaultPrecXY = 3;
-inline constexpr int kDefaultPrecH = 3;
-inline constexpr int kDefaultPrecBL = 7;
 
 // A reported point.
 // The kind of block open in the report body; a new block of another kind closes it first.
@@ -70,7 +64,7 @@ struct tsppoint {
 // instance, so reports can be made at the same time in different threads, each with its own
 // instance. What the instances share (the projection database, the language file, the
 // antenna-height table) is only read while reports run.
-class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGnssPointState {
+class TGpsRawReport : public TRw5Reader, public TGnssPointState {
  public:
   TGpsRawReport() = default;
   TGpsRawReport(const TGpsRawReport&) = delete;
@@ -82,10 +76,6 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // The RW5 lines were written by the RW5 writer rather than loaded from the file.
   bool SourceConverted = false;
 
-  // --- Display decimals of this run, kept within the option ranges by ApplyOptions.
-  int PrecXY = kDefaultPrecXY;  // 1..4
-  int PrecH = kDefaultPrecH;    // 1..4
-  int PrecBL = kDefaultPrecBL;  // 1..9
   // Quality control's thresholds: points failing them are left out (off by default).
   TExclusionThresholds Exclusion;
   // The coordinate systems in force during the body run (input and output).
@@ -112,8 +102,6 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   std::string locfp;          // the SurvCE ".loc" file, found anew by every run
   std::string PointsFilePath; // catalog coordinates file attached by the user
   int rplineoffset = 0;       // lines inserted by template expansion ahead of the point rows
-  bool HtmlMode = false;
-  StringList MemoReportTemplate;
   // What the user must hear of the input although it was read (a job read only up to an
   // error) and of the values the run found implausible; none when there is nothing.
   TDiagnostics ImportDiagnostics;
@@ -131,9 +119,10 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // When set and true, the body stops at its next progress step with TReportCancelled.
   const std::atomic<bool>* Cancel = nullptr;
 
-  // --- Option fields: inherited from TEngineOptionFields, named after the option controls,
-  // set by ApplyOptions from the options last applied.
+  // --- The options of this run (set by ApplyOptions, or by a caller before GenerateReport),
+  // and the numbers taken from them, worked out again at the start of every GenerateReport.
   TReportOptions Options;
+  TOptionNumbers Numbers;
 
   // The antenna-height correction ranges, read during every body run; none = no ranges.
   const TAntennaHeightTable* AntennaHeightTable = nullptr;
@@ -196,10 +185,9 @@ class TGpsRawReport : public TRw5Reader, public TEngineOptionFields, public TGns
   // Makes a read raw file the run's input: its path, source flags and warning, and its
   // lines as BodyLines (read in place, not copied: `input` must outlive the run).
   void UseInput(const TRawInput& input);
-  // The one way options reach the run: the engine's option fields, the style, the display
-  // decimals (kept within their ranges) and the template.
+  // The one way options reach the run: the options and the numbers taken from them.
   void ApplyOptions(const TReportOptions& options);
-  // Fills ReportSL from RawFileSL (or BodyLines) through the template MemoReportTemplate:
+  // Fills ReportSL from RawFileSL (or BodyLines) through the template of the options:
   // walks the template, runs the body where it says "$REPORT", expands the keywords that
   // need the body and, in HTML, wraps the page.
   void GenerateReport();

@@ -63,7 +63,7 @@ void TGpsRawReport::HandleJB(const std::string& line) {
 }
 
 void TGpsRawReport::HandleES(const std::string& line) {
-  if (!CheckBoxES) return;
+  if (!Options.sections.ellipsoid) return;
   const std::string name = Rw5Field(line, "EM");
   if (name.empty() || name == Last.ellipsoid) return;
   Last.ellipsoid = name;
@@ -72,13 +72,13 @@ void TGpsRawReport::HandleES(const std::string& line) {
 }
 
 void TGpsRawReport::HandlePJ(const std::string& line) {
-  if (!CheckBoxPJ || line == Last.pjLine) return;
+  if (!Options.sections.projection || line == Last.pjLine) return;
   Last.pjLine = line;
   const std::string tp = Rw5Field(line, "TP");
   std::string name;
   if (!tp.empty()) {
     constexpr int kNotInteger = std::numeric_limits<int>::min();
-    const int code = OptionTextToInt(tp, kNotInteger);
+    const int code = WholeNumberOr(tp, kNotInteger);
     if (code == kNotInteger)
       throw std::runtime_error("line " + std::to_string(LineIndex() + 1) +
                                ": the projection code \"" + tp + "\" is not an integer");
@@ -97,10 +97,10 @@ void TGpsRawReport::HandlePJ(const std::string& line) {
 }
 
 void TGpsRawReport::HandleDT(const std::string& line) {
-  if (!CheckBoxDT || line == Last.dtLine) return;
+  if (!Options.sections.datumTransformation || line == Last.dtLine) return;
   Last.dtLine = line;
   std::string type;
-  const int code = OptionTextToInt(Rw5Field(line, "DA"), 0);
+  const int code = WholeNumberOr(Rw5Field(line, "DA"), 0);
   switch (code) {
     case 513: type = Tr("msgDTDA513", "Mołodeński"); break;
     case 514: type = Tr("msgDTDA514", "Regresja wielokrotna"); break;
@@ -110,7 +110,7 @@ void TGpsRawReport::HandleDT(const std::string& line) {
     default: break;
   }
   DatumIsWgs84 = type.empty() || code == 517;
-  if (DatumIsWgs84 && CheckBoxDTnowgs) return;
+  if (DatumIsWgs84 && Options.sections.noTransformationForWgs84) return;
   EndSection();
   AddHeading(Text("msgDT", "Transformacja (Datum)"));
   if (!type.empty()) AddDetail(Tr("msgDTDA", "Typ transformacji"), type);
@@ -126,7 +126,7 @@ void TGpsRawReport::HandleDT(const std::string& line) {
 }
 
 void TGpsRawReport::HandleHA(const std::string& line) {
-  if (!CheckBoxHA || line == Last.haLine) return;
+  if (!Options.sections.horizontalAdjustment || line == Last.haLine) return;
   Last.haLine = line;
   WritePendingLocalisationList();
   std::string scale = Rw5Field(line, "SF");
@@ -147,7 +147,7 @@ void TGpsRawReport::HandleHA(const std::string& line) {
 }
 
 void TGpsRawReport::HandleVA(const std::string& line) {
-  if (!CheckBoxVA || line == Last.vaLine) return;
+  if (!Options.sections.verticalAdjustment || line == Last.vaLine) return;
   Last.vaLine = line;
   WritePendingLocalisationList();
   const std::string n = Rw5Field(line, "N"), e = Rw5Field(line, "E"), lz = Rw5Field(line, "LZ"),
@@ -157,7 +157,7 @@ void TGpsRawReport::HandleVA(const std::string& line) {
   EndSection();
   AddHeading(Text("msgVA", "Wyrównanie pionowe"));
   std::string method;
-  switch (OptionTextToInt(Rw5Field(line, "PV"), 0)) {
+  switch (WholeNumberOr(Rw5Field(line, "PV"), 0)) {
     case 1: method = Tr("msgVAPV1", "płaszczyzna pochyła"); break;
     case 2: method = Tr("msgVAPV2", "model geoidy"); break;
     case 3: method = Tr("msgVAPV3", "kombinowany"); break;
@@ -189,7 +189,7 @@ void TGpsRawReport::SelectRecognizedSystem(const std::string& name) {
 }
 
 void TGpsRawReport::HandleCS(const std::string& line) {
-  if (!CheckBoxCS || line == Last.csLine) return;
+  if (!Options.sections.coordinateSystem || line == Last.csLine) return;
   Last.csLine = line;
   RecognizedCS.clear();
   const std::string zone = Rw5Field(line, "ZN");
@@ -211,7 +211,7 @@ void TGpsRawReport::HandleCS(const std::string& line) {
 void TGpsRawReport::HandleRX(const std::string& line) { RxAntennaHeight = Rw5Field(line, "RA"); }
 
 void TGpsRawReport::HandleEQ(const std::string& line) {
-  if (!CheckBoxEQ) return;
+  if (!Options.sections.receiver) return;
   const std::string serial = Rw5Field(line, "RS");
   if (serial.empty() || serial == ReceiverSerial) return;
   ReceiverType = Rw5Field(line, "RX");

@@ -99,7 +99,7 @@ bool TGpsRawReport::EndsLocalisationScan(std::string_view line) const {
 
 void TGpsRawReport::WriteCompanionLocalisationReport() {
   Localisation = TLocalisationList();
-  if (!CheckBoxUseLOC) return;
+  if (!Options.survce.useLocFiles) return;
   const std::vector<TSysPair> pairs = ReadCompanionSysPairs(RawFilePath);
   if (!AnyPairUsed(pairs)) return;
   const TResiduals residuals = ComputeResiduals(pairs);
@@ -112,8 +112,8 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
   AddHeading(Text("msgLocReport",
                    "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
   std::string header = TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ"));
-  if (RadioButtonCoGeo) header += GeographicHeader();
-  if (RadioButtonCoCar || RadioButtonCoCarD) header += GeocentricHeader();
+  if (Options.wgs84.geographic) header += GeographicHeader();
+  if (Options.wgs84.cartesian || Options.wgs84.increments) header += GeocentricHeader();
   header += Caption(TColumn::LocalisationX, "x") + Caption(TColumn::LocalisationY, "y") +
             Caption(TColumn::LocalisationH, "h") +
             Caption(TColumn::LocalisationResidual, Tr("msgHdev", "o.poz.")) +
@@ -141,15 +141,17 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
     }
     std::string cells =
         Cell(TColumn::PointName, p.name) + Cell(TColumn::LocalisationType, LocPointType(point));
-    if (RadioButtonCoGeo) {
+    if (Options.wgs84.geographic) {
       auto degrees = [this](const std::string& text) {
-        return text.empty() ? std::string() : FormatFixed(PrecBL, DecimalDegrees(text));
+        return text.empty() ? std::string()
+                            : FormatFixed(Numbers.latLonDecimals, DecimalDegrees(text));
       };
       cells += Cell(TColumn::Latitude, degrees(point.lat)) +
                Cell(TColumn::Longitude, degrees(point.lon)) +
-               Cell(TColumn::EllipsoidalHeight, FormatNumText(point.ellipsoidHeight, PrecH));
+               Cell(TColumn::EllipsoidalHeight,
+                    FormatNumText(point.ellipsoidHeight, Numbers.heightDecimals));
     }
-    if (RadioButtonCoCar || RadioButtonCoCarD) {
+    if (Options.wgs84.cartesian || Options.wgs84.increments) {
       if (point.lat.empty() || point.lon.empty()) {
         cells += Cell(TColumn::GeocentricX, "") + Cell(TColumn::GeocentricY, "") +
                  Cell(TColumn::GeocentricZ, "");
@@ -177,7 +179,7 @@ void TGpsRawReport::HandleCT(const std::string& line) {
   // The list stays open until an adjustment writes it: whatever stands between one control
   // point and the next (comments, observations, other points) loses none of its rows.
   Localisation.pointName = Rw5Field(line, "PN");
-  switch (OptionTextToInt(Rw5Field(line, "DM"), 0)) {
+  switch (WholeNumberOr(Rw5Field(line, "DM"), 0)) {
     case 1: Localisation.pointType = "0D"; break;
     case 2: Localisation.pointType = "1D"; break;
     case 3: Localisation.pointType = "2D"; break;
@@ -211,19 +213,20 @@ void TGpsRawReport::HandleRP(const std::string& line) {
             Caption(TColumn::Last, Tr("msgVdev", "o.pion.")))));
   }
   const bool observed = !ObsLat.empty();
-  const bool geographic = RadioButtonCoGeo || !DatumIsWgs84;
-  const bool geocentric = (RadioButtonCoCar || RadioButtonCoCarD) && DatumIsWgs84;
+  const bool geographic = Options.wgs84.geographic || !DatumIsWgs84;
+  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84;
   if (observed && mode != TOpenBlock::Observations) {
     EndSection();
     mode = TOpenBlock::Observations;
     AddHeading(Text("msgRpMeasCtPt", "Pomiar punktów dostosowania"));
     std::string header = TDmsgNr;
-    if (CheckBoxDate) header += Caption(TColumn::Date, msgDate);
+    if (Options.pointColumns.date) header += Caption(TColumn::Date, msgDate);
     header += Caption(TColumn::Time, msgTime) + TDmsgMode;
     if (geographic) header += GeographicHeader();
     if (geocentric) header += GeocentricHeader();
     header += QualityHeader();
-    if (CheckBoxAH) header += Caption(TColumn::Last, Tr("msgAntH", "H.ant"));
+    if (Options.pointColumns.antennaHeight)
+      header += Caption(TColumn::Last, Tr("msgAntH", "H.ant"));
     AddLine(TableOpen() + Row(header));
   }
 
@@ -254,13 +257,14 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     }
     std::string epochs = ObsEpochs;
     if (epochs.empty())
-      epochs = (CollectorFieldGenius || CollectorSurvX) ? StatEpochs
-                                                        : std::to_string(SpinEditDefECount);
+      epochs = (CollectorFieldGenius || CollectorSurvX)
+                   ? StatEpochs
+                   : std::to_string(Options.survce.defaultEpochCount);
     std::string sats = ObsSats;
     if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
 
     std::string cells = Cell(TColumn::PointName, Localisation.pointName);
-    if (CheckBoxDate) cells += Cell(TColumn::Date, JBDTc);
+    if (Options.pointColumns.date) cells += Cell(TColumn::Date, JBDTc);
     cells += Cell(TColumn::Time, ObsTime) + Cell(TColumn::Mode, ObsSolution);
     if (geographic) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
     if (geocentric) {
@@ -274,7 +278,7 @@ void TGpsRawReport::HandleRP(const std::string& line) {
              Cell(TColumn::Pdop, FormatNumText(ObsPDOP, 1)) +
              Cell(TColumn::Rms2D, FormatNumText(ObsRMS2D, 3)) +
              Cell(TColumn::Rms1D, FormatNumText(ObsRMS1D, 3));
-    if (CheckBoxAH)
+    if (Options.pointColumns.antennaHeight)
       cells += Cell(TColumn::Last,
                     NoHeight ? std::string() : FormatFixed(3, StrToFloatLenient(AntennaHeight)));
     AddLine(Row(cells));

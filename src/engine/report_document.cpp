@@ -26,7 +26,7 @@ void PrepareReportRun(TGpsRawReport& run, const TRawInput& input, const TReportO
 TReportDocument TakeReportDocument(TGpsRawReport& run) {
   TReportDocument doc;
   doc.rawFilePath = run.RawFilePath;
-  doc.html = run.HtmlMode;
+  doc.html = run.Options.style.html;
   doc.lines = std::move(run.ReportSL);
   doc.points = std::move(run.sppointlist);
   doc.bases = std::move(run.BaseRows);
@@ -38,9 +38,9 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   doc.datumIsWgs84 = run.DatumIsWgs84;
   doc.diagnostics = run.ImportDiagnostics;
   doc.rplineoffset = run.rplineoffset;
-  doc.precXY = run.PrecXY;
-  doc.precH = run.PrecH;
-  doc.precBL = run.PrecBL;
+  doc.precXY = run.Numbers.planeDecimals;
+  doc.precH = run.Numbers.heightDecimals;
+  doc.precBL = run.Numbers.latLonDecimals;
   return doc;
 }
 

@@ -70,10 +70,11 @@ struct TReportDocument {
   TDiagnostics diagnostics;              // from reading the raw file and making the report
   std::string warning() const { return DiagnosticsText(diagnostics); }
   int rplineoffset = 0;                  // lines template expansion put ahead of the point rows
-  int precXY = kDefaultPrecXY, precH = kDefaultPrecH, precBL = kDefaultPrecBL;
+  int precXY = kDefaultPlaneDecimals, precH = kDefaultHeightDecimals,
+      precBL = kDefaultLatLonDecimals;
 };
 
-// Makes the report of `input` with `options` (template in options.MemoReportTemplate).
+// Makes the report of `input` with `options` (template in options.templateLines).
 // The lines of `input` are read in place, not copied, and never changed: the same input
 // may be reported again (other options, quality control's exclusion) without reading the
 // file a second time. Throws TReportCancelled when cancelled, TDiagnosticError naming

@@ -73,6 +73,7 @@ void TGpsRawReport::SetMessages() {
 }
 
 void TGpsRawReport::GenerateReport() {
+  Numbers = OptionNumbersOf(Options);
   SetMessages();
 
   ReportSL.clear();
@@ -88,7 +89,7 @@ void TGpsRawReport::GenerateReport() {
   // line where a list keyword stands (filled once the body has run), and text lines whose
   // report-text keywords wait for the body too.
   using TKind = TTemplateBlock::TKind;
-  const TReportTemplate blocks = ReadReportTemplate(MemoReportTemplate);
+  const TReportTemplate blocks = ReadReportTemplate(Options.templateLines);
   if (blocks.silentBodyRun) {
     RunReportBody();
     ReportSL.clear();
@@ -183,10 +184,10 @@ void TGpsRawReport::RunReportBody() {
   CrdFirstOfName.clear();
   CrdPointsRead = false;
   // The averaging and control-comparison lists join here.
-  if (CheckBoxAvCoord) AverageRepeatedPoints();
+  if (Options.averaging.enabled) AverageRepeatedPoints();
   // The attached catalog belongs to the report (KML shows it) with the control list or without.
   ImportAttachedCatalog();
-  if (CheckBoxCtrlPtsCoord) CompareWithCatalog();
+  if (Options.control.enabled) CompareWithCatalog();
   EndTableOfOpenBlock();
   // The stream the comments named is the report's correction stream.
   if (!StreamName.empty()) NtripStreamName = StreamName;
@@ -223,10 +224,12 @@ void TGpsRawReport::DateChange(const std::string& newDate) {
   // An empty date is a time that could not be read: no day ends.
   if (newDate.empty() || newDate == JBDTc) return;
   // When a day ends, its averaging and comparison lists join here.
-  if (!JBDTc.empty() && CheckBoxAvCoord && CheckBoxAvRepByDay) AverageRepeatedPoints();
-  if (!JBDTc.empty() && CheckBoxCtrlPtsCoord && CheckBoxCtrRepByDay) CompareWithCatalog();
+  if (!JBDTc.empty() && Options.averaging.enabled && Options.averaging.splitByDate)
+    AverageRepeatedPoints();
+  if (!JBDTc.empty() && Options.control.enabled && Options.control.splitByDate)
+    CompareWithCatalog();
   JBDTr = newDate;
-  if (JBDTc.empty() || (mode != TOpenBlock::None && !CheckBoxDate)) EndSection();
+  if (JBDTc.empty() || (mode != TOpenBlock::None && !Options.pointColumns.date)) EndSection();
   JBDTc = newDate;
 }
 
@@ -234,13 +237,13 @@ StringList TGpsRawReport::CoordinateListLines() const {
   StringList out;
   out.push_back(LineForm(""));
   std::string header = TDmsgNr + PlaneHeader();
-  if (CheckBoxPtLstRMS) header += PrecisionHeader();
+  if (Options.precision.inCoordinateList) header += PrecisionHeader();
   header += TDmsgCode;
   out.push_back(LineForm(TableOpen() + Row(header)));
   for (const tsppoint& p : sppointlist) {
     const bool hasHeight = p.h < 1e19;
     std::string cells = Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h, hasHeight);
-    if (CheckBoxPtLstRMS) {
+    if (Options.precision.inCoordinateList) {
       cells += Cell(TColumn::Rms2D, FormatFixed(3, p.mp));
       cells += Cell(TColumn::Rms1D, hasHeight ? FormatFixed(3, p.mh) : std::string());
     }

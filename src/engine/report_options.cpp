@@ -12,10 +12,27 @@ namespace kelvano {
 
 namespace {
 
-using BoolField = bool TReportOptions::*;
-using IntField = int TReportOptions::*;
-using TextField = std::string TReportOptions::*;
+// A row reaches its field through an accessor: the options are grouped, so one member
+// pointer cannot name a field inside a group.
+using BoolField = bool& (*)(TReportOptions&);
+using IntField = int& (*)(TReportOptions&);
+using TextField = std::string& (*)(TReportOptions&);
 using Field = std::variant<BoolField, IntField, TextField>;
+
+template <auto Group, auto Member>
+auto& At(TReportOptions& o) {
+  return (o.*Group).*Member;
+}
+template <auto Member>
+auto& At(TReportOptions& o) {
+  return o.*Member;
+}
+
+// Reading through an accessor never changes the options.
+template <typename F>
+const auto& Read(const TReportOptions& o, F field) {
+  return field(const_cast<TReportOptions&>(o));
+}
 
 struct Entry {
   TOptionInfo info;
@@ -47,100 +64,113 @@ const std::vector<Entry>& Entries() {
   using O = TReportOptions;
   using K = TOptionKind;
   static const std::vector<Entry> entries = {
-      Radio("RadioButtonTxtMode", &O::RadioButtonTxtMode, "tekstowy",
+      Radio("RadioButtonTxtMode", At<&O::style, &TReportStyleOptions::text>, "tekstowy",
             "plain-text report in fixed columns (unchecks RadioButtonHtmlMode)"),
-      Radio("RadioButtonHtmlMode", &O::RadioButtonHtmlMode, "HTML",
+      Radio("RadioButtonHtmlMode", At<&O::style, &TReportStyleOptions::html>, "HTML",
             "HTML report (unchecks RadioButtonTxtMode)"),
-      Check("CheckBoxEQ", &O::CheckBoxEQ, "Informacje o odbiorniku",
-            "report section: the receiver"),
-      Check("CheckBoxES", &O::CheckBoxES, "Elipsoida", "report section: the ellipsoid"),
-      Check("CheckBoxPJ", &O::CheckBoxPJ, "Odwzorowanie", "report section: the projection"),
-      Check("CheckBoxDT", &O::CheckBoxDT, "Transformacja",
-            "report section: the datum transformation"),
-      Check("CheckBoxDTnowgs", &O::CheckBoxDTnowgs, "Pomiń transformację jeśli WGS 84",
+      Check("CheckBoxEQ", At<&O::sections, &TReportSectionOptions::receiver>,
+            "Informacje o odbiorniku", "report section: the receiver"),
+      Check("CheckBoxES", At<&O::sections, &TReportSectionOptions::ellipsoid>, "Elipsoida",
+            "report section: the ellipsoid"),
+      Check("CheckBoxPJ", At<&O::sections, &TReportSectionOptions::projection>, "Odwzorowanie",
+            "report section: the projection"),
+      Check("CheckBoxDT", At<&O::sections, &TReportSectionOptions::datumTransformation>,
+            "Transformacja", "report section: the datum transformation"),
+      Check("CheckBoxDTnowgs", At<&O::sections, &TReportSectionOptions::noTransformationForWgs84>,
+            "Pomiń transformację jeśli WGS 84",
             "no transformation section when the transformation is WGS 84"),
-      Check("CheckBoxHA", &O::CheckBoxHA, "Wyrównanie poziome",
-            "report section: the horizontal adjustment"),
-      Check("CheckBoxVA", &O::CheckBoxVA, "Wyrównanie pionowe",
-            "report section: the vertical adjustment"),
-      Check("CheckBoxCS", &O::CheckBoxCS, "System współrzędnych",
-            "report section: the coordinate system"),
-      Check("CheckBoxBP", &O::CheckBoxBP, "Stacje bazowe", "report section: the base stations"),
-      Check("CheckBoxBPinu", &O::CheckBoxBPinu, "Pomiń nieużywane stacje bazowe",
-            "only the base stations that served reported points"),
-      Check("CheckBoxCalcPts", &O::CheckBoxCalcPts, "Obliczenia punktów (wcięcia, domiary...)",
+      Check("CheckBoxHA", At<&O::sections, &TReportSectionOptions::horizontalAdjustment>,
+            "Wyrównanie poziome", "report section: the horizontal adjustment"),
+      Check("CheckBoxVA", At<&O::sections, &TReportSectionOptions::verticalAdjustment>,
+            "Wyrównanie pionowe", "report section: the vertical adjustment"),
+      Check("CheckBoxCS", At<&O::sections, &TReportSectionOptions::coordinateSystem>,
+            "System współrzędnych", "report section: the coordinate system"),
+      Check("CheckBoxBP", At<&O::sections, &TReportSectionOptions::baseStations>, "Stacje bazowe",
+            "report section: the base stations"),
+      Check("CheckBoxBPinu", At<&O::sections, &TReportSectionOptions::onlyUsedBaseStations>,
+            "Pomiń nieużywane stacje bazowe", "only the base stations that served reported points"),
+      Check("CheckBoxCalcPts", At<&O::sections, &TReportSectionOptions::computedPoints>,
+            "Obliczenia punktów (wcięcia, domiary...)",
             "report section: the computed points (intersections, offsets...)"),
-      Check("CheckBoxAvCoord", &O::CheckBoxAvCoord, "Uśrednij pomiary wielokrotne",
-            "average the repeated measurements of a point"),
-      Edit("ValEditACRadius", &O::ValEditACRadius, K::NumericEdit, "Promień wyszukiwania:",
+      Check("CheckBoxAvCoord", At<&O::averaging, &TAveragingOptions::enabled>,
+            "Uśrednij pomiary wielokrotne", "average the repeated measurements of a point"),
+      Edit("ValEditACRadius", At<&O::averaging, &TAveragingOptions::radius>, K::NumericEdit,
+           "Promień wyszukiwania:",
            "averaging: search radius of the repeated measurements, in metres"),
-      Check("CheckBoxAvCoordUseH", &O::CheckBoxAvCoordUseH, "Uwzględnij H podczas wyszukiwania",
-            "averaging: the heights count in the search too"),
-      Check("CheckBoxAvCoordUseRMS", &O::CheckBoxAvCoordUseRMS,
+      Check("CheckBoxAvCoordUseH", At<&O::averaging, &TAveragingOptions::heightsInSearch>,
+            "Uwzględnij H podczas wyszukiwania", "averaging: the heights count in the search too"),
+      Check("CheckBoxAvCoordUseRMS", At<&O::averaging, &TAveragingOptions::weightedByPrecision>,
             "Uwzględnij błędy podczas uśredniania",
             "averaging: the measurements weighted by their errors"),
-      Check("CheckBoxAvRepByDay", &O::CheckBoxAvRepByDay, "Podziel według dat",
-            "averaging: the report split by measurement date"),
-      Check("CheckBoxCtrlPtsCoord", &O::CheckBoxCtrlPtsCoord, "Pomiar kontrolny",
-            "report section: the control measurements"),
-      Edit("EditCtrlPtSuffix", &O::EditCtrlPtSuffix, K::Edit,
+      Check("CheckBoxAvRepByDay", At<&O::averaging, &TAveragingOptions::splitByDate>,
+            "Podziel według dat", "averaging: the report split by measurement date"),
+      Check("CheckBoxCtrlPtsCoord", At<&O::control, &TControlMeasurementOptions::enabled>,
+            "Pomiar kontrolny", "report section: the control measurements"),
+      Edit("EditCtrlPtSuffix", At<&O::control, &TControlMeasurementOptions::pointSuffix>, K::Edit,
            "Przyrostek dla pikiet kontrolnych: ",
            "control measurements: the suffix that marks a control point's name"),
-      Check("CheckBoxCtrRepByDay", &O::CheckBoxCtrRepByDay, "Podziel według dat",
-            "control measurements: the report split by measurement date"),
-      Check("CheckBoxUseCRD", &O::CheckBoxUseCRD, "Pobierz współrzędne wynikowe z pliku CRD",
+      Check("CheckBoxCtrRepByDay", At<&O::control, &TControlMeasurementOptions::splitByDate>,
+            "Podziel według dat", "control measurements: the report split by measurement date"),
+      Check("CheckBoxUseCRD", At<&O::survce, &TSurvceOptions::useCrdFile>,
+            "Pobierz współrzędne wynikowe z pliku CRD",
             "the resulting coordinates taken from the SurvCE .crd file"),
-      Check("CheckBoxUseLOC", &O::CheckBoxUseLOC, "Uwzględnij pliki LOC, SYS, INF",
-            "the SurvCE .loc, .sys and .inf files used"),
-      Spin("SpinEditDefECount", &O::SpinEditDefECount, 1, 1000, "Domyślna liczba epok:",
-           "number of epochs of a point whose record gives none"),
-      Check("RadioButtonCoGeo", &O::RadioButtonCoGeo, "geograficzne (B,L,H)",
+      Check("CheckBoxUseLOC", At<&O::survce, &TSurvceOptions::useLocFiles>,
+            "Uwzględnij pliki LOC, SYS, INF", "the SurvCE .loc, .sys and .inf files used"),
+      Spin("SpinEditDefECount", At<&O::survce, &TSurvceOptions::defaultEpochCount>, 1, 1000,
+           "Domyślna liczba epok:", "number of epochs of a point whose record gives none"),
+      Check("RadioButtonCoGeo", At<&O::wgs84, &TWgs84Options::geographic>, "geograficzne (B,L,H)",
             "WGS 84 coordinates as geographic B, L, H (with either Cartesian form)"),
-      Check("RadioButtonCoCar", &O::RadioButtonCoCar, "kartezjańskie (X,Y,Z)",
+      Check("RadioButtonCoCar", At<&O::wgs84, &TWgs84Options::cartesian>, "kartezjańskie (X,Y,Z)",
             "WGS 84 coordinates as Cartesian X, Y, Z (unchecks RadioButtonCoCarD)"),
-      Check("RadioButtonCoCarD", &O::RadioButtonCoCarD, "kartezjańskie - przyrosty (dX, dY, dZ)",
+      Check("RadioButtonCoCarD", At<&O::wgs84, &TWgs84Options::increments>,
+            "kartezjańskie - przyrosty (dX, dY, dZ)",
             "WGS 84 coordinates as increments dX, dY, dZ from the base (unchecks "
             "RadioButtonCoCar; without CheckBoxBP the plain X, Y, Z)"),
-      Check("CheckBoxReduceELH", &O::CheckBoxReduceELH, "Uwzględnij wysokość anteny",
-            "ellipsoidal heights reduced by the antenna height"),
-      Check("CheckBoxAH", &O::CheckBoxAH, "Wysokość anteny przy każdej pikiecie",
+      Check("CheckBoxReduceELH", At<&O::wgs84, &TWgs84Options::reducedByAntennaHeight>,
+            "Uwzględnij wysokość anteny", "ellipsoidal heights reduced by the antenna height"),
+      Check("CheckBoxAH", At<&O::pointColumns, &TPointColumnOptions::antennaHeight>,
+            "Wysokość anteny przy każdej pikiecie",
             "point table: the antenna height of each point"),
-      Check("CheckBoxDate", &O::CheckBoxDate, "Data pomiaru przy każdej pikiecie",
-            "point table: the measurement date of each point"),
-      Check("CheckBoxGMT", &O::CheckBoxGMT, "Pokaż czas GMT", "point table: times in GMT"),
-      Check("CheckBoxCode", &O::CheckBoxCode, "Pokaż KOD pikiety",
+      Check("CheckBoxDate", At<&O::pointColumns, &TPointColumnOptions::date>,
+            "Data pomiaru przy każdej pikiecie", "point table: the measurement date of each point"),
+      Check("CheckBoxGMT", At<&O::pointColumns, &TPointColumnOptions::utcTime>, "Pokaż czas GMT",
+            "point table: times in GMT"),
+      Check("CheckBoxCode", At<&O::pointColumns, &TPointColumnOptions::code>, "Pokaż KOD pikiety",
             "point table: the point code"),
-      Check("CheckBoxDisplayWGS", &O::CheckBoxDisplayWGS, "Pokaż współrzędne WGS84 pikiety",
-            "point table: the WGS 84 coordinates of each point"),
-      Check("CheckBoxDisplayElevationMask", &O::CheckBoxDisplayElevationMask,
-            "Pokaż maskę elewacji", "point table: the elevation mask"),
-      Radio("RadioButtonRMS", &O::RadioButtonRMS, "RMS2D, RMS1D",
+      Check("CheckBoxDisplayWGS", At<&O::pointColumns, &TPointColumnOptions::wgs84>,
+            "Pokaż współrzędne WGS84 pikiety", "point table: the WGS 84 coordinates of each point"),
+      Check("CheckBoxDisplayElevationMask",
+            At<&O::pointColumns, &TPointColumnOptions::elevationMask>, "Pokaż maskę elewacji",
+            "point table: the elevation mask"),
+      Radio("RadioButtonRMS", At<&O::precision, &TPrecisionOptions::asRms>, "RMS2D, RMS1D",
             "precision figures as RMS2D, RMS1D (unchecks RadioButtonMp)"),
-      Radio("RadioButtonMp", &O::RadioButtonMp, "mp, mh",
+      Radio("RadioButtonMp", At<&O::precision, &TPrecisionOptions::asMpMh>, "mp, mh",
             "precision figures as mp, mh (unchecks RadioButtonRMS)"),
-      Check("CheckBoxPtLstRMS", &O::CheckBoxPtLstRMS, "Pokaż błędy w wykazie współrzędnych",
+      Check("CheckBoxPtLstRMS", At<&O::precision, &TPrecisionOptions::inCoordinateList>,
+            "Pokaż błędy w wykazie współrzędnych",
             "coordinate list: the precision figures of each point"),
-      Spin("SpinEditPrecXY", &O::SpinEditPrecXY, 1, 4, "Precyzja wyświetlania: XY:",
-           "decimals of the coordinates X, Y"),
-      Spin("SpinEditPrecH", &O::SpinEditPrecH, 1, 4, "H:", "decimals of the heights"),
-      Spin("SpinEditPrecBL", &O::SpinEditPrecBL, 1, 9, "BL:",
-           "decimals of the latitudes and longitudes"),
-      Edit("EditDefElevationMaskAngle", &O::EditDefElevationMaskAngle, K::NumericEdit,
-           "Domyślny kąt maski elewacji:",
+      Spin("SpinEditPrecXY", At<&O::display, &TDisplayOptions::planeDecimals>, 1, 4,
+           "Precyzja wyświetlania: XY:", "decimals of the coordinates X, Y"),
+      Spin("SpinEditPrecH", At<&O::display, &TDisplayOptions::heightDecimals>, 1, 4,
+           "H:", "decimals of the heights"),
+      Spin("SpinEditPrecBL", At<&O::display, &TDisplayOptions::latLonDecimals>, 1, 9,
+           "BL:", "decimals of the latitudes and longitudes"),
+      Edit("EditDefElevationMaskAngle", At<&O::display, &TDisplayOptions::defaultElevationMask>,
+           K::NumericEdit, "Domyślny kąt maski elewacji:",
            "elevation mask in whole degrees where the raw file gives none"),
-      Radio("RadioButtonTxtSaveAs", &O::RadioButtonTxtSaveAs,
+      Radio("RadioButtonTxtSaveAs", At<&O::saving, &TSavingOptions::askForName>,
             "Wyświetl okno dialogowe \"Zapisz jako...\"",
             "desktop program: saving asks for the file name (not stored; unchecks "
             "RadioButtonTxtSaveDef)",
             false),
-      Radio("RadioButtonTxtSaveDef", &O::RadioButtonTxtSaveDef,
+      Radio("RadioButtonTxtSaveDef", At<&O::saving, &TSavingOptions::besideRawFile>,
             "Zapisz plik TXT/HTML o tej samej nazwie i w tym samym folderze co plik źródłowy RAW",
             "desktop program: saving writes the report beside the raw file, under its name "
             "(unchecks RadioButtonTxtSaveAs)"),
-      Check("CheckBoxAutoRefresh", &O::CheckBoxAutoRefresh, "Po kliknięciu OK odśwież raport",
+      Check("CheckBoxAutoRefresh", At<&O::refreshAfterOk>, "Po kliknięciu OK odśwież raport",
             "desktop program: the report refreshed after OK in the options window"),
-      Spin(kTemplateNumberName, &O::EditReportTemplate, 1, 100, "Numer szablonu:",
-           "number of the report template in the template store"),
+      Spin(kTemplateNumberName, At<&O::templateNumber>, 1, 100,
+           "Numer szablonu:", "number of the report template in the template store"),
   };
   return entries;
 }
@@ -172,7 +202,7 @@ void SetBool(TReportOptions& o, const std::string& name, bool value);
 // the click events of the window do.
 void AfterBoolChange(TReportOptions& o, const Entry& e) {
   const std::string& name = e.info.Name;
-  const bool checked = o.*std::get<BoolField>(e.field);
+  const bool checked = std::get<BoolField>(e.field)(o);
   if (e.info.Kind == TOptionKind::RadioButton) {
     // Checking one button of a group unchecks its partner; unchecking leaves the partner.
     if (checked) SetBool(o, RadioPartner(name), false);
@@ -186,7 +216,7 @@ void AfterBoolChange(TReportOptions& o, const Entry& e) {
              name == "CheckBoxCalcPts" || name == "CheckBoxCtrlPtsCoord") {
     // Increments from the base need base stations: without them the Cartesian form is the
     // plain one.
-    if (!o.CheckBoxBP && o.RadioButtonCoCarD) {
+    if (!o.sections.baseStations && o.wgs84.increments) {
       SetBool(o, "RadioButtonCoCar", true);
       SetBool(o, "RadioButtonCoCarD", false);
     }
@@ -196,7 +226,7 @@ void AfterBoolChange(TReportOptions& o, const Entry& e) {
 void SetBool(TReportOptions& o, const std::string& name, bool value) {
   const Entry* e = FindEntry(name);
   if (!e) return;
-  bool& field = o.*std::get<BoolField>(e->field);
+  bool& field = std::get<BoolField>(e->field)(o);
   if (field == value) return;
   field = value;
   AfterBoolChange(o, *e);
@@ -304,7 +334,7 @@ std::string OptionDefaultText(const TOptionInfo& info) {
   const Entry* e = FindEntry(info.Name);
   if (!e) return {};
   if (auto i = std::get_if<IntField>(&e->field))
-    return std::to_string(std::clamp(builtIn.**i, info.MinValue, info.MaxValue));
+    return std::to_string(std::clamp(Read(builtIn, *i), info.MinValue, info.MaxValue));
   return GetOptionByName(builtIn, info.Name);
 }
 
@@ -343,7 +373,7 @@ bool SetOptionByName(TReportOptions& options, const std::string& controlName,
                     std::to_string(info.MinValue) + " to " + std::to_string(info.MaxValue) +
                     ", not " + QuotedName(value));
       }
-      options.*std::get<IntField>(e->field) = n;
+      std::get<IntField>(e->field)(options) = n;
       // A new template number brings its template, as in the window.
       if (info.Name == kTemplateNumberName) LoadTemplate(options, n);
       return true;
@@ -353,10 +383,10 @@ bool SetOptionByName(TReportOptions& options, const std::string& controlName,
         return fail("Option " + QuotedName(info.Name) + " takes a number, not " +
                     QuotedName(value));
       }
-      options.*std::get<TextField>(e->field) = Trim(value);
+      std::get<TextField>(e->field)(options) = Trim(value);
       return true;
     case TOptionKind::Edit:
-      options.*std::get<TextField>(e->field) = value;
+      std::get<TextField>(e->field)(options) = value;
       return true;
   }
   return false;
@@ -365,9 +395,9 @@ bool SetOptionByName(TReportOptions& options, const std::string& controlName,
 std::string GetOptionByName(const TReportOptions& options, const std::string& controlName) {
   const Entry* e = FindEntry(Trim(controlName));
   if (!e) return {};
-  if (auto b = std::get_if<BoolField>(&e->field)) return options.**b ? "1" : "0";
-  if (auto i = std::get_if<IntField>(&e->field)) return std::to_string(options.**i);
-  return options.*std::get<TextField>(e->field);
+  if (auto b = std::get_if<BoolField>(&e->field)) return Read(options, *b) ? "1" : "0";
+  if (auto i = std::get_if<IntField>(&e->field)) return std::to_string(Read(options, *i));
+  return Read(options, std::get<TextField>(e->field));
 }
 
 void LoadReportOptions(TReportOptions& options) {
@@ -376,16 +406,16 @@ void LoadReportOptions(TReportOptions& options) {
     const Entry* e = FindEntry(name);
     const TOptionInfo& info = e->info;
     if (auto b = std::get_if<BoolField>(&e->field)) {
-      SetBool(options, name, ReadAppBool(info.Section, name, options.**b));
+      SetBool(options, name, ReadAppBool(info.Section, name, (*b)(options)));
     } else if (auto i = std::get_if<IntField>(&e->field)) {
       // A spin edit keeps its value within its range; the template number may still be 0
       // here, which marks a settings file without a stored number.
       const int lo = name == kTemplateNumberName ? 0 : info.MinValue;
-      const int v = ReadAppInteger(info.Section, name, options.**i);
-      options.**i = std::clamp(v, lo, info.MaxValue);
+      const int v = ReadAppInteger(info.Section, name, (*i)(options));
+      (*i)(options) = std::clamp(v, lo, info.MaxValue);
     } else {
-      options.*std::get<TextField>(e->field) =
-          ReadAppString(info.Section, name, options.*std::get<TextField>(e->field));
+      std::get<TextField>(e->field)(options) =
+          ReadAppString(info.Section, name, std::get<TextField>(e->field)(options));
     }
   }
   if (opened) CloseAppIni();
@@ -398,11 +428,11 @@ void SaveConfig(const TReportOptions& options) {
       const Entry* e = FindEntry(name);
       const std::string& section = e->info.Section;
       if (auto b = std::get_if<BoolField>(&e->field)) {
-        WriteAppBool(section, name, options.**b);
+        WriteAppBool(section, name, Read(options, *b));
       } else if (auto i = std::get_if<IntField>(&e->field)) {
-        WriteAppInteger(section, name, options.**i);
+        WriteAppInteger(section, name, Read(options, *i));
       } else {
-        WriteAppString(section, name, options.*std::get<TextField>(e->field));
+        WriteAppString(section, name, Read(options, std::get<TextField>(e->field)));
       }
     }
   } catch (...) {
@@ -412,13 +442,23 @@ void SaveConfig(const TReportOptions& options) {
   if (opened) CloseAppIni();
 }
 
-int DefElevationMaskAngleValue(const TReportOptions& options) {
+int ElevationMaskDegrees(const TReportOptions& options) {
   int v;
-  return TryParseIniInteger(options.EditDefElevationMaskAngle, v) ? v : 0;
+  return TryParseIniInteger(options.display.defaultElevationMask, v) ? v : 0;
 }
 
-double ACRadiusValue(const TReportOptions& options) {
-  return StrToFloatLenient(options.ValEditACRadius);
+double AveragingRadiusMetres(const TReportOptions& options) {
+  return StrToFloatLenient(options.averaging.radius);
+}
+
+TOptionNumbers OptionNumbersOf(const TReportOptions& options) {
+  TOptionNumbers n;
+  n.planeDecimals = std::clamp(options.display.planeDecimals, 1, 4);
+  n.heightDecimals = std::clamp(options.display.heightDecimals, 1, 4);
+  n.latLonDecimals = std::clamp(options.display.latLonDecimals, 1, 9);
+  n.elevationMask = ElevationMaskDegrees(options);
+  n.averagingRadius = AveragingRadiusMetres(options);
+  return n;
 }
 
 }  // namespace kelvano

@@ -1,9 +1,11 @@
-// The report options: every user choice that shapes a report, under the names of the option
-// controls (the settings file's keys and the report engine's fields use the same names).
+// The report options: every user choice that shapes a report, in fields named by what they
+// mean and grouped as the options window groups them. The control names (the settings file's
+// keys, the command's --set names, the language file's and the window's names) live only in the
+// option table (ReportOptionInfos); adding an option is one field and one row there.
 //
 // The values persist in the settings file, one key per control in the section of its control
 // class ("TCheckBox", "TRadioButton", "TSpinEdit", "TEdit"), so the desktop program and the
-// command share them. The report template text (MemoReportTemplate) is carried here too,
+// command share them. The report template text (templateLines) is carried here too,
 // because every report takes it together with the options; the numbered template store is in
 // engine/report_templates.h.
 #pragma once
@@ -15,81 +17,129 @@
 
 namespace kelvano {
 
+// Decimals shown for plane coordinates, heights and latitude/longitude when nothing else is set.
+inline constexpr int kDefaultPlaneDecimals = 3;
+inline constexpr int kDefaultHeightDecimals = 3;
+inline constexpr int kDefaultLatLonDecimals = 7;
+
+// The groups of the options window, each a small value.
+
+// Report style ("Styl raportu"): a pair of radio buttons.
+struct TReportStyleOptions {
+  bool text = true;   // RadioButtonTxtMode: plain text in fixed columns
+  bool html = false;  // RadioButtonHtmlMode
+};
+
+// Sections of the report ("Zawartość raportu").
+struct TReportSectionOptions {
+  bool receiver = true;                  // CheckBoxEQ
+  bool ellipsoid = true;                 // CheckBoxES
+  bool projection = true;                // CheckBoxPJ
+  bool datumTransformation = true;       // CheckBoxDT
+  bool noTransformationForWgs84 = true;  // CheckBoxDTnowgs
+  bool horizontalAdjustment = true;      // CheckBoxHA
+  bool verticalAdjustment = true;        // CheckBoxVA
+  bool coordinateSystem = true;          // CheckBoxCS
+  bool baseStations = true;              // CheckBoxBP
+  bool onlyUsedBaseStations = true;      // CheckBoxBPinu
+  bool computedPoints = true;            // CheckBoxCalcPts
+};
+
+// Averaging of repeated measurements.
+struct TAveragingOptions {
+  bool enabled = false;              // CheckBoxAvCoord
+  std::string radius = "0,05";       // ValEditACRadius: search radius in metres, as typed
+  bool heightsInSearch = true;       // CheckBoxAvCoordUseH
+  bool weightedByPrecision = false;  // CheckBoxAvCoordUseRMS
+  bool splitByDate = false;          // CheckBoxAvRepByDay
+};
+
+// Control measurements (the comparison with catalog coordinates).
+struct TControlMeasurementOptions {
+  bool enabled = true;            // CheckBoxCtrlPtsCoord
+  std::string pointSuffix = "'";  // EditCtrlPtSuffix, also $PRZYR_PKT_KONTR
+  bool splitByDate = false;       // CheckBoxCtrRepByDay
+};
+
+// SurvCE companion files and the epochs of a point whose record gives none.
+struct TSurvceOptions {
+  bool useCrdFile = true;     // CheckBoxUseCRD: coordinates from the ".crd" file
+  bool useLocFiles = true;    // CheckBoxUseLOC: the ".loc", ".sys" and ".inf" files
+  int defaultEpochCount = 1;  // SpinEditDefECount, 1..1000
+};
+
+// WGS 84 coordinates: three check boxes despite their control names; cartesian and
+// increments exclude each other, geographic combines with either.
+struct TWgs84Options {
+  bool geographic = false;             // RadioButtonCoGeo: B, L, H
+  bool cartesian = false;              // RadioButtonCoCar: X, Y, Z
+  bool increments = true;              // RadioButtonCoCarD: dX, dY, dZ from the base
+  bool reducedByAntennaHeight = true;  // CheckBoxReduceELH: heights of the ground point
+};
+
+// Columns of the point table ("Pikiety").
+struct TPointColumnOptions {
+  bool antennaHeight = false;  // CheckBoxAH: a column instead of antenna-height lines
+  bool date = false;           // CheckBoxDate: a column instead of date lines
+  bool utcTime = false;        // CheckBoxGMT
+  bool code = true;            // CheckBoxCode
+  bool wgs84 = true;           // CheckBoxDisplayWGS
+  bool elevationMask = false;  // CheckBoxDisplayElevationMask
+};
+
+// Precision figures ("Błędy położenia i wysokości"): a pair of radio buttons and a check box.
+struct TPrecisionOptions {
+  bool asRms = true;             // RadioButtonRMS: "Rms2D, Rms1D"
+  bool asMpMh = false;           // RadioButtonMp: "mp, mh"
+  bool inCoordinateList = true;  // CheckBoxPtLstRMS
+};
+
+// Display ("Wyświetlanie"): decimals and the default elevation mask.
+struct TDisplayOptions {
+  int planeDecimals = kDefaultPlaneDecimals;    // SpinEditPrecXY, 1..4
+  int heightDecimals = kDefaultHeightDecimals;  // SpinEditPrecH, 1..4
+  int latLonDecimals = kDefaultLatLonDecimals;  // SpinEditPrecBL, 1..9
+  std::string defaultElevationMask = "13";      // EditDefElevationMaskAngle, as typed
+};
+
+// Saving the report file: a pair of radio buttons; only besideRawFile is stored.
+struct TSavingOptions {
+  bool askForName = true;      // RadioButtonTxtSaveAs
+  bool besideRawFile = false;  // RadioButtonTxtSaveDef
+};
+
 struct TReportOptions {
-  // Report style ("Styl raportu"): a pair of radio buttons.
-  bool RadioButtonTxtMode = true;
-  bool RadioButtonHtmlMode = false;
+  TReportStyleOptions style;
+  TReportSectionOptions sections;
+  TAveragingOptions averaging;
+  TControlMeasurementOptions control;
+  TSurvceOptions survce;
+  TWgs84Options wgs84;
+  TPointColumnOptions pointColumns;
+  TPrecisionOptions precision;
+  TDisplayOptions display;
+  TSavingOptions saving;
 
-  // Sections of the report.
-  bool CheckBoxEQ = true;        // receiver
-  bool CheckBoxES = true;        // ellipsoid
-  bool CheckBoxPJ = true;        // projection
-  bool CheckBoxDT = true;        // datum transformation
-  bool CheckBoxDTnowgs = true;   // no transformation section for WGS 84
-  bool CheckBoxHA = true;        // horizontal adjustment
-  bool CheckBoxVA = true;        // vertical adjustment
-  bool CheckBoxCS = true;        // coordinate system
-  bool CheckBoxBP = true;        // base stations
-  bool CheckBoxBPinu = true;     // only the base stations used
-  bool CheckBoxCalcPts = true;   // computed points
+  bool refreshAfterOk = true;  // CheckBoxAutoRefresh: the desktop refreshes the report after OK
 
-  // Averaging of repeated measurements.
-  bool CheckBoxAvCoord = false;
-  std::string ValEditACRadius = "0,05";  // search radius as typed (numeric edit)
-  bool CheckBoxAvCoordUseH = true;
-  bool CheckBoxAvCoordUseRMS = false;
-  bool CheckBoxAvRepByDay = false;
+  // EditReportTemplate: number of the template in the template store: 0 only before the
+  // first LoadConfig of a settings file without a stored number, afterwards 1..100.
+  int templateNumber = 0;
 
-  // Control measurements.
-  bool CheckBoxCtrlPtsCoord = true;
-  std::string EditCtrlPtSuffix = "'";
-  bool CheckBoxCtrRepByDay = false;
+  // MemoReportTemplate: the template the next report uses, one entry per line (saved to
+  // the store or not).
+  StringList templateLines;
+};
 
-  // SurvCE companion files.
-  bool CheckBoxUseCRD = true;
-  bool CheckBoxUseLOC = true;
-
-  int SpinEditDefECount = 1;  // 1..1000
-
-  // WGS 84 coordinates: three check boxes despite their names; CoCar and CoCarD exclude
-  // each other, CoGeo combines with either.
-  bool RadioButtonCoGeo = false;
-  bool RadioButtonCoCar = false;
-  bool RadioButtonCoCarD = true;
-  bool CheckBoxReduceELH = true;
-
-  // Point table columns.
-  bool CheckBoxAH = false;
-  bool CheckBoxDate = false;
-  bool CheckBoxGMT = false;
-  bool CheckBoxCode = true;
-  bool CheckBoxDisplayWGS = true;
-  bool CheckBoxDisplayElevationMask = false;
-
-  // Precision figures: a pair of radio buttons.
-  bool RadioButtonRMS = true;
-  bool RadioButtonMp = false;
-  bool CheckBoxPtLstRMS = true;
-
-  // Display decimals (program-wide PrecXY, PrecH, PrecBL).
-  int SpinEditPrecXY = 3;  // 1..4
-  int SpinEditPrecH = 3;   // 1..4
-  int SpinEditPrecBL = 7;  // 1..9
-
-  std::string EditDefElevationMaskAngle = "13";  // as typed (numeric edit)
-
-  // Saving the report file: a pair of radio buttons; only TxtSaveDef is stored.
-  bool RadioButtonTxtSaveAs = true;
-  bool RadioButtonTxtSaveDef = false;
-
-  bool CheckBoxAutoRefresh = true;  // refresh the report after OK
-
-  // Number of the template in MemoReportTemplate: 0 only before the first LoadConfig of a
-  // settings file without a stored number, afterwards 1..100.
-  int EditReportTemplate = 0;
-
-  // The template the next report uses, one entry per line (saved to the store or not).
-  StringList MemoReportTemplate;
+// The numbers a report run takes from the options, worked out once at the start of the run:
+// the typed edits converted and the display decimals kept within their ranges (out-of-range
+// decimals would give unreadable columns).
+struct TOptionNumbers {
+  int planeDecimals = kDefaultPlaneDecimals;    // 1..4
+  int heightDecimals = kDefaultHeightDecimals;  // 1..4
+  int latLonDecimals = kDefaultLatLonDecimals;  // 1..9
+  int elevationMask = 13;                       // whole degrees
+  double averagingRadius = 0.05;                // metres
 };
 
 // Value forms of the options.
@@ -130,7 +180,7 @@ StringList ReportOptionNames();
 
 // Sets one option from text, as the command's --set NAME=VALUE does: check boxes and radio
 // buttons take 1/0 or true/false, spin edits a whole number within their range (the template
-// number 1..100, which also loads that template from the store into MemoReportTemplate, as
+// number 1..100, which also loads that template from the store into templateLines, as
 // the window does when the number changes), numeric edits a number, text edits any text.
 // Setting a control runs the same interlocks as clicking it (checking one radio button of a
 // pair unchecks the other, RadioButtonCoCar and RadioButtonCoCarD exclude each other,
@@ -153,9 +203,11 @@ void LoadReportOptions(TReportOptions& options);
 void SaveConfig(const TReportOptions& options);
 
 // The option values as the report engine takes them.
-// EditDefElevationMaskAngle as an integer, 0 when its text is not one ("13,5" gives 0).
-int DefElevationMaskAngleValue(const TReportOptions& options);
-// ValEditACRadius read leniently ("0,05" and "0.05" both give 0.05).
-double ACRadiusValue(const TReportOptions& options);
+// The default elevation mask as an integer, 0 when its text is not one ("13,5" gives 0).
+int ElevationMaskDegrees(const TReportOptions& options);
+// The averaging radius read leniently ("0,05" and "0.05" both give 0.05).
+double AveragingRadiusMetres(const TReportOptions& options);
+// All the numbers of a run at once.
+TOptionNumbers OptionNumbersOf(const TReportOptions& options);
 
 }  // namespace kelvano

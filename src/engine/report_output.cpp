@@ -9,9 +9,11 @@
 
 namespace kelvano {
 
-const TReportRenderer& TGpsRawReport::Renderer() const { return RendererFor(HtmlMode); }
+const TReportRenderer& TGpsRawReport::Renderer() const { return RendererFor(Options.style.html); }
 
-TColumnTable TGpsRawReport::Columns() const { return {PrecXY, PrecH, PrecBL}; }
+TColumnTable TGpsRawReport::Columns() const {
+  return {Numbers.planeDecimals, Numbers.heightDecimals, Numbers.latLonDecimals};
+}
 
 void TGpsRawReport::AppendCell(std::string& row, TColumn column, std::string_view text) const {
   Renderer().AppendCell(row, {TCellKind::Text, text, Columns().ValueWidth(column),
@@ -144,7 +146,7 @@ void TGpsRawReport::EndSection() {
     AddLine("");
   }
   if (!JBDTr.empty()) {
-    if (!CheckBoxDate && JBDTr != JBDTrr) {
+    if (!Options.pointColumns.date && JBDTr != JBDTrr) {
       AddValueLine(msgDate, JBDTr);
       AddLine("");
       JBDTrr = JBDTr;
@@ -178,9 +180,9 @@ std::string TGpsRawReport::PlaneHeader() const {
 }
 
 std::string TGpsRawReport::PlaneValues(double x, double y, double h, bool hasHeight) const {
-  return Cell(TColumn::PlaneX, FormatFixed(PrecXY, x)) +
-         Cell(TColumn::PlaneY, FormatFixed(PrecXY, y)) +
-         Cell(TColumn::PlaneH, hasHeight ? FormatFixed(PrecH, h) : std::string());
+  return Cell(TColumn::PlaneX, FormatFixed(Numbers.planeDecimals, x)) +
+         Cell(TColumn::PlaneY, FormatFixed(Numbers.planeDecimals, y)) +
+         Cell(TColumn::PlaneH, hasHeight ? FormatFixed(Numbers.heightDecimals, h) : std::string());
 }
 
 void TGpsRawReport::AppendGeographicHeader(std::string& row) const {
@@ -201,14 +203,14 @@ std::string TGpsRawReport::GeographicValues(std::string_view packedLat,
   auto degrees = [this](std::string_view packed) -> std::string {
     if (packed.empty()) return {};
     try {
-      return FormatFixed(PrecBL, ParseDms(packed));
+      return FormatFixed(Numbers.latLonDecimals, ParseDms(packed));
     } catch (const std::invalid_argument&) {
       return {};  // a malformed angle shows as an empty cell
     }
   };
   return Cell(TColumn::Latitude, degrees(packedLat)) +
          Cell(TColumn::Longitude, degrees(packedLon)) +
-         Cell(TColumn::EllipsoidalHeight, FormatNumText(height, PrecH));
+         Cell(TColumn::EllipsoidalHeight, FormatNumText(height, Numbers.heightDecimals));
 }
 
 void TGpsRawReport::AppendGeocentricHeader(std::string& row) const {
@@ -230,9 +232,9 @@ std::string TGpsRawReport::GeocentricValues(double X, double Y, double Z) const 
 }
 
 void TGpsRawReport::AppendGeocentricValues(std::string& row, double X, double Y, double Z) const {
-  AppendCell(row, TColumn::GeocentricX, FormatFixed(PrecXY, X));
-  AppendCell(row, TColumn::GeocentricY, FormatFixed(PrecXY, Y));
-  AppendCell(row, TColumn::GeocentricZ, FormatFixed(PrecXY, Z));
+  AppendCell(row, TColumn::GeocentricX, FormatFixed(Numbers.planeDecimals, X));
+  AppendCell(row, TColumn::GeocentricY, FormatFixed(Numbers.planeDecimals, Y));
+  AppendCell(row, TColumn::GeocentricZ, FormatFixed(Numbers.planeDecimals, Z));
 }
 
 void TGpsRawReport::AppendIncrementsHeader(std::string& row) const {
@@ -255,14 +257,14 @@ std::string TGpsRawReport::IncrementsValues(double dX, double dY, double dZ) con
 
 void TGpsRawReport::AppendIncrementsValues(std::string& row, double dX, double dY,
                                            double dZ) const {
-  AppendCell(row, TColumn::IncrementX, FormatFixed(PrecXY, dX));
-  AppendCell(row, TColumn::IncrementY, FormatFixed(PrecXY, dY));
-  AppendCell(row, TColumn::IncrementZ, FormatFixed(PrecXY, dZ));
+  AppendCell(row, TColumn::IncrementX, FormatFixed(Numbers.planeDecimals, dX));
+  AppendCell(row, TColumn::IncrementY, FormatFixed(Numbers.planeDecimals, dY));
+  AppendCell(row, TColumn::IncrementZ, FormatFixed(Numbers.planeDecimals, dZ));
 }
 
 void TGpsRawReport::AppendPrecisionHeader(std::string& row) const {
-  AppendCaption(row, TColumn::Rms2D, RadioButtonRMS ? "Rms2D" : "mp");
-  AppendCaption(row, TColumn::Rms1D, RadioButtonRMS ? "Rms1D" : "mh");
+  AppendCaption(row, TColumn::Rms2D, Options.precision.asRms ? "Rms2D" : "mp");
+  AppendCaption(row, TColumn::Rms1D, Options.precision.asRms ? "Rms1D" : "mh");
 }
 
 std::string TGpsRawReport::PrecisionHeader() const {

@@ -131,16 +131,16 @@ void WriteStoredTemplate(int number, const std::string& stored) {
 }
 
 void LoadTemplate(TReportOptions& options, int number) {
-  options.MemoReportTemplate.clear();
+  options.templateLines.clear();
   const std::string stored = ReadStoredTemplate(number);
-  if (!stored.empty()) options.MemoReportTemplate = TemplateTextToLines(DecodeTemplateText(stored));
-  if (options.MemoReportTemplate.empty()) options.MemoReportTemplate.push_back("$RAPORT");
+  if (!stored.empty()) options.templateLines = TemplateTextToLines(DecodeTemplateText(stored));
+  if (options.templateLines.empty()) options.templateLines.push_back("$RAPORT");
 }
 
 void SaveTemplate(const TReportOptions& options) {
-  const std::string text = TemplateLinesToText(options.MemoReportTemplate);
+  const std::string text = TemplateLinesToText(options.templateLines);
   if (text.empty()) return;
-  WriteStoredTemplate(options.EditReportTemplate, EncodeTemplateText(text));
+  WriteStoredTemplate(options.templateNumber, EncodeTemplateText(text));
 }
 
 StringList ReadOldTemplateStore() {
@@ -200,12 +200,11 @@ void LoadConfig(TReportOptions& options, const std::string& languageName) {
   if (exists) LoadReportOptions(options);
   hold.Release();
   // First start with these settings: template 1 is current from now on.
-  if (options.EditReportTemplate == 0)
-    options.EditReportTemplate = StoreFirstStartSettings(languageName);
+  if (options.templateNumber == 0) options.templateNumber = StoreFirstStartSettings(languageName);
 
   // From here on the number is 1..100.
-  if (options.EditReportTemplate < 1) options.EditReportTemplate = 1;
-  LoadTemplate(options, options.EditReportTemplate);
+  if (options.templateNumber < 1) options.templateNumber = 1;
+  LoadTemplate(options, options.templateNumber);
 }
 
 void LoadConfig(TReportOptions& options) { LoadConfig(options, LanguageName()); }

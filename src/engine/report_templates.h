@@ -39,10 +39,10 @@ std::string ReadStoredTemplate(int number);
 // settings file cannot be written.
 void WriteStoredTemplate(int number, const std::string& stored);
 
-// Fills options.MemoReportTemplate with template `number`; a missing or empty template gives
+// Fills options.templateLines with template `number`; a missing or empty template gives
 // the single line "$RAPORT".
 void LoadTemplate(TReportOptions& options, int number);
-// Stores options.MemoReportTemplate under options.EditReportTemplate. An empty template
+// Stores options.templateLines under options.templateNumber. An empty template
 // writes nothing (the stored text of that number stays). Throws on a write failure.
 void SaveTemplate(const TReportOptions& options);
 
@@ -54,7 +54,7 @@ StringList ReadOldTemplateStore();
 // the 44 stored controls; when no template number is stored (a first start) stores number 1,
 // migrates the older single-template store into template 1, and under the interface language
 // "Polski" writes the built-in templates under the next three free numbers; finally loads
-// the current template into MemoReportTemplate. The template number ends within 1..100.
+// the current template into templateLines. The template number ends within 1..100.
 // Throws std::runtime_error naming the settings file when a first start cannot write it.
 void LoadConfig(TReportOptions& options, const std::string& languageName);
 // The same under the interface language in force (LanguageName(), "Polski" until set up).

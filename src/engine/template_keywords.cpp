@@ -14,7 +14,7 @@ const std::vector<TTemplateKeyword>& TemplateKeywords() {
       {"$DATAP", P::TemplateText, "the raw file's date",
        [](const TGpsRawReport& run) { return run.FileDateText; }},
       {"$PRZYR_PKT_KONTR", P::TemplateText, "the control-point suffix",
-       [](const TGpsRawReport& run) { return run.EditCtrlPtSuffix; }},
+       [](const TGpsRawReport& run) { return run.Options.control.pointSuffix; }},
       {"$EUPOS_INFO", P::ListLine, "the correction stream", nullptr,
        [](TGpsRawReport& run) { return run.StreamInfoLines(); }},
       {"$WYKAZ_WSP", P::ListLine, "the coordinate list", nullptr,

@@ -84,7 +84,7 @@ std::string TGpsRawReport::ObservationValues(std::string_view circle, std::strin
                                              std::string_view rodHeight) const {
   return Cell(TColumn::Angle, FormatNumText(circle, 5)) +
          Cell(TColumn::Angle, FormatNumText(zenith, 5)) +
-         Cell(TColumn::SlopeDistance, FormatNumText(slope, PrecXY)) +
+         Cell(TColumn::SlopeDistance, FormatNumText(slope, Numbers.planeDecimals)) +
          Cell(TColumn::RodHeight, rodHeight);
 }
 
@@ -106,7 +106,7 @@ void TGpsRawReport::HandleOC(const std::string& line) {
   AddLine(Row(Cell(TColumn::PointName, Rw5Field(line, "OP")) +
               PlaneValues(StrToFloatLenient(n), StrToFloatLenient(e), StrToFloatLenient(el),
                           !el.empty()) +
-              Cell(TColumn::Last, FormatNumText(Station.InstrHeight, PrecH))) +
+              Cell(TColumn::Last, FormatNumText(Station.InstrHeight, Numbers.heightDecimals))) +
           TableClose());
   Station.StationN = StrToFloatLenient(n);
   Station.StationE = StrToFloatLenient(e);
@@ -177,9 +177,10 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   if (backsightKnown) cells += PlaneValues(n, e, z, z < 1e19);
   cells += ObservationValues(circle, zenith, slope, FormatNumText(Station.RodHeightText, 3));
   if (backsightKnown)
-    cells += Cell(TColumn::Deviation, FormatFixed(PrecXY, horizontalMisclosure)) +
-             Cell(TColumn::LastDeviation,
-                  z < 1e19 ? FormatFixed(PrecH, verticalMisclosure) : std::string());
+    cells +=
+        Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, horizontalMisclosure)) +
+        Cell(TColumn::LastDeviation,
+             z < 1e19 ? FormatFixed(Numbers.heightDecimals, verticalMisclosure) : std::string());
   AddLine(Row(cells) + TableClose());
 }
 
@@ -191,7 +192,7 @@ void TGpsRawReport::HandleSS(const std::string& line) {
     std::string header = TDmsgNr;
     if (Station.Oriented) header += PlaneHeader();
     header += ObservationHeader();
-    if (CheckBoxCode) header += TDmsgCode;
+    if (Options.pointColumns.code) header += TDmsgCode;
     AddLine(TableOpen() + Row(header));
     mode = TOpenBlock::Observations;
   }
@@ -218,7 +219,7 @@ void TGpsRawReport::HandleSS(const std::string& line) {
   }
   cells += ObservationValues(circle, zenith, slope,
                              NoHeight ? std::string() : FormatNumText(Station.RodHeightText, 3));
-  if (CheckBoxCode) cells += Cell(TColumn::Code, code);
+  if (Options.pointColumns.code) cells += Cell(TColumn::Code, code);
   AddLine(Row(cells));
 }
 

@@ -816,4 +816,17 @@ void WriteTextFile(const std::string& path, std::string_view text) {
 
 double DaysToSeconds(double days) { return days * 86400.0; }
 
+int WholeNumberOr(std::string_view text, int fallback) {
+  const std::string t = Trim(text);
+  if (t.empty()) return fallback;
+  const std::size_t first = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (first >= t.size() || t.find_first_not_of("0123456789", first) != std::string::npos)
+    return fallback;
+  try {
+    return std::stoi(t);
+  } catch (const std::exception&) {
+    return fallback;  // out of range
+  }
+}
+
 }  // namespace kelvano

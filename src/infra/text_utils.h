@@ -98,6 +98,9 @@ double StrToFloatLenient(std::string_view text);
 bool IsNumber(std::string_view text);
 // Reads a whole decimal number ("." point, optional sign, exponent, blanks around); false otherwise.
 bool TryStrToFloat(std::string_view text, double& value);
+// The whole number a text holds ("13", " -2 "); `fallback` when it holds anything else or a
+// number out of the int range.
+int WholeNumberOr(std::string_view text, int fallback);
 
 // `value` after `out` with zeros in front up to `width` characters, the sign first, as
 // "%0*lld" writes it.

@@ -62,20 +62,20 @@ bool ReportSettings::SetValue(const std::string& name, const std::string& value,
   if (name == "EditReportTemplate") {
     // 0 marks a window that has not loaded its settings yet (a first start stores number 1).
     if (Trim(value) == "0") {
-      FImpl->options.EditReportTemplate = 0;
+      FImpl->options.templateNumber = 0;
       return true;
     }
-    StringList lines = FImpl->options.MemoReportTemplate;
+    StringList lines = FImpl->options.templateLines;
     const bool ok = SetOptionByName(FImpl->options, name, value, error);
-    FImpl->options.MemoReportTemplate = std::move(lines);
+    FImpl->options.templateLines = std::move(lines);
     return ok;
   }
   return SetOptionByName(FImpl->options, name, value, error);
 }
 
-StringList ReportSettings::TemplateLines() const { return FImpl->options.MemoReportTemplate; }
+StringList ReportSettings::TemplateLines() const { return FImpl->options.templateLines; }
 void ReportSettings::SetTemplateLines(const StringList& lines) {
-  FImpl->options.MemoReportTemplate = lines;
+  FImpl->options.templateLines = lines;
 }
 
 void ReportSettings::Load(const std::string& languageName) {
@@ -84,8 +84,8 @@ void ReportSettings::Load(const std::string& languageName) {
 void ReportSettings::Save() const { SaveConfig(FImpl->options); }
 void ReportSettings::LoadTemplate(int number) { kelvano::LoadTemplate(FImpl->options, number); }
 void ReportSettings::SaveTemplate() const { kelvano::SaveTemplate(FImpl->options); }
-int ReportSettings::PrecXY() const { return std::clamp(FImpl->options.SpinEditPrecXY, 1, 4); }
-int ReportSettings::PrecH() const { return std::clamp(FImpl->options.SpinEditPrecH, 1, 4); }
+int ReportSettings::PrecXY() const { return OptionNumbersOf(FImpl->options).planeDecimals; }
+int ReportSettings::PrecH() const { return OptionNumbersOf(FImpl->options).heightDecimals; }
 
 // --- ReportDocument
 
@@ -163,7 +163,7 @@ std::unique_ptr<ReportDocument> ReportDocument::Remake(const ReportSettings& set
 
 bool ReportDocument::LocFileQuestionNeeded(const std::string& path, const ReportSettings& settings,
                                            const std::string& knownLocFile) {
-  return kelvano::LocFileQuestionNeeded(path, settings.FImpl->options.CheckBoxUseLOC,
+  return kelvano::LocFileQuestionNeeded(path, settings.FImpl->options.survce.useLocFiles,
                                         knownLocFile);
 }
 

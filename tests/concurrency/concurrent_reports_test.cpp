@@ -40,34 +40,34 @@ std::vector<ReportCase> Cases() {
       {ShippedData("demo/demo.rw5"), 2, true, 2, 2, 5, nullptr},
       {ShippedData("demo/demo.rw5"), 3, false, 4, 4, 9,
        [](TReportOptions& o) {
-         o.CheckBoxDate = true;
-         o.CheckBoxAH = true;
-         o.RadioButtonCoGeo = true;
+         o.pointColumns.date = true;
+         o.pointColumns.antennaHeight = true;
+         o.wgs84.geographic = true;
        }},
       {TestData("data/report/job.rw5"), 1, true, 3, 1, 7, nullptr},
       {TestData("import/data/landstar_en.csv"), 1, false, 2, 3, 6, nullptr},
       {TestData("import/data/survx_pl.txt"), 2, true, 3, 3, 7,
-       [](TReportOptions& o) { o.RadioButtonCoCarD = false, o.RadioButtonCoCar = true; }},
+       [](TReportOptions& o) { o.wgs84.increments = false, o.wgs84.cartesian = true; }},
       {TestData("import/data/job_rtk.jxl"), 3, true, 4, 2, 8, nullptr},
       {TestData("import/data/egstar_points.dat"), 1, false, 1, 1, 1, nullptr},
       {TestData("import/data/xpad_job.raw"), 2, false, 3, 3, 7,
-       [](TReportOptions& o) { o.RadioButtonRMS = false, o.RadioButtonMp = true; }},
+       [](TReportOptions& o) { o.precision.asRms = false, o.precision.asMpMh = true; }},
       {TestData("import/data/survey_gnss.xml"), 1, true, 3, 3, 7, nullptr},
       {TestData("engine/data/points/statistics_scan.rw5"), 1, false, 2, 2, 4, nullptr},
       {TestData("engine/data/points/survx_base.rw5"), 3, true, 3, 3, 7,
-       [](TReportOptions& o) { o.CheckBoxAvCoord = true; }},
+       [](TReportOptions& o) { o.averaging.enabled = true; }},
   };
 }
 
 TReportOptions OptionsOf(const ReportCase& c) {
   TReportOptions o;
-  o.RadioButtonHtmlMode = c.html;
-  o.RadioButtonTxtMode = !c.html;
-  o.SpinEditPrecXY = c.precXY;
-  o.SpinEditPrecH = c.precH;
-  o.SpinEditPrecBL = c.precBL;
-  o.EditReportTemplate = c.templateNumber;
-  o.MemoReportTemplate = TemplateTextToLines(
+  o.style.html = c.html;
+  o.style.text = !c.html;
+  o.display.planeDecimals = c.precXY;
+  o.display.heightDecimals = c.precH;
+  o.display.latLonDecimals = c.precBL;
+  o.templateNumber = c.templateNumber;
+  o.templateLines = TemplateTextToLines(
       DecodeTemplateText(BuiltInReportTemplates()[static_cast<std::size_t>(c.templateNumber - 1)]));
   if (c.adjust) c.adjust(o);
   return o;

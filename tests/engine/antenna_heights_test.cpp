@@ -78,7 +78,7 @@ TEST(AntennaHeights, RodRecordWithoutAHeightChangesNothing) {
 
 TEST(AntennaHeights, ColumnOptionWritesNoLines) {
   TTestReportEngine engine;
-  engine.CheckBoxAH = true;
+  engine.Options.pointColumns.antennaHeight = true;
   engine.Generate({"LS,HR2.0", "GS,PN1,N 1,E 1,EL1", "LS,HR1.5", "GS,PN2,N 1,E 1,EL1"});
   EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny"), 0);
   EXPECT_EQ(engine.AntennaHeight, "1.5000");

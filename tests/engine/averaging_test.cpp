@@ -190,7 +190,7 @@ StringList ListAt(const StringList& report, std::size_t from, std::size_t count)
   return {};
 }
 
-void AveragingOn(TGpsRawReport& run) { run.CheckBoxAvCoord = true; }
+void AveragingOn(TGpsRawReport& run) { run.Options.averaging.enabled = true; }
 
 TEST(AveragingList, OneListForTheWholeReport) {
   const auto report = RunReport(PointsFixture("average_days.rw5"), AveragingOn);
@@ -212,8 +212,8 @@ TEST(AveragingList, OneListForTheWholeReport) {
 
 TEST(AveragingList, ByDayOneListAtTheEndOfEachDay) {
   const auto report = RunReport(PointsFixture("average_days.rw5"), [](TGpsRawReport& run) {
-    run.CheckBoxAvCoord = true;
-    run.CheckBoxAvRepByDay = true;
+    run.Options.averaging.enabled = true;
+    run.Options.averaging.splitByDate = true;
   });
   const StringList& lines = report->ReportSL;
   EXPECT_EQ(test::CountContaining(lines, "odch.x"), 2);
@@ -236,9 +236,9 @@ TEST(AveragingList, ByDayOneListAtTheEndOfEachDay) {
 
 TEST(AveragingList, HtmlRows) {
   const auto report = RunReport(PointsFixture("average_weighted.rw5"), [](TGpsRawReport& run) {
-    run.CheckBoxAvCoord = true;
-    run.CheckBoxAvCoordUseRMS = true;
-    run.HtmlMode = true;
+    run.Options.averaging.enabled = true;
+    run.Options.averaging.weightedByPrecision = true;
+    run.Options.style.html = true;
   });
   const StringList list = ListAt(report->ReportSL, 0, 7);
   ASSERT_EQ(list.size(), 7u);

@@ -44,7 +44,7 @@ TEST(BaseTables, SameBaseWithinToleranceGivesOneTable) {
                   std::string("BP,PNB1,LA") + c.secondLatitude + ",LN21.0112000,HT150.000",
                   "EP,PN1,LA52.1200360,LN21.0112720,HT150.100,RH0.01,RV0.02,GM4",
                   "GS,PN1,N 5785163.228,E 7501380.996,EL110.100"},
-                 [](TGpsRawReport& r) { r.CheckBoxBPinu = false; });
+                 [](TGpsRawReport& r) { r.Options.sections.onlyUsedBaseStations = false; });
     EXPECT_EQ(CountLines(*report, "Stacja bazowa GNSS"), c.tables) << c.secondLatitude;
   }
 }
@@ -60,11 +60,12 @@ TEST(BaseTables, OtherNameAtTheSamePositionDependsOnTheCollector) {
     const bool fg = std::string(c.firstLine).find("FieldGenius") != std::string::npos;
     const std::string la = fg ? "52.2" : "52.1200000";
     const std::string ln = fg ? "21.02" : "21.0112000";
-    const auto report = RunLines({c.firstLine, "BP,PNB1,LA" + la + ",LN" + ln + ",HT150",
-                                  "BP,PNB2,LA" + la + ",LN" + ln + ",HT150",
-                                  "EP,PN1,LA" + la + ",LN" + ln + ",HT150,RH0.01,GM4",
-                                  "GS,PN1,N 5785152.098,E 7501367.325,EL110"},
-                                 [](TGpsRawReport& r) { r.CheckBoxBPinu = false; });
+    const auto report =
+        RunLines({c.firstLine, "BP,PNB1,LA" + la + ",LN" + ln + ",HT150",
+                  "BP,PNB2,LA" + la + ",LN" + ln + ",HT150",
+                  "EP,PN1,LA" + la + ",LN" + ln + ",HT150,RH0.01,GM4",
+                  "GS,PN1,N 5785152.098,E 7501367.325,EL110"},
+                 [](TGpsRawReport& r) { r.Options.sections.onlyUsedBaseStations = false; });
     EXPECT_EQ(CountLines(*report, "Stacja bazowa GNSS"), c.tables) << c.firstLine;
   }
 }
@@ -78,7 +79,8 @@ TEST(BaseTables, UnusedBaseIsNotShownWithTheOption) {
   EXPECT_EQ(CountLines(*report, "Stacja bazowa GNSS"), 1);
   EXPECT_TRUE(RowOf(*report, "B1").empty());
   EXPECT_FALSE(RowOf(*report, "B2").empty());
-  report = RunLines(lines, [](TGpsRawReport& r) { r.CheckBoxBPinu = false; });
+  report =
+      RunLines(lines, [](TGpsRawReport& r) { r.Options.sections.onlyUsedBaseStations = false; });
   EXPECT_FALSE(RowOf(*report, "B1").empty());
 }
 
@@ -109,7 +111,7 @@ TEST(BaseTables, HeightFilledOnceTheSeparationIsKnown) {
 TEST(BaseTables, OpenPlaceholderShowsAnEmptyCell) {
   for (const bool html : {false, true}) {
     auto report = std::make_unique<TGpsRawReport>();
-    report->HtmlMode = html;
+    report->Options.style.html = html;
     report->RawFileSL = {"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000,N 5785152.098,E 7501367.325"};
     report->GenerateReport();
     // Still waiting: the table is written as an offset comment would write it.
@@ -286,7 +288,7 @@ TEST(BaseRecords, BaseMadeFromARoverAndItsVector) {
                             "--comment",
                             "G1,BPBASE9,DX-10.000,DY5.000,DZ2.000",
                             "--end"};
-  const auto report = RunLines(lines, [](TGpsRawReport& r) { r.RadioButtonCoGeo = true; });
+  const auto report = RunLines(lines, [](TGpsRawReport& r) { r.Options.wgs84.geographic = true; });
   EXPECT_FALSE(RowOf(*report, "BASE9").empty());
   ASSERT_EQ(report->sppointlist.size(), 1u);
   // The point is the base plus the vector: increments equal the G1 differences.
@@ -322,7 +324,8 @@ TEST(BaseRecords, BaseNamedByALaterComment) {
                             "--Base ID read at rover: REF78",
                             "EP,PN2,LA52.1400360,LN21.0112720,HT150.1,RH0.01,GM4",
                             "GS,PN2,N 5785163.228,E 7501380.996,EL110.1"};
-  const auto report = RunLines(lines, [](TGpsRawReport& r) { r.CheckBoxBPinu = false; });
+  const auto report =
+      RunLines(lines, [](TGpsRawReport& r) { r.Options.sections.onlyUsedBaseStations = false; });
   EXPECT_FALSE(RowOf(*report, "REF77").empty());
   // Both later bases take the next marker's name; the second one at another position is
   // another base under the same name.

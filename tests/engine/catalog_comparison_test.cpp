@@ -49,7 +49,7 @@ TEST(CatalogComparison, MeasuredNamesThatRepeatACatalogPoint) {
   };
   for (const Case& c : cases) {
     TTestReportEngine engine;
-    engine.EditCtrlPtSuffix = c.suffix;
+    engine.Options.control.pointSuffix = c.suffix;
     engine.Generate(c.lines);
     EXPECT_EQ(ControlledPoints(engine), c.controlled) << Joined(engine.ReportSL);
   }
@@ -129,13 +129,13 @@ TEST(CatalogComparison, OffWithoutTheOptionAndOneListPerDay) {
                             "SP,PN1',N 5,E 5,EL1", "--DT01-03-2024",
                             "--Trilateration: PN1 HD1.000", "SP,PN1'b,N 5,E 5,EL1"};
   TTestReportEngine engine;
-  engine.CheckBoxCtrlPtsCoord = false;
+  engine.Options.control.enabled = false;
   engine.Generate(lines);
   EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 0);
-  engine.CheckBoxCtrlPtsCoord = true;
+  engine.Options.control.enabled = true;
   engine.Generate(lines);
   EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 1);
-  engine.CheckBoxCtrRepByDay = true;
+  engine.Options.control.splitByDate = true;
   engine.Generate(lines);
   EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 2) << Joined(engine.ReportSL);
 }
@@ -167,8 +167,8 @@ TEST_F(AttachedCatalog, ItsPointsReachTheKmlOnceWhateverTheControlList) {
   for (const Case& c : cases) {
     TTestReportEngine engine;
     engine.PointsFilePath = Write("catalog.txt", "21 100.000 100.000 5.000 K\n");
-    engine.CheckBoxCtrlPtsCoord = c.controlList;
-    engine.CheckBoxCtrRepByDay = c.byDay;
+    engine.Options.control.enabled = c.controlList;
+    engine.Options.control.splitByDate = c.byDay;
     engine.Generate(twoDays);
     std::vector<std::string> names;
     for (const TKmlPoint& point : KmlCatalogPointsOf(engine)) names.push_back(point.name);

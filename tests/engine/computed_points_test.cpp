@@ -49,7 +49,7 @@ TEST(ComputedPoints, DescriptionsOfTheFiveKinds) {
 
 TEST(ComputedPoints, HiddenWithoutTheOptionAndNotCatalogPoints) {
   TTestReportEngine engine;
-  engine.CheckBoxCalcPts = false;
+  engine.Options.sections.computedPoints = false;
   engine.Generate({"--Trilateration: PN12 HD10.500 Right", "SP,PN20,N 5,E 6,EL1",
                    "GR,PN20,N 1,E 2,EL3", "OF,HD5.000"});
   EXPECT_TRUE(engine.sppointlist.empty());
@@ -90,8 +90,8 @@ TEST(ComputedPoints, OffsetAndAdjustmentComments) {
 
 TEST(ComputedPoints, OffsetAuxiliaryPointRow) {
   TTestReportEngine engine;
-  engine.RadioButtonCoGeo = true;
-  engine.RadioButtonCoCarD = false;
+  engine.Options.wgs84.geographic = true;
+  engine.Options.wgs84.increments = false;
   const StringList& report = engine.Generate(
       {"--Offset GPS by Intersection", "--Offset GPS,PN7,LA52.000000,LN21.000000,EL100.000"});
   EXPECT_EQ(CountContaining(report, "52.0000000"), 1) << Joined(report);

@@ -17,7 +17,7 @@ using test::PointsFixture;
 using test::RowOf;
 using test::RunReport;
 
-void Geographic(TGpsRawReport& r) { r.RadioButtonCoGeo = true; }
+void Geographic(TGpsRawReport& r) { r.Options.wgs84.geographic = true; }
 
 TEST(GnssPointRow, PdopFromHdopAndVdop) {
   const auto report = RunReport(PointsFixture("pdop_from_dops.rw5"));
@@ -95,8 +95,8 @@ TEST(GnssPointRow, EllipsoidalHeightReducedByAntennaAndL1Offset) {
 
 TEST(GnssPointRow, WithoutReductionTheRecordedHeightStays) {
   const auto report = RunReport(PointsFixture("reduction.rw5"), [](TGpsRawReport& r) {
-    r.RadioButtonCoGeo = true;
-    r.CheckBoxReduceELH = false;
+    r.Options.wgs84.geographic = true;
+    r.Options.wgs84.reducedByAntennaHeight = false;
   });
   EXPECT_EQ(Cells(RowOf(*report, "1"))[5], "150.000");  // a SurvCE file records the ground
 }
@@ -146,8 +146,8 @@ TEST_F(CrdTest, OptionOffOrBrokenFileKeepsWhatCanBeUsed) {
   // The broken last record (point 12) is dropped; 13's complete record is used.
   EXPECT_EQ(Cells(RowOf(*report, "12"))[6], "100.000");
   EXPECT_EQ(Cells(RowOf(*report, "13"))[6], "1.000");
-  report =
-      RunReport((dir / "job.rw5").string(), [](TGpsRawReport& r) { r.CheckBoxUseCRD = false; });
+  report = RunReport((dir / "job.rw5").string(),
+                     [](TGpsRawReport& r) { r.Options.survce.useCrdFile = false; });
   EXPECT_EQ(Cells(RowOf(*report, "13"))[6], "5785163.228");
 }
 
@@ -167,8 +167,8 @@ TEST(GnssPointRow, IncrementsOnlyAfterABase) {
 }
 
 TEST(GnssPointRow, HtmlNameCellHoldsAnAnchor) {
-  const auto report =
-      RunReport(PointsFixture("pdop_from_dops.rw5"), [](TGpsRawReport& r) { r.HtmlMode = true; });
+  const auto report = RunReport(PointsFixture("pdop_from_dops.rw5"),
+                                [](TGpsRawReport& r) { r.Options.style.html = true; });
   bool found = false;
   for (const std::string& line : report->ReportSL)
     found = found || line.find("<tr><td><a name=\"1\"></a>1</td>") != std::string::npos;
@@ -207,7 +207,7 @@ TEST(GnssPointRow, DeletedPointIsLeftOut) {
 
 TEST(GnssPointRow, PointOfTheBaseWithoutObservationTakesTheBasePosition) {
   auto report = std::make_unique<TGpsRawReport>();
-  report->RadioButtonCoGeo = true;
+  report->Options.wgs84.geographic = true;
   report->RawFileSL = {"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000", "--",
                        "GS,PNB1,N 5785152.098,E 7501367.325,EL110.000"};
   report->GenerateReport();
@@ -227,8 +227,8 @@ namespace {
 TEST(ObservationRecords, GpsTimeDateAndTextLines) {
   const test::ScopedTimeZone warsaw("Europe/Warsaw");
   auto report = std::make_unique<TGpsRawReport>();
-  report->CheckBoxGMT = true;
-  report->CheckBoxDate = true;
+  report->Options.pointColumns.utcTime = true;
+  report->Options.pointColumns.date = true;
   report->RawFileSL = {
       "RG,TXField note",
       "EP,PN1,LA52.1200000,LN21.0112000,HT150,RH0.01,GM4",
@@ -256,8 +256,8 @@ TEST(ObservationRecords, GpsTimeDateAndTextLines) {
 
 TEST(ObservationRecords, ElevationMaskColumnAndCodeWithExtraCodes) {
   auto report = std::make_unique<TGpsRawReport>();
-  report->CheckBoxDisplayElevationMask = true;
-  report->EditDefElevationMaskAngle = 13;
+  report->Options.pointColumns.elevationMask = true;
+  report->Options.display.defaultElevationMask = "13";
   report->RawFileSL = {
       "EP,PN1,LA52.1200000,LN21.0112000,HT150",
       "GS,PN1,N 5785152.098,E 7501367.325,EL110,--kod",
@@ -282,7 +282,7 @@ namespace {
 
 TEST(GnssPointRow, UnknownAntennaHeightIsNotSubtracted) {
   auto report = std::make_unique<TGpsRawReport>();
-  report->RadioButtonCoGeo = true;
+  report->Options.wgs84.geographic = true;
   report->RawFileSL = {"EQ,RSabc123,RXR10,VO0.065", "AH,DCROVER,MA99",
                        "EP,PN1,LA52.1200000,LN21.0112000,HT150.000,RH0.010,GM4",
                        "GS,PN1,N 5785152.098,E 7501367.325,EL110.000"};

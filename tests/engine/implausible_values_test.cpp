@@ -229,8 +229,8 @@ TEST_F(ImplausibleValues, ControlBytesNeverReachTheReport) {
       "--GS,PN1\x01\x7f,N 5778538.9047,E 7502165.1873,EL105.8339,--A\x1b\x08Z\tT\n"s);
   for (const bool html : {false, true}) {
     const auto engine = RunReport(job, [html](TGpsRawReport& r) {
-      r.HtmlMode = html;
-      r.MemoReportTemplate = {"head\tend", "$REPORT"};
+      r.Options.style.html = html;
+      r.Options.templateLines = {"head\tend", "$REPORT"};
     });
     ExpectNoDamage(*engine);
     const std::string text = test::Joined(engine->ReportSL);

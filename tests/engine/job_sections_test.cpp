@@ -66,7 +66,7 @@ TEST(JobSections, DateLinesAreNeverRepeated) {
 
 TEST(JobSections, DateColumnOptionSuppressesDateLines) {
   TTestReportEngine engine;
-  engine.CheckBoxDate = true;
+  engine.Options.pointColumns.date = true;
   const StringList& report =
       engine.Generate({"JB,NMa,DT01-01-2024", "GS,PN1,N 1,E 1,EL1", "JB,DT01-03-2024"});
   EXPECT_EQ(CountContaining(report, "Data:"), 0);
@@ -118,7 +118,7 @@ TEST(JobSections, DatumTransformation) {
   EXPECT_TRUE(wgs.DatumIsWgs84);
 
   TTestReportEngine shown;
-  shown.CheckBoxDTnowgs = false;
+  shown.Options.sections.noTransformationForWgs84 = false;
   const StringList& all = shown.Generate({"DT,DA517,RD6378137"});
   EXPECT_EQ(all[0], "Transformacja (Datum)");
   EXPECT_EQ(all[1], " Typ transformacji: WGS84");
@@ -139,7 +139,7 @@ TEST(JobSections, DatumTransformation) {
   EXPECT_TRUE(untyped.DatumIsWgs84);
 
   TTestReportEngine off;
-  off.CheckBoxDT = false;
+  off.Options.sections.datumTransformation = false;
   EXPECT_TRUE(off.Generate({"DT,DA515,RD1"}).empty());
 }
 
@@ -220,7 +220,7 @@ TEST(JobSections, ReceiverRecord) {
   EXPECT_TRUE(engine.RxAntennaHeight.empty());
 
   TTestReportEngine off;
-  off.CheckBoxEQ = false;
+  off.Options.sections.receiver = false;
   EXPECT_TRUE(off.Generate({"EQ,RSA1,RXR12"}).empty());
 }
 
@@ -243,7 +243,7 @@ TEST(JobSections, AntennaComment) {
   EXPECT_EQ(CountContaining(measured.ReportSL, " Przesunięcie L2: 0.000"), 0);
 
   TTestReportEngine off;
-  off.CheckBoxEQ = false;
+  off.Options.sections.receiver = false;
   EXPECT_TRUE(off.Generate({"--Antenna Type: [KDR12],L165.3"}).empty());
   EXPECT_TRUE(off.L1Offset.empty());
 }
@@ -285,8 +285,9 @@ TEST(JobSections, FirmwareNames) {
 
 TEST(JobSections, SectionOptionsLeaveTheirBlocksOut) {
   TTestReportEngine engine;
-  engine.CheckBoxES = engine.CheckBoxPJ = engine.CheckBoxHA = engine.CheckBoxVA =
-      engine.CheckBoxCS = false;
+  engine.Options.sections.ellipsoid = engine.Options.sections.projection =
+      engine.Options.sections.horizontalAdjustment = engine.Options.sections.verticalAdjustment =
+          engine.Options.sections.coordinateSystem = false;
   EXPECT_TRUE(engine.Generate({"ES,EMx", "PJ,TP2062,LA1,LN2,N 3,E 4", "HA,SF2", "VA,PV1,E1",
                                "CS,ZNETRS89.PolandCS2K-18"})
                   .empty());
@@ -295,8 +296,8 @@ TEST(JobSections, SectionOptionsLeaveTheirBlocksOut) {
 
 TEST(JobSections, HtmlDetailLinesAreEscaped) {
   TTestReportEngine engine;
-  engine.HtmlMode = true;
-  engine.CheckBoxDTnowgs = false;
+  engine.Options.style.html = true;
+  engine.Options.sections.noTransformationForWgs84 = false;
   const StringList& page = engine.Generate({"ES,EM<x>", "DT,DA517,RD&1"});
   const std::string text = Joined(page);
   EXPECT_NE(text.find("Elipsoida: &lt;x&gt;<br/>"), std::string::npos);

@@ -41,7 +41,7 @@ void ExpectGolden(const TGpsRawReport& engine, const std::string& goldenName) {
 TEST(LocalisationReport, FixtureJobInTextAndHtml) {
   for (const bool html : {false, true}) {
     auto engine = RunReport(LocFixture("site.rw5").string(),
-                            [html](TGpsRawReport& r) { r.HtmlMode = html; });
+                            [html](TGpsRawReport& r) { r.Options.style.html = html; });
     ExpectGolden(*engine, html ? "site_report.html" : "site_report.txt");
   }
 }
@@ -132,7 +132,7 @@ TEST(LocalisationReport, RecordsBetweenControlPointsLoseNoRows) {
 TEST(LocalisationReport, QualityScanStopsAtTheControlPointsOwnRecords) {
   // K1's position has no HDOP: the scan must not reach point 1's quality record.
   TGpsRawReport engine;
-  engine.SpinEditDefECount = 1;
+  engine.Options.survce.defaultEpochCount = 1;
   engine.RawFileSL = {"GQ,PD9.9,SV4,NE99",
                       "EP,PN1,LA52.1100000,LN21.0000000,HT150.000,RH0.010,RV0.015",
                       "GS,PN1,N 5785000.000,E 7500900.000,EL110.000",
@@ -242,8 +242,8 @@ TEST_F(CompanionFiles, TypeAndGeographicValuesFromTheLocFile) {
   WriteJob({"1000,2000,10,5000,6000,11,0,0,Y,Y,A", "1100,2000,10,5100,6000,11,0,0,Y,N,B"},
            {"Yes,Yes", "Yes,No"});
   const auto engine = Run([](TGpsRawReport& r) {
-    r.RadioButtonCoGeo = true;
-    r.RadioButtonCoCarD = false;
+    r.Options.wgs84.geographic = true;
+    r.Options.wgs84.increments = false;
   });
   const StringList& report = engine->ReportSL;
   const std::size_t title = LineOf(report, kCompanionTitle);
@@ -271,8 +271,8 @@ TEST_F(CompanionFiles, ImplausibleLocValuesAreMissing) {
                                 "</record>\r\n");
   for (const bool geographic : {true, false}) {
     const auto engine = Run([geographic](TGpsRawReport& r) {
-      r.RadioButtonCoGeo = geographic;
-      r.RadioButtonCoCarD = !geographic;
+      r.Options.wgs84.geographic = geographic;
+      r.Options.wgs84.increments = !geographic;
     });
     const StringList& report = engine->ReportSL;
     const std::size_t title = LineOf(report, kCompanionTitle);
@@ -339,7 +339,7 @@ TEST_F(CompanionFiles, WhenTheQuestionIsAsked) {
     const int before = asked;
     const auto run = Run([&](TGpsRawReport& r) {
       ask(r);
-      r.CheckBoxUseLOC = c.option;
+      r.Options.survce.useLocFiles = c.option;
     });
     EXPECT_EQ(asked, before) << c.what;
     EXPECT_FALSE(HasCompanionTable(*run)) << c.what;

@@ -24,8 +24,8 @@ std::string QualityFixture(const std::string& name) {
 // coordinate list.
 TReportOptions ZoneSixOptions() {
   TReportOptions options;
-  options.RadioButtonHtmlMode = false;
-  options.MemoReportTemplate = {"$REPORT", "$WYKAZ_WSP"};
+  options.style.html = false;
+  options.templateLines = {"$REPORT", "$WYKAZ_WSP"};
   return options;
 }
 

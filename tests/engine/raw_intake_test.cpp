@@ -149,7 +149,7 @@ TEST_F(RawIntake, AFailedReadLeavesNothingBehindForTheNextReport) {
   // The same input reported before and after a failed read gives the same report: the read
   // that failed changed nothing a report depends on.
   TReportOptions options;
-  options.MemoReportTemplate = {"$DATAP", "$REPORT"};
+  options.templateLines = {"$DATAP", "$REPORT"};
   const std::string path = Write("job.rw5", "JB,NMa,DT05-24-2016\nGS,PN1,N 1,E 2,EL3\n");
   const TRawInput input = ReadRawInput(path);
   const TReportDocument before = MakeReport(input, options);
@@ -256,11 +256,11 @@ TEST_F(RawIntake, ReadingAgainGivesTheFileAsItIsNow) {
 
 TEST_F(RawIntake, TheOptionsOfAReportAreKeptToTheirRanges) {
   TReportOptions options;
-  options.RadioButtonHtmlMode = true;
-  options.SpinEditPrecXY = 2;
-  options.SpinEditPrecH = 9;   // outside 1..4
-  options.SpinEditPrecBL = 0;  // outside 1..9
-  options.MemoReportTemplate = {"$REPORT"};
+  options.style.html = true;
+  options.display.planeDecimals = 2;
+  options.display.heightDecimals = 9;  // outside 1..4
+  options.display.latLonDecimals = 0;  // outside 1..9
+  options.templateLines = {"$REPORT"};
   const TReportDocument report = MakeReport(ReadRawInput(Write("job.rw5", "JB,NMa\n")), options);
   EXPECT_TRUE(report.html);
   EXPECT_EQ(report.precXY, 2);

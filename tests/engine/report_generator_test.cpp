@@ -32,7 +32,7 @@ TEST(ReportPrimitives, CellsOfTheColumnTable) {
   EXPECT_EQ(engine.Cell(TColumn::PointName, "Nr"), "Nr           ");
   EXPECT_EQ(engine.Cell(TColumn::Deviation, "0.015"), " 0.015 ");
   EXPECT_EQ(engine.Caption(TColumn::Deviation, "dx"), "dx     ");
-  engine.HtmlMode = true;
+  engine.Options.style.html = true;
   engine.Generate({});
   EXPECT_EQ(engine.Caption(TColumn::PointName, "Nr"),
             "<td>&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;&nbsp;&nbsp;&nbsp;</td>");
@@ -50,7 +50,7 @@ TEST(ReportPrimitives, LinesTablesAndTitles) {
   EXPECT_EQ(engine.FormatNumText("-0.0001", 3), "0.000");
   EXPECT_EQ(engine.FormatNumText("", 3), "");
 
-  engine.HtmlMode = true;
+  engine.Options.style.html = true;
   engine.Generate({});
   EXPECT_EQ(engine.TableOpen(), "<table border=\"1\" CellSpacing=\"0\">");
   EXPECT_EQ(engine.TableClose(), "</table>");
@@ -65,14 +65,14 @@ TEST(ReportPrimitives, LinesTablesAndTitles) {
 
 TEST(ReportPrimitives, ColumnGroupsFollowPrecisionsAndChoice) {
   TTestReportEngine engine;
-  engine.PrecXY = 2;
-  engine.PrecH = 1;
+  engine.Options.display.planeDecimals = 2;
+  engine.Options.display.heightDecimals = 1;
   engine.Generate({});
   EXPECT_EQ(engine.PlaneHeader(), "x           y           h      ");
   EXPECT_EQ(engine.PlaneValues(1.005, 2.5, 3.25, true), "1.00        2.50        3.2    ");
   EXPECT_EQ(engine.PlaneValues(1, 2, 1e20, false), "1.00        2.00               ");
   EXPECT_EQ(engine.PrecisionHeader(), "Rms2D  Rms1D  ");
-  engine.RadioButtonRMS = false;
+  engine.Options.precision.asRms = false;
   EXPECT_EQ(engine.PrecisionHeader(), "mp     mh     ");
   EXPECT_EQ(engine.QualityHeader(), "E   Sat PDOP mp     mh     ");
 }
@@ -91,7 +91,7 @@ TEST(ReportTemplate, TemplateWithoutKeywordsGetsTheBodyAtItsEnd) {
   const StringList& report = engine.Generate(kJob, {"Only text"});
   EXPECT_EQ(report.front(), "Only text");
   EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 1);
-  EXPECT_EQ(engine.MemoReportTemplate, StringList{"Only text"});  // the user's template stays
+  EXPECT_EQ(engine.Options.templateLines, StringList{"Only text"});  // the user's template stays
 
   // The body added at the end is the whole body, its first date line included.
   TTestReportEngine plain;
@@ -117,8 +117,8 @@ TEST(ReportTemplate, OnlyTheCoordinateListGivesPointsWithoutTheBody) {
 
 TEST(ReportTemplate, CoordinateListKeywordsAndOptions) {
   TTestReportEngine engine;
-  engine.CheckBoxPtLstRMS = false;
-  engine.HtmlMode = true;
+  engine.Options.precision.inCoordinateList = false;
+  engine.Options.style.html = true;
   const StringList& report = engine.Generate(kJob, {"$COORD_LIST"});
   // The page head, the list (blank, header, two rows, table end), the page end.
   ASSERT_EQ(report.size(), 8u);
@@ -160,10 +160,10 @@ TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
   { std::ofstream(file) << "JB,NMx\n"; }
   fs::last_write_time(file, fs::file_time_type::clock::now());
   TTestReportEngine engine;
-  engine.EditCtrlPtSuffix = "k";
+  engine.Options.control.pointSuffix = "k";
   engine.RawFileSL = TTextLines(kJob);
   engine.RawFilePath = file.string();
-  engine.MemoReportTemplate = {"$DATAR/$DATAR $DATAP 1$PRZYR_PKT_KONTR $OTHER", "$WYKAZ_WSP"};
+  engine.Options.templateLines = {"$DATAR/$DATAR $DATAP 1$PRZYR_PKT_KONTR $OTHER", "$WYKAZ_WSP"};
   engine.GenerateReport();
   const std::string fileDate = engine.FileDateText;
   EXPECT_EQ(fileDate.size(), 10u);
@@ -183,7 +183,7 @@ TEST(ReportTemplate, HtmlUnderlineTurnsTheLineAboveIntoAHeading) {
   EXPECT_EQ(plain[2], "======================");
 
   TTestReportEngine html;
-  html.HtmlMode = true;
+  html.Options.style.html = true;
   const StringList& page = html.Generate({}, tpl);
   EXPECT_EQ(page[1], "Data: 07-06-2024<br/>");
   EXPECT_EQ(page[2], "<strong><u>RAPORT Z POMIARÓW GNSS<br/></u></strong>");
@@ -193,7 +193,7 @@ TEST(ReportTemplate, HtmlUnderlineTurnsTheLineAboveIntoAHeading) {
 
 TEST(ReportTemplate, AnUnderlineUnderAnUnderlineMakesItTheHeading) {
   TTestReportEngine html;
-  html.HtmlMode = true;
+  html.Options.style.html = true;
   html.Generate({}, {"A", "===", "===", "B", "$REPORT"});
   EXPECT_EQ(html.ReportSL[1], "A<br/>");
   EXPECT_EQ(html.ReportSL[2], "<strong><u>===<br/></u></strong>");
@@ -210,7 +210,7 @@ TEST(ReportTemplate, ManyHeadingsAndListsInOnePass) {
   }
   for (int i = 0; i < 2000; ++i) tpl.push_back("$WYKAZ_WSP");
   TTestReportEngine html;
-  html.HtmlMode = true;
+  html.Options.style.html = true;
   const StringList& page = html.Generate({}, tpl);
   std::size_t headings = 0;
   for (const std::string& line : page) headings += line == "<strong><u>heading<br/></u></strong>";
@@ -220,12 +220,12 @@ TEST(ReportTemplate, ManyHeadingsAndListsInOnePass) {
 // Lists, headings and plain lines in any mix come out in template order.
 TEST(ReportTemplate, ListsHeadingsAndLinesKeepTheirOrder) {
   TTestReportEngine listOnly;
-  listOnly.HtmlMode = true;
+  listOnly.Options.style.html = true;
   const StringList list = listOnly.Generate(kJob, {"$WYKAZ_WSP"});
   ASSERT_GT(list.size(), 2u);
 
   TTestReportEngine html;
-  html.HtmlMode = true;
+  html.Options.style.html = true;
   const StringList& page =
       html.Generate(kJob, {"$WYKAZ_WSP", "A", "===", "$WYKAZ_WSP", "B", "C", "===", "$WYKAZ_WSP",
                            "$WYKAZ_WSP", "D"});
@@ -246,7 +246,7 @@ TEST(ReportTemplate, ListsHeadingsAndLinesKeepTheirOrder) {
 
 TEST(ReportTemplate, UnderlineOnTheFirstLineStays) {
   TTestReportEngine html;
-  html.HtmlMode = true;
+  html.Options.style.html = true;
   html.Generate({}, {"=====", "$WYKAZ_WSP"});
   // Expansion runs before the page head is added: the "=" line was the first one.
   EXPECT_EQ(html.ReportSL[1], "=====<br/>");
@@ -293,7 +293,7 @@ TEST(ReportTemplate, CorrectionStreamFillsEuposInfoAndRtKind) {
 
 TEST(ReportTemplate, HtmlPageWrapper) {
   TTestReportEngine engine;
-  engine.HtmlMode = true;
+  engine.Options.style.html = true;
   const StringList& page = engine.Generate({}, {"Line", "$WYKAZ_WSP"});
   EXPECT_EQ(page.front(),
             "<html>\r\n<head>\r\n<title>Raport</title>\r\n<meta http-equiv=\"content-type\" "
@@ -308,7 +308,7 @@ TEST(ReportTemplate, HtmlPageWrapper) {
 
 TEST(ReportTemplate, TemplateTextStaysAsWrittenButFileTextIsEscaped) {
   TTestReportEngine engine;
-  engine.HtmlMode = true;
+  engine.Options.style.html = true;
   const StringList& page =
       engine.Generate({"JB,NM<i>x</i>&co", "GS,PN<b>,N 1,E 2,EL3,--a\"b'"},
                       {"<h1>Raport</h1>", "$REPORT", "$WYKAZ_WSP"});
@@ -325,7 +325,7 @@ TEST(ReportTemplate, KeywordsComeFromTheTemplateNotFromTheFile) {
   // A comment that reads like a keyword is the file's text: an ordinary line, not replaced.
   for (const bool html : {false, true}) {
     TTestReportEngine engine;
-    engine.HtmlMode = html;
+    engine.Options.style.html = html;
     const StringList& report =
         engine.Generate({"RG,TX$WYKAZ_WSP", "RG,TX$RT? stream", "GS,PN1,N 1,E 2,EL3"},
                         {"$REPORT", "$RT?"});
@@ -340,7 +340,7 @@ TEST(ReportTemplate, KeywordsComeFromTheTemplateNotFromTheFile) {
 
 TEST(ReportTemplate, APointNamedLikeTheNumberCaptionIsAPoint) {
   TTestReportEngine engine;
-  engine.HtmlMode = true;
+  engine.Options.style.html = true;
   const std::string text = Joined(engine.Generate({"GS,PNNr,N 1,E 2,EL3"}, {"$REPORT", "$WYKAZ_WSP"}));
   // The caption has its room; the point in the coordinate list has none.
   EXPECT_EQ(CountContaining(engine.ReportSL, "&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;"), 2) << text;
@@ -349,11 +349,12 @@ TEST(ReportTemplate, APointNamedLikeTheNumberCaptionIsAPoint) {
 
 TEST(ReportTemplate, OptionsAreAppliedWholeAtEveryGeneration) {
   TTestReportEngine engine;
-  engine.CheckBoxPtLstRMS = true;  // a field left from before: the options replace it
+  engine.Options.precision.inCoordinateList =
+      true;  // a field left from before: the options replace it
   TReportOptions options;
-  options.CheckBoxPtLstRMS = false;
-  options.EditCtrlPtSuffix = "#";
-  options.MemoReportTemplate = {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"};
+  options.precision.inCoordinateList = false;
+  options.control.pointSuffix = "#";
+  options.templateLines = {"$PRZYR_PKT_KONTR", "$WYKAZ_WSP"};
   engine.ApplyOptions(options);
   engine.RawFileSL = TTextLines(kJob);
   engine.GenerateReport();
@@ -362,21 +363,32 @@ TEST(ReportTemplate, OptionsAreAppliedWholeAtEveryGeneration) {
   EXPECT_EQ(CountContaining(report, "Rms2D"), 0);
 }
 
-TEST(ReportTemplate, EngineOptionFieldsFromTheOptionsObject) {
+TEST(ReportTemplate, RunNumbersFromTheOptionsObject) {
   TReportOptions options;
-  options.EditDefElevationMaskAngle = "13,5";
-  options.ValEditACRadius = "0,07";
-  options.SpinEditDefECount = 5;
-  options.CheckBoxDate = true;
-  options.RadioButtonRMS = false;
-  const TEngineOptionFields fields = EngineOptionFieldsOf(options);
-  EXPECT_EQ(fields.EditDefElevationMaskAngle, 0);
-  EXPECT_DOUBLE_EQ(fields.ValEditACRadius, 0.07);
-  EXPECT_EQ(fields.SpinEditDefECount, 5);
-  EXPECT_TRUE(fields.CheckBoxDate);
-  EXPECT_FALSE(fields.RadioButtonRMS);
-  options.EditDefElevationMaskAngle = "15";
-  EXPECT_EQ(EngineOptionFieldsOf(options).EditDefElevationMaskAngle, 15);
+  options.display.defaultElevationMask = "13,5";
+  options.averaging.radius = "0,07";
+  options.display.planeDecimals = 0;  // outside 1..4
+  options.display.heightDecimals = 2;
+  options.display.latLonDecimals = 12;  // outside 1..9
+  const TOptionNumbers numbers = OptionNumbersOf(options);
+  EXPECT_EQ(numbers.elevationMask, 0);
+  EXPECT_DOUBLE_EQ(numbers.averagingRadius, 0.07);
+  EXPECT_EQ(numbers.planeDecimals, 1);
+  EXPECT_EQ(numbers.heightDecimals, 2);
+  EXPECT_EQ(numbers.latLonDecimals, 9);
+  options.display.defaultElevationMask = "15";
+  EXPECT_EQ(OptionNumbersOf(options).elevationMask, 15);
+}
+
+// The run works its numbers out from its options at the start of every report, so options
+// set on the run after an earlier report count.
+TEST(ReportTemplate, RunNumbersFollowTheOptionsOfEachReport) {
+  TTestReportEngine engine;
+  engine.Generate({});
+  EXPECT_EQ(engine.Numbers.planeDecimals, 3);
+  engine.Options.display.planeDecimals = 9;
+  engine.Generate({});
+  EXPECT_EQ(engine.Numbers.planeDecimals, 4);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(ReportOptionsTest, DefaultsAndNames) {
 
 TEST_F(ReportOptionsTest, SaveWritesTheSectionsKeysAndValueForms) {
   TReportOptions o;
-  o.EditReportTemplate = 2;
+  o.templateNumber = 2;
   SaveConfig(o);
   auto ini = ParseIni();
   // The settings file holds nothing but the four control sections.
@@ -156,7 +156,7 @@ TEST_F(ReportOptionsTest, EveryStoredOptionRoundTrips) {
     std::string error;
     ASSERT_TRUE(SetOptionByName(changed, name, value, &error)) << error;
   }
-  changed.EditReportTemplate = 7;
+  changed.templateNumber = 7;
   // Every stored option now differs from its default (CoCarD and the radio partners by
   // their interlocks).
   const auto values = AllValues(changed);
@@ -184,18 +184,18 @@ TEST_F(ReportOptionsTest, LoadingKeepsWhatTheFileLacksOrGarbles) {
       "EditReportTemplate=0x0A\r\n"
       "[TEdit]\r\nValEditACRadius= 0,2 \r\n");
   TReportOptions o;
-  o.CheckBoxGMT = true;  // not in the file: stays as it is
+  o.pointColumns.utcTime = true;  // not in the file: stays as it is
   LoadReportOptions(o);
-  EXPECT_TRUE(o.CheckBoxDate);
-  EXPECT_TRUE(o.CheckBoxCode);  // unreadable: unchanged
-  EXPECT_TRUE(o.CheckBoxGMT);
-  EXPECT_EQ(o.SpinEditPrecXY, 4);  // kept within 1..4
-  EXPECT_EQ(o.SpinEditPrecBL, 1);  // kept within 1..9
-  EXPECT_EQ(o.SpinEditDefECount, 1);
-  EXPECT_EQ(o.EditReportTemplate, 10);
-  EXPECT_EQ(o.ValEditACRadius, "0,2");
-  EXPECT_EQ(o.EditCtrlPtSuffix, "'");
-  EXPECT_DOUBLE_EQ(ACRadiusValue(o), 0.2);
+  EXPECT_TRUE(o.pointColumns.date);
+  EXPECT_TRUE(o.pointColumns.code);  // unreadable: unchanged
+  EXPECT_TRUE(o.pointColumns.utcTime);
+  EXPECT_EQ(o.display.planeDecimals, 4);   // kept within 1..4
+  EXPECT_EQ(o.display.latLonDecimals, 1);  // kept within 1..9
+  EXPECT_EQ(o.survce.defaultEpochCount, 1);
+  EXPECT_EQ(o.templateNumber, 10);
+  EXPECT_EQ(o.averaging.radius, "0,2");
+  EXPECT_EQ(o.control.pointSuffix, "'");
+  EXPECT_DOUBLE_EQ(AveragingRadiusMetres(o), 0.2);
 }
 
 TEST_F(ReportOptionsTest, LoadingRunsTheInterlocksInListOrder) {
@@ -306,21 +306,21 @@ TEST_F(ReportOptionsTest, SetOptionByNameRejectsWrongValuesAndUnknownNames) {
 TEST_F(ReportOptionsTest, SetOptionByNameRunsTheInterlocks) {
   TReportOptions o;
   ASSERT_TRUE(SetOptionByName(o, "RadioButtonHtmlMode", "1", nullptr));
-  EXPECT_FALSE(o.RadioButtonTxtMode);
+  EXPECT_FALSE(o.style.text);
   ASSERT_TRUE(SetOptionByName(o, "RadioButtonHtmlMode", "0", nullptr));
-  EXPECT_FALSE(o.RadioButtonTxtMode);  // unchecking leaves the partner off
+  EXPECT_FALSE(o.style.text);  // unchecking leaves the partner off
   ASSERT_TRUE(SetOptionByName(o, "RadioButtonMp", "1", nullptr));
-  EXPECT_FALSE(o.RadioButtonRMS);
+  EXPECT_FALSE(o.precision.asRms);
   ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoCar", "1", nullptr));
-  EXPECT_FALSE(o.RadioButtonCoCarD);
+  EXPECT_FALSE(o.wgs84.increments);
   ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoCarD", "1", nullptr));
-  EXPECT_FALSE(o.RadioButtonCoCar);
+  EXPECT_FALSE(o.wgs84.cartesian);
   ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoGeo", "1", nullptr));
-  EXPECT_TRUE(o.RadioButtonCoCarD);  // geographic combines with either
+  EXPECT_TRUE(o.wgs84.increments);  // geographic combines with either
   ASSERT_TRUE(SetOptionByName(o, "CheckBoxBP", "0", nullptr));
-  EXPECT_TRUE(o.RadioButtonCoCar);
-  EXPECT_FALSE(o.RadioButtonCoCarD);
-  EXPECT_TRUE(o.RadioButtonCoGeo);
+  EXPECT_TRUE(o.wgs84.cartesian);
+  EXPECT_FALSE(o.wgs84.increments);
+  EXPECT_TRUE(o.wgs84.geographic);
 }
 
 TEST_F(ReportOptionsTest, EngineValuesFromEditTexts) {
@@ -338,10 +338,10 @@ TEST_F(ReportOptionsTest, EngineValuesFromEditTexts) {
   };
   for (const Case& c : cases) {
     TReportOptions o;
-    o.EditDefElevationMaskAngle = c.mask;
-    o.ValEditACRadius = c.radius;
-    EXPECT_EQ(DefElevationMaskAngleValue(o), c.maskValue) << c.mask;
-    EXPECT_DOUBLE_EQ(ACRadiusValue(o), c.radiusValue) << c.radius;
+    o.display.defaultElevationMask = c.mask;
+    o.averaging.radius = c.radius;
+    EXPECT_EQ(ElevationMaskDegrees(o), c.maskValue) << c.mask;
+    EXPECT_DOUBLE_EQ(AveragingRadiusMetres(o), c.radiusValue) << c.radius;
   }
 }
 

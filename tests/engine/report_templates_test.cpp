@@ -93,11 +93,11 @@ TEST(ReportTemplateText, BuiltInTemplates) {
 TEST_F(ReportTemplatesTest, FirstStartUnderPolskiWritesTheBuiltInTemplates) {
   TReportOptions o;
   LoadConfig(o);  // the interface language is "Polski" until another is set up
-  EXPECT_EQ(o.EditReportTemplate, 1);
+  EXPECT_EQ(o.templateNumber, 1);
   EXPECT_EQ(ReadAppInteger("TSpinEdit", "EditReportTemplate", 0), 1);
   EXPECT_EQ(StoredKeys(), (StringList{"1", "2", "3"}));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Stored(i + 1), BuiltInReportTemplates()[i]) << i + 1;
-  EXPECT_EQ(o.MemoReportTemplate, kTemplate1Lines);
+  EXPECT_EQ(o.templateLines, kTemplate1Lines);
 
   // The raw file: the store's section and keys as written, in the ANSI code page.
   const std::string raw = test::ReadBytes(ini_);
@@ -117,13 +117,13 @@ TEST_F(ReportTemplatesTest, FirstStartMigratesTheOlderStore) {
                    "3=\"after a gap: never read\"\r\n");
   TReportOptions o;
   LoadConfig(o, "Polski");
-  EXPECT_TRUE(o.CheckBoxDate);
-  EXPECT_EQ(o.EditReportTemplate, 1);
+  EXPECT_TRUE(o.pointColumns.date);
+  EXPECT_EQ(o.templateNumber, 1);
   EXPECT_EQ(StoredKeys(), (StringList{"1", "2", "3", "4"}));
   EXPECT_EQ(Stored(1), "Firma Geo  #13#10$RAPORT#13#10");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Stored(i + 2), BuiltInReportTemplates()[i]) << i + 2;
   // Quotes kept the blanks inside the line; the store trims the stored value's ends.
-  EXPECT_EQ(o.MemoReportTemplate, (StringList{"Firma Geo  ", "$RAPORT"}));
+  EXPECT_EQ(o.templateLines, (StringList{"Firma Geo  ", "$RAPORT"}));
   // The older store is left as it was.
   EXPECT_NE(test::ReadBytes(ini_).find("[MemoReportTemplate]\r\n0=\"  Firma Geo  \""),
             std::string::npos);
@@ -134,8 +134,8 @@ TEST_F(ReportTemplatesTest, FirstStartUnderAnotherLanguageWritesNoTemplates) {
     std::filesystem::remove(ini_);
     TReportOptions o;
     LoadConfig(o, language);
-    EXPECT_EQ(o.EditReportTemplate, 1) << language;
-    EXPECT_EQ(o.MemoReportTemplate, StringList{"$RAPORT"}) << language;
+    EXPECT_EQ(o.templateNumber, 1) << language;
+    EXPECT_EQ(o.templateLines, StringList{"$RAPORT"}) << language;
     EXPECT_EQ(test::ReadBytes(ini_).find("ReportTemplates"), std::string::npos) << language;
     EXPECT_EQ(ReadAppInteger("TSpinEdit", "EditReportTemplate", 0), 1);
   }
@@ -144,7 +144,7 @@ TEST_F(ReportTemplatesTest, FirstStartUnderAnotherLanguageWritesNoTemplates) {
   TReportOptions o;
   LoadConfig(o, "English");
   EXPECT_EQ(StoredKeys(), StringList{"1"});
-  EXPECT_EQ(o.MemoReportTemplate, StringList{"Mine"});
+  EXPECT_EQ(o.templateLines, StringList{"Mine"});
 }
 
 TEST_F(ReportTemplatesTest, LaterStartsKeepTheStoreAndShowTheStoredNumber) {
@@ -153,55 +153,55 @@ TEST_F(ReportTemplatesTest, LaterStartsKeepTheStoreAndShowTheStoredNumber) {
   // The user edits template 2 and makes it current.
   TReportOptions o = first;
   ASSERT_TRUE(SetOptionByName(o, "EditReportTemplate", "2", nullptr));
-  EXPECT_EQ(o.MemoReportTemplate, TemplateTextToLines(DecodeTemplateText(kTemplate2)));
-  o.MemoReportTemplate = {"Own heading", "$REPORT"};
+  EXPECT_EQ(o.templateLines, TemplateTextToLines(DecodeTemplateText(kTemplate2)));
+  o.templateLines = {"Own heading", "$REPORT"};
   SaveTemplate(o);
   SaveConfig(o);
 
   TReportOptions next;
   LoadConfig(next, "Polski");
-  EXPECT_EQ(next.EditReportTemplate, 2);
-  EXPECT_EQ(next.MemoReportTemplate, (StringList{"Own heading", "$REPORT"}));
+  EXPECT_EQ(next.templateNumber, 2);
+  EXPECT_EQ(next.templateLines, (StringList{"Own heading", "$REPORT"}));
   EXPECT_EQ(StoredKeys(), (StringList{"1", "2", "3"}));  // nothing added again
   EXPECT_EQ(Stored(1), kTemplate1);
   EXPECT_EQ(Stored(2), "Own heading#13#10$REPORT#13#10");
 
   // Cancel: unsaved memo edits and option changes give way to the settings file.
-  next.MemoReportTemplate = {"unsaved"};
-  next.CheckBoxGMT = true;
+  next.templateLines = {"unsaved"};
+  next.pointColumns.utcTime = true;
   LoadConfig(next, "Polski");
-  EXPECT_EQ(next.MemoReportTemplate, (StringList{"Own heading", "$REPORT"}));
-  EXPECT_FALSE(next.CheckBoxGMT);
+  EXPECT_EQ(next.templateLines, (StringList{"Own heading", "$REPORT"}));
+  EXPECT_FALSE(next.pointColumns.utcTime);
 }
 
 TEST_F(ReportTemplatesTest, LoadAndSaveSingleTemplates) {
   TReportOptions o;
-  o.EditReportTemplate = 5;
+  o.templateNumber = 5;
   LoadTemplate(o, 5);  // nothing stored: the report body alone
-  EXPECT_EQ(o.MemoReportTemplate, StringList{"$RAPORT"});
+  EXPECT_EQ(o.templateLines, StringList{"$RAPORT"});
 
-  o.MemoReportTemplate = {"Nr #13 here", "", "$WYKAZ_WSP"};
+  o.templateLines = {"Nr #13 here", "", "$WYKAZ_WSP"};
   SaveTemplate(o);
   EXPECT_EQ(Stored(5), "Nr #13 here#13#10#13#10$WYKAZ_WSP#13#10");
   LoadTemplate(o, 5);
   // The typed "#13" became a line break.
-  EXPECT_EQ(o.MemoReportTemplate, (StringList{"Nr ", " here", "", "$WYKAZ_WSP"}));
+  EXPECT_EQ(o.templateLines, (StringList{"Nr ", " here", "", "$WYKAZ_WSP"}));
 
   // Saving an empty memo writes nothing; the stored text stays.
-  o.MemoReportTemplate.clear();
+  o.templateLines.clear();
   SaveTemplate(o);
   EXPECT_EQ(Stored(5), "Nr #13 here#13#10#13#10$WYKAZ_WSP#13#10");
 
   // A template number of two digits is its own key.
-  o.EditReportTemplate = 15;
-  o.MemoReportTemplate = {"fifteen"};
+  o.templateNumber = 15;
+  o.templateLines = {"fifteen"};
   SaveTemplate(o);
   EXPECT_EQ(Stored(15), "fifteen#13#10");
   EXPECT_EQ(Stored(5), "Nr #13 here#13#10#13#10$WYKAZ_WSP#13#10");
   EXPECT_EQ(ReadStoredTemplate(15), "fifteen#13#10");
   WriteStoredTemplate(16, "a#13#10");
   LoadTemplate(o, 16);
-  EXPECT_EQ(o.MemoReportTemplate, StringList{"a"});
+  EXPECT_EQ(o.templateLines, StringList{"a"});
 }
 
 TEST_F(ReportTemplatesTest, OlderStoreReading) {
@@ -224,14 +224,14 @@ TEST_F(ReportTemplatesTest, WriteFailuresAreReportedAndReleaseTheSettings) {
   const std::string blocked = temp_.File("no-such-folder/kelvano.ini");
   SetAppIniFileName(blocked);
   TReportOptions o;
-  o.EditReportTemplate = 1;
-  o.MemoReportTemplate = {"x"};
+  o.templateNumber = 1;
+  o.templateLines = {"x"};
   for (int step = 0; step < 3; ++step) {
     try {
       if (step == 0) SaveConfig(o);
       if (step == 1) SaveTemplate(o);
       if (step == 2) {
-        o.EditReportTemplate = 0;  // a first start must store the number
+        o.templateNumber = 0;  // a first start must store the number
         LoadConfig(o, "Polski");
       }
       ADD_FAILURE() << "no error at step " << step;

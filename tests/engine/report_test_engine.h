@@ -24,7 +24,7 @@ class TTestReportEngine : public TGpsRawReport {
     RawFilePath.clear();
     SourceConverted = false;
     RawFileSL = TTextLines(lines);
-    MemoReportTemplate = templateLines;
+    Options.templateLines = templateLines;
     GenerateReport();
     return ReportSL;
   }

@@ -40,10 +40,11 @@ class TranslatedTexts : public ::testing::Test {
 
   std::string Report(const std::string& file, bool html) {
     TReportOptions options;
-    options.RadioButtonHtmlMode = html;
-    options.RadioButtonTxtMode = !html;
-    options.CheckBoxAH = options.CheckBoxDate = options.CheckBoxAvCoord = true;
-    options.MemoReportTemplate = {"$REPORT", "$WYKAZ_WSP"};
+    options.style.html = html;
+    options.style.text = !html;
+    options.pointColumns.antennaHeight = options.pointColumns.date = options.averaging.enabled =
+        true;
+    options.templateLines = {"$REPORT", "$WYKAZ_WSP"};
     std::string text;
     for (const std::string& line : MakeReport(ReadRawInput(file), options).lines)
       text += line + "\n";
