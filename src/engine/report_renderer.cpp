@@ -76,7 +76,6 @@ std::string_view TrimmedView(std::string_view text) {
 
 class TPlainTextRenderer final : public TReportRenderer {
  public:
-  bool IsHtml() const override { return false; }
   void AppendCell(std::string& row, const TReportCell& cell) const override {
     AppendFixedWidthCell(row, cell.text, cell.width);
   }
@@ -107,7 +106,6 @@ class TPlainTextRenderer final : public TReportRenderer {
 
 class THtmlRenderer final : public TReportRenderer {
  public:
-  bool IsHtml() const override { return true; }
   void AppendCell(std::string& row, const TReportCell& cell) const override {
     static constexpr std::string_view kNbsp4 = "&nbsp;&nbsp;&nbsp;&nbsp;";
     row += "<td>";

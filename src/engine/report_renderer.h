@@ -17,8 +17,6 @@ class TReportRenderer {
  public:
   virtual ~TReportRenderer() = default;
 
-  virtual bool IsHtml() const = 0;
-
   // A cell at the end of the row being built.
   virtual void AppendCell(std::string& row, const TReportCell& cell) const = 0;
   // A note in parentheses over the last `columns` cells of a row, its text in this form
