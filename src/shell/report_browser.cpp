@@ -129,9 +129,11 @@ std::shared_ptr<ReportParts> MakeParts(const QString& path, int linesPerPart, co
   parts->report = SliceReportPage(file.readAll(), linesPerPart);
   if (!parts->report.IsSliced() || folder.isEmpty()) return parts;
   const QString prefix = QString::number(generation) + "-";
+  // The generation before stays: a link followed in its parts may still be loading.
+  const QString previousPrefix = QString::number(generation - 1) + "-";
   QDir dir(folder);
   for (const QString& old : dir.entryList({"*.html"}, QDir::Files))
-    if (!old.startsWith(prefix)) dir.remove(old);
+    if (!old.startsWith(prefix) && !old.startsWith(previousPrefix)) dir.remove(old);
   const int count = static_cast<int>(parts->report.slices.size());
   for (int i = 0; i < count; ++i) parts->files.push_back(dir.filePath(prefix + QString::number(i) + ".html"));
   for (int i = 0; i < count; ++i) {
@@ -158,7 +160,9 @@ ReportBrowser::ReportBrowser(QWidget* parent) : QWebEngineView(parent) {
   setAcceptDrops(false);
   // A load stopped by the next one (the page shown again before it was in) is no failure.
   connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    const QUrl url = info.url().adjusted(QUrl::RemoveFragment);
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+      if (FLoadIssued && url == FRequestedUrl) FRequestStarted = true;
       // Which part is coming (a link between the parts followed, too).
       if (FParts) {
         const auto& files = FParts->files;
@@ -166,10 +170,26 @@ ReportBrowser::ReportBrowser(QWidget* parent) : QWebEngineView(parent) {
         if (found != files.end()) FPart = static_cast<int>(found - files.begin());
       }
       FWholeReportSelected = false;
+    } else if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus) {
+      // The load asked for was stopped by another one (a link followed meanwhile): that one's
+      // end is the end of it.
+      if (FLoadIssued && url == FRequestedUrl) FRequestedUrl = QUrl();
     } else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
                info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-      // Only the end of the load asked for last ends it (not one of a link followed before).
-      if (info.url().adjusted(QUrl::RemoveFragment) != FRequestedUrl) return;
+      // Only the end of the load asked for last ends it (not one of a link followed before,
+      // nor one ending while the next page is still being cut).
+      if (!FLoadIssued) return;
+      if (!FRequestedUrl.isEmpty() && url != FRequestedUrl) {
+        // A link's load that was ending when the engine was given ours can swallow it (it
+        // never starts): ours is given again.
+        if (!FRequestStarted && FLoadRetries < 3) {
+          ++FLoadRetries;
+          QTimer::singleShot(0, this, [this, wanted = FRequestedUrl] {
+            if (FLoadIssued && !FRequestStarted && FRequestedUrl == wanted) load(wanted);
+          });
+        }
+        return;
+      }
       LoadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
     }
   });
@@ -228,6 +248,7 @@ int ReportBrowser::PartCount() const {
 void ReportBrowser::ShowPage(const QString& path, const QString& anchor) {
   FPendingAnchor = anchor.startsWith('#') ? anchor.mid(1) : QString();
   FLoading = true;
+  FLoadIssued = false;
   FShowingPage = true;
   // Work waiting for a part of the page before is not done on this one.
   FAfterPartLoad = nullptr;
@@ -288,6 +309,9 @@ void ReportBrowser::PartsMade(int generation, std::shared_ptr<const ReportParts>
 
 void ReportBrowser::LoadUrl(const QUrl& url) {
   FRequestedUrl = url.adjusted(QUrl::RemoveFragment);
+  FLoadIssued = true;
+  FRequestStarted = false;
+  FLoadRetries = 0;
   load(url);
 }
 
@@ -321,6 +345,7 @@ void ReportBrowser::LoadFinished(bool ok) {
   }
   if (!FLoading) return;  // a link followed inside the page
   FLoading = false;
+  FLoadIssued = false;
   if (auto job = std::exchange(FJobAfterLoad, nullptr)) job(ok);
   // What waited for this load (a part loaded for a jump or a find, or work asked for meanwhile).
   auto next = std::exchange(FAfterPartLoad, nullptr);
@@ -466,7 +491,20 @@ void ReportBrowser::FindInParts(const QString& text, bool matchCase, bool backwa
       answer(0, 0);
       return;
     }
-    EngineFind(text, matchCase, backward, answer);
+    // A part just loaded may not be searchable at once (a busy machine): the engine is asked
+    // again for a little while when it finds none of what the part's text holds.
+    auto ask = std::make_shared<std::function<void(int)>>();
+    *ask = [this, text, matchCase, backward, answer, ask](int attempt) {
+      EngineFind(text, matchCase, backward, [this, answer, ask, attempt](int found, int active) {
+        if (found == 0 && attempt < 20) {
+          QTimer::singleShot(100, this, [ask, attempt] { (*ask)(attempt + 1); });
+          return;
+        }
+        *ask = nullptr;  // ends the cycle of the function holding itself
+        answer(found, active);
+      });
+    };
+    (*ask)(0);
   });
 }
 
@@ -530,6 +568,7 @@ void ReportBrowser::Refresh() {
     const QUrl shown = FShownUrl;
     FPendingAnchor.clear();
     FLoading = true;
+    FLoadIssued = false;
     const int generation = ++FGeneration;
     const QString folder = FPartFolder->path();
     const int linesPerPart = FLinesPerPart;

@@ -128,8 +128,12 @@ class ReportBrowser : public QWebEngineView {
   bool FShowingPage = false;
   QString FPendingAnchor;
   QUrl FShownUrl;
-  // The page file or part last given to the engine.
+  // The page file or part last given to the engine (empty: whatever load ends next), and
+  // whether the load under way has been given to it yet.
   QUrl FRequestedUrl;
+  bool FLoadIssued = false;
+  bool FRequestStarted = false;
+  int FLoadRetries = 0;
   std::function<void(bool)> FPdfDone;
   QString FPdfPath;
   std::shared_ptr<QPrinter> FPrinter;
