@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/gps_raw_report.h"
+#include "infra/diagnostic.h"
 #include "infra/language.h"
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
@@ -80,8 +81,9 @@ void TGpsRawReport::HandlePJ(const std::string& line) {
     constexpr int kNotInteger = std::numeric_limits<int>::min();
     const int code = WholeNumberOr(tp, kNotInteger);
     if (code == kNotInteger)
-      throw std::runtime_error("line " + std::to_string(LineIndex() + 1) +
-                               ": the projection code \"" + tp + "\" is not an integer");
+      throw TDiagnosticError(LineErrorDiagnostic(
+          LineIndex() + 1, diagnostic_key::kBadValue,
+          "the projection code \"" + tp + "\" is not an integer", tp));
     name = ProjectionName(code);
   }
   const std::string la = Rw5Field(line, "LA"), ln = Rw5Field(line, "LN"),

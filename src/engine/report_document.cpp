@@ -54,6 +54,16 @@ TReportDocument MakeReport(const TRawInput& input, const TReportOptions& options
     run.GenerateReport();
   } catch (const TReportCancelled&) {
     throw;
+  } catch (const TDiagnosticError& e) {
+    // What the run found at a line of the raw file: about the file, with its line and value.
+    TDiagnostic d = e.diagnostic();
+    if (d.file.empty()) {
+      d.file = input.path;
+      d.text = input.path + ": " + d.text;
+    } else {
+      d = FileErrorDiagnostic(input.path, 0, diagnostic_key::kReportFailed, e.what());
+    }
+    throw TDiagnosticError(std::move(d));
   } catch (const std::exception& e) {
     throw TDiagnosticError(
         FileErrorDiagnostic(input.path, 0, diagnostic_key::kReportFailed, e.what()));

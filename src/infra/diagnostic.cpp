@@ -24,6 +24,14 @@ TDiagnostic FileErrorDiagnostic(const std::string& file, long long line, std::st
   return d;
 }
 
+TDiagnostic LineErrorDiagnostic(long long line, std::string_view key, const std::string& what,
+                                std::string value) {
+  TDiagnostic d = ErrorDiagnostic(key, "line " + std::to_string(line) + ": " + what);
+  d.line = line;
+  d.value = std::move(value);
+  return d;
+}
+
 TDiagnosticError::TDiagnosticError(TDiagnostic diagnostic)
     : std::runtime_error(diagnostic.text), FDiagnostic(std::move(diagnostic)) {}
 

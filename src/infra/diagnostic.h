@@ -68,6 +68,11 @@ TDiagnostic ErrorDiagnostic(std::string_view key, std::string text);
 TDiagnostic FileErrorDiagnostic(const std::string& file, long long line, std::string_view key,
                                 const std::string& what, std::string value = {});
 
+// An error at `line` of the file being read, before the reader knows its name: "line <line>:
+// <what>", file empty (whoever knows the file sets it and puts its name before the text).
+TDiagnostic LineErrorDiagnostic(long long line, std::string_view key, const std::string& what,
+                                std::string value = {});
+
 // The diagnostic of a failure that has to unwind (a reader stopped by a damaged file, a file
 // that cannot be read). what() is the diagnostic's text.
 class TDiagnosticError : public std::runtime_error {

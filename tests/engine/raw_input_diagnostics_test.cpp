@@ -3,9 +3,13 @@
 // caller can test; the kind never depends on the words of the message or of the file name.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "engine/antenna_height_table.h"
 #include "engine/raw_input.h"
+#include "engine/report_document.h"
 #include "infra/diagnostic.h"
 #include "support/temp_dir_test.h"
 
@@ -92,6 +96,31 @@ TEST_F(RawInputDiagnostics, EachReadSaysWhatHappenedWhereAsAValue) {
     EXPECT_EQ(d.line, c.line) << c.name << ": " << d.text;
     EXPECT_EQ(d.value, c.value) << c.name << ": " << d.text;
     EXPECT_NE(d.text.find(path), std::string::npos) << c.name << ": " << d.text;
+  }
+}
+
+// A failure found while the report is made, and one in a companion file, say the line and the
+// value too.
+TEST_F(RawInputDiagnostics, TheReportAndTheAntennaTableSayTheLineTheyStoppedAt) {
+  const std::string job = Write("pj.rw5", "JB,NMjob,DT01-02-2024,TM10:00:00\nPJ,TPabc\n");
+  const std::string table = Write("antenna.txt", "1.8,1,2\nabc,3,4\n");
+  const std::pair<std::string, std::function<void()>> cases[] = {
+      {job, [&] { (void)MakeReport(ReadRawInput(job), TReportOptions{}); }},
+      {table, [&] { (void)LoadAntennaHeightTable(table); }},
+  };
+  for (const auto& [path, run] : cases) {
+    try {
+      run();
+      ADD_FAILURE() << path << ": no error";
+    } catch (const TDiagnosticError& e) {
+      const TDiagnostic& d = e.diagnostic();
+      EXPECT_EQ(d.severity, TSeverity::Error) << d.text;
+      EXPECT_EQ(d.key, key::kBadValue) << d.text;
+      EXPECT_EQ(d.file, path) << d.text;
+      EXPECT_EQ(d.line, 2) << d.text;
+      EXPECT_EQ(d.value, "abc") << d.text;
+      EXPECT_EQ(d.text.rfind(path + ": line 2: ", 0), 0u) << d.text;
+    }
   }
 }
 
