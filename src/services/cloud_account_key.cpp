@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "infra/diagnostic.h"
 #include "infra/special_folders.h"
 #include "infra/text_utils.h"
 
@@ -83,7 +84,11 @@ void WriteKeyFile(const std::string& key) {
   }
   std::string partPath = path + ".part-XXXXXX";
   const int descriptor = mkstemp(partPath.data());  // created with permissions 0600
-  if (descriptor < 0) throw std::runtime_error(path + ": cannot write the key file");
+  const auto fail = [&path] {
+    throw TDiagnosticError(
+        FileErrorDiagnostic(path, 0, diagnostic_key::kNotWritten, "cannot write the key file"));
+  };
+  if (descriptor < 0) fail();
   const std::string content = key + "\n";
   bool ok = ::fchmod(descriptor, 0600) == 0 &&
             ::write(descriptor, content.data(), content.size()) ==
@@ -93,7 +98,7 @@ void WriteKeyFile(const std::string& key) {
   if (ok) ok = ::rename(partPath.c_str(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(partPath.c_str());
-    throw std::runtime_error(path + ": cannot write the key file");
+    fail();
   }
 }
 

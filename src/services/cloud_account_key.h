@@ -19,7 +19,7 @@ std::string ReadCloudAccountKey();
 
 // Stores the key in the credential store when one answers, otherwise in the key file
 // (created with permissions 0600; its folder 0700 when created). Returns where it went.
-// Throws std::runtime_error naming the file when the file cannot be written.
+// Throws TDiagnosticError naming the file when the file cannot be written.
 TSecretPlace StoreCloudAccountKey(const std::string& key);
 
 // <the user's settings folder>/Ardentis/kelvano1-cloud.key
