@@ -17,6 +17,16 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+// "<what> "<text>" <why>": a value of the file that cannot be read, the text as its value.
+[[noreturn]] void ThrowBadValue(std::string_view what, std::string_view text,
+                                std::string_view why) {
+  TDiagnostic d = ErrorDiagnostic(diagnostic_key::kBadValue, std::string(what) + " \"" +
+                                                                  std::string(text) + "\" " +
+                                                                  std::string(why));
+  d.value = std::string(text);
+  throw TImportError(std::move(d));
+}
+
 }  // namespace
 
 double ReadNumber(std::string_view text, std::string_view what) {
@@ -31,7 +41,7 @@ double ReadNumber(std::string_view text, std::string_view what) {
   double value = 0;
   const auto [ptr, err] = std::from_chars(first, last, value);
   if (err != std::errc() || ptr != last || !std::isfinite(value)) {
-    throw TImportError(diagnostic_key::kBadValue, std::string(what) + " \"" + std::string(text) + "\" is not a number");
+    ThrowBadValue(what, text, "is not a number");
   }
   return value;
 }
@@ -43,18 +53,21 @@ TDateTime ReadIsoTime(std::string_view text, std::string_view what) {
   } catch (const std::exception&) {
     // reported below
   }
-  throw TImportError(diagnostic_key::kBadValue, std::string(what) + " \"" + std::string(text) + "\" is not an ISO 8601 date-time");
+  ThrowBadValue(what, text, "is not an ISO 8601 date-time");
 }
 
 namespace {
 
-// "<path>: the file could not be read completely: <problem>; <n> points read before it".
+// "<path>: the file could not be read completely: <problem>; <n> points read before it", at
+// the line and the value of the problem when it has them.
 TDiagnostic IncompleteRead(const std::string& path, const std::string& problem,
-                           std::size_t count) {
+                           std::size_t count, long long line = 0, std::string value = {}) {
   TDiagnostic d = FileErrorDiagnostic(
       path, 0, diagnostic_key::kIncompleteRead,
       "the file could not be read completely: " + problem + "; " + std::to_string(count) +
           (count == 1 ? " point" : " points") + " read before it");
+  d.line = line;
+  d.value = std::move(value);
   return d;
 }
 
@@ -67,7 +80,8 @@ TImportResult RunXmlImport(const std::string& path, TMeasData& data, TXmlRecordH
     const TXmlReadOutcome file = ReadXmlRecords(path, reader);
     finish();
     if (!file.parseProblem.empty()) {
-      TDiagnostic incomplete = IncompleteRead(path, file.parseProblem, data.MeasPointList.size());
+      TDiagnostic incomplete =
+          IncompleteRead(path, file.parseProblem, data.MeasPointList.size(), file.parseLine);
       if (!file.notice.empty()) incomplete.text += "; " + file.notice;
       result.diagnostics.push_back(std::move(incomplete));
     } else if (!file.notice.empty()) {
@@ -78,6 +92,9 @@ TImportResult RunXmlImport(const std::string& path, TMeasData& data, TXmlRecordH
       notice.text = path + ": " + file.notice;
       result.diagnostics.push_back(std::move(notice));
     }
+  } catch (const TDiagnosticError& e) {
+    result.diagnostics.push_back(IncompleteRead(path, e.what(), data.MeasPointList.size(),
+                                                e.diagnostic().line, e.diagnostic().value));
   } catch (const std::exception& e) {
     result.diagnostics.push_back(IncompleteRead(path, e.what(), data.MeasPointList.size()));
   }

@@ -446,7 +446,8 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   if (status == XML_STATUS_OK || collector.rootClosed) return outcome;
 
   const XML_Error error = XML_GetErrorCode(parser.get());
-  const std::string line = "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": ";
+  const long long lineNumber = static_cast<long long>(XML_GetCurrentLineNumber(parser.get()));
+  const std::string line = "line " + std::to_string(lineNumber) + ": ";
   const std::string problem =
       line + (collector.entityRefused ? std::string("the file declares an entity, which is not read")
                                       : std::string(XML_ErrorString(error)));
@@ -454,9 +455,12 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
     const bool looksLikeXml = utf16 || firstText == '<';
     if (error == XML_ERROR_NO_ELEMENTS || !looksLikeXml)
       throw TImportError(diagnostic_key::kFileNotRead, "the file is empty or not XML (no element found)");
-    throw TImportError(diagnostic_key::kBadValue, problem);
+    TDiagnostic broken = ErrorDiagnostic(diagnostic_key::kBadValue, problem);
+    broken.line = lineNumber;
+    throw TImportError(std::move(broken));
   }
   outcome.parseProblem = problem;
+  outcome.parseLine = lineNumber;
   return outcome;
 }
 

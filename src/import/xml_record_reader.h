@@ -51,6 +51,7 @@ struct TXmlReadOutcome {
   // Empty when the whole file was read; otherwise "line N: problem" where parsing stopped.
   // The records that closed before it were given to the handler.
   std::string parseProblem;
+  long long parseLine = 0;  // the line N of parseProblem
   // Notice about the reading that loses nothing (a guessed text encoding).
   std::string notice;
 };

@@ -59,7 +59,14 @@ const Case kCases[] = {
     {"clean.dat", "header\r\n" + EgstarLine("150.1") + "\r\n", false, TSeverity::Warning, "", 0,
      ""},
     {"cut.jxl", std::string(kJobXmlHead) + "    <PointRecord ID=\"03\"><Name>2</Na\n", false,
-     TSeverity::Error, key::kIncompleteRead, 0, ""},
+     TSeverity::Error, key::kIncompleteRead, 11, ""},
+    {"value.jxl",
+     std::string(kJobXmlHead) +
+         "    <PointRecord ID=\"03\" TimeStamp=\"2018-05-06T09:02:00\"><Name>2</Name>"
+         "<Method>Gnss</Method><Deleted>false</Deleted><WGS84><Latitude>5x2</Latitude>"
+         "<Longitude>21.25</Longitude><Height>130</Height></WGS84></PointRecord>\n"
+         "  </FieldBook>\n</JOBFile>\n",
+     false, TSeverity::Error, key::kIncompleteRead, 0, "5x2"},
     // The words of an incomplete read in the name of a file that was read to its end.
     {"the file could not be read completely.jxl",
      std::string(kJobXmlHead) + "  </FieldBook>\n</JOBFile>\n", false, TSeverity::Warning, "", 0,
