@@ -206,12 +206,18 @@ class RecordCollector {
  private:
   static RecordCollector& Of(void* userData) { return *static_cast<RecordCollector*>(userData); }
 
-  // Runs a step; an exception stops the parser and is kept for the caller.
+  // Runs a step; an exception stops the parser and is kept for the caller. A diagnostic
+  // without a line gets the line the parser is at (its text stays as it is).
   template <typename Step>
   void Guarded(Step&& step) {
     if (failure) return;
     try {
       step();
+    } catch (const TDiagnosticError& e) {
+      TDiagnostic d = e.diagnostic();
+      if (d.line == 0) d.line = static_cast<long long>(XML_GetCurrentLineNumber(parser_));
+      failure = std::make_exception_ptr(TDiagnosticError(std::move(d)));
+      XML_StopParser(parser_, XML_FALSE);
     } catch (...) {
       failure = std::current_exception();
       XML_StopParser(parser_, XML_FALSE);

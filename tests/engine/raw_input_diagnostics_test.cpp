@@ -66,7 +66,7 @@ const Case kCases[] = {
          "<Method>Gnss</Method><Deleted>false</Deleted><WGS84><Latitude>5x2</Latitude>"
          "<Longitude>21.25</Longitude><Height>130</Height></WGS84></PointRecord>\n"
          "  </FieldBook>\n</JOBFile>\n",
-     false, TSeverity::Error, key::kIncompleteRead, 0, "5x2"},
+     false, TSeverity::Error, key::kIncompleteRead, 11, "5x2"},
     // The words of an incomplete read in the name of a file that was read to its end.
     {"the file could not be read completely.jxl",
      std::string(kJobXmlHead) + "  </FieldBook>\n</JOBFile>\n", false, TSeverity::Warning, "", 0,
