@@ -14,36 +14,36 @@ constexpr double kUnknownHeight = 99;
 void TGpsRawReport::AntennaHeightChange(const std::string& value) {
   double number = 0;
   if (!TryStrToFloat(ReplaceAll(value, ",", "."), number)) return;  // not a height: ignored
-  if (!CorrWaiting) {
+  if (!Antenna.rangeWaiting) {
     // Inside a range the corrected height stays in force; the file's change only moves
     // the correction.
-    HeightCorrection = HeightCorrection - StrToFloatLenient(CorrRecorded) + number;
-    CorrRecorded = value;
+    Antenna.correction = Antenna.correction - StrToFloatLenient(Antenna.fileHeight) + number;
+    Antenna.fileHeight = value;
     return;
   }
-  if (value == AntennaHeight || number == StrToFloatLenient(AntennaHeight)) {
+  if (value == Antenna.height || number == StrToFloatLenient(Antenna.height)) {
     // The same height entered again says again whether heights are known (a side shot
     // without a rod height may have left them unknown); no new line.
-    NoHeight = number == kUnknownHeight;
+    Antenna.unknown = number == kUnknownHeight;
     return;
   }
-  AntennaHeight = value;
-  NoHeight = number == kUnknownHeight;
+  Antenna.height = value;
+  Antenna.unknown = number == kUnknownHeight;
   if (Options.pointColumns.antennaHeight) return;  // shown in the column of every point instead
-  AntHeightLine = Text("msgRXRA", "Wysokość anteny") + ": " +
-                  (NoHeight ? std::string("-") : FormatFixed(3, number));
+  Antenna.waitingLine = Text("msgRXRA", "Wysokość anteny") + ": " +
+                        (Antenna.unknown ? std::string("-") : FormatFixed(3, number));
   if (mode == TOpenBlock::GnssPoints) {
     EndSection();
-    AddLine(AntHeightLine);
-    AntHeightLine.clear();
+    AddLine(Antenna.waitingLine);
+    Antenna.waitingLine.clear();
   }
 }
 
 void TGpsRawReport::WritePendingAntennaHeightLine() {
-  if (AntHeightLine.empty()) return;
+  if (Antenna.waitingLine.empty()) return;
   EndSection();
-  AddLine(AntHeightLine);
-  AntHeightLine.clear();
+  AddLine(Antenna.waitingLine);
+  Antenna.waitingLine.clear();
 }
 
 void TGpsRawReport::HandleLS(const std::string& line) {
@@ -61,7 +61,7 @@ void TGpsRawReport::HandleLS(const std::string& line) {
     double rod = 0;
     // No rod height (empty or not a number): the record changes nothing.
     if (!TryStrToFloat(ReplaceAll(Rw5Field(line, "HR"), ",", "."), rod)) return;
-    height = FormatFixed(4, rod - StrToFloatLenient(L1Offset));
+    height = FormatFixed(4, rod - StrToFloatLenient(Job.l1Offset));
   }
   AntennaHeightChange(height);
 }
@@ -73,41 +73,46 @@ void TGpsRawReport::HandleAH(const std::string& line) {
 }
 
 void TGpsRawReport::StartHeightCorrectionRange(const std::string& pointName) {
-  if (CorrName.empty() || pointName != CorrName || !CorrWaiting || !AntennaHeightTable) return;
-  if (CorrRecorded.empty()) CorrRecorded = AntennaHeight;
-  HeightCorrection = 0;
-  AntennaHeightChange(FormatFixed(3, StrToFloatLenient(AntennaHeightTable->Height(CorrRow))));
+  if (Antenna.boundaryPoint.empty() || pointName != Antenna.boundaryPoint ||
+      !Antenna.rangeWaiting || !AntennaHeightTable)
+    return;
+  if (Antenna.fileHeight.empty()) Antenna.fileHeight = Antenna.height;
+  Antenna.correction = 0;
+  AntennaHeightChange(
+      FormatFixed(3, StrToFloatLenient(AntennaHeightTable->Height(Antenna.tableRow))));
   // Recorded minus correct: a pole entered too high gave ground heights too low.
-  HeightCorrection = StrToFloatLenient(CorrRecorded) - StrToFloatLenient(AntennaHeight);
-  const std::string last = AntennaHeightTable->ToPoint(CorrRow);
-  if (!last.empty()) CorrName = last;
-  CorrWaiting = false;
+  Antenna.correction = StrToFloatLenient(Antenna.fileHeight) - StrToFloatLenient(Antenna.height);
+  const std::string last = AntennaHeightTable->ToPoint(Antenna.tableRow);
+  if (!last.empty()) Antenna.boundaryPoint = last;
+  Antenna.rangeWaiting = false;
 }
 
 void TGpsRawReport::EndHeightCorrectionRange(const std::string& pointName) {
-  if (CorrName.empty() || pointName != CorrName || CorrWaiting) return;
-  HeightCorrection = 0;
+  if (Antenna.boundaryPoint.empty() || pointName != Antenna.boundaryPoint || Antenna.rangeWaiting)
+    return;
+  Antenna.correction = 0;
   const TOpenBlock open = mode;
   mode = TOpenBlock::None;  // the restored height's line waits for the next point
-  CorrWaiting = true;
-  AntennaHeightChange(CorrRecorded);
-  CorrRecorded.clear();
+  Antenna.rangeWaiting = true;
+  AntennaHeightChange(Antenna.fileHeight);
+  Antenna.fileHeight.clear();
   mode = open;
   NextHeightCorrectionRow();
 }
 
 void TGpsRawReport::NextHeightCorrectionRow() {
-  ++CorrRow;
-  CorrName = (AntennaHeightTable && CorrRow <= AntennaHeightTable->RowCount())
-                 ? AntennaHeightTable->FromPoint(CorrRow)
-                 : std::string();
+  ++Antenna.tableRow;
+  Antenna.boundaryPoint = (AntennaHeightTable && Antenna.tableRow <= AntennaHeightTable->RowCount())
+                              ? AntennaHeightTable->FromPoint(Antenna.tableRow)
+                              : std::string();
 }
 
 void TGpsRawReport::PassExcludedPointThroughRanges(const std::string& pointName) {
-  if (CorrName.empty() || pointName != CorrName || !AntennaHeightTable) return;
-  if (!CorrWaiting) return EndHeightCorrectionRange(pointName);
+  if (Antenna.boundaryPoint.empty() || pointName != Antenna.boundaryPoint || !AntennaHeightTable)
+    return;
+  if (!Antenna.rangeWaiting) return EndHeightCorrectionRange(pointName);
   // A range of this point alone corrects nothing that is reported.
-  const std::string last = AntennaHeightTable->ToPoint(CorrRow);
+  const std::string last = AntennaHeightTable->ToPoint(Antenna.tableRow);
   if (last.empty() || last == pointName) return NextHeightCorrectionRow();
   StartHeightCorrectionRange(pointName);
 }
@@ -115,7 +120,8 @@ void TGpsRawReport::PassExcludedPointThroughRanges(const std::string& pointName)
 bool TGpsRawReport::PointHeightUnknown() const {
   // Inside a range the corrected height is in force, but a correction needs the height
   // the file recorded: without one the file's heights cannot be put right.
-  return NoHeight || (!CorrWaiting && StrToFloatLenient(CorrRecorded) == kUnknownHeight);
+  return Antenna.unknown ||
+         (!Antenna.rangeWaiting && StrToFloatLenient(Antenna.fileHeight) == kUnknownHeight);
 }
 
 }  // namespace kelvano

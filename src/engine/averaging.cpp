@@ -154,7 +154,7 @@ void TGpsRawReport::AverageRepeatedPoints() {
   settings.useHeight = Options.averaging.heightsInSearch;
   settings.weighted = Options.averaging.weightedByPrecision;
   settings.byDay = Options.averaging.splitByDate;
-  settings.day = JBDTc;
+  settings.day = Dates.current;
   TAveragingResult result = AverageRepeats(sppointlist, settings);
   sppointlist = std::move(result.points);
   if (result.groups.empty()) return;

@@ -32,7 +32,7 @@ constexpr std::string_view kBaseIdMarker = "Base ID read at rover: ";
 std::optional<std::string> TGpsRawReport::SynthesizeBaseRecord(const std::string& gpsLine) {
   if (!Lines() || LineIndex() < 0) return std::nullopt;
   return BaseRecordFromRoverVector(*Lines(), static_cast<std::size_t>(LineIndex()), gpsLine,
-                                   FirmwareName, &ReaderField,
+                                   Job.firmwareName, &ReaderField,
                                    static_cast<const TRw5Reader*>(this), Systems);
 }
 
@@ -121,8 +121,8 @@ void TGpsRawReport::HandleBP(const std::string& line) {
 
 void TGpsRawReport::PrepareBaseTable() {
   if (Options.sections.onlyUsedBaseStations) PendingBaseTables.clear();
-  const bool geographic = Options.wgs84.geographic || !DatumIsWgs84;
-  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84;
+  const bool geographic = Options.wgs84.geographic || !Job.datumIsWgs84;
+  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
   TPendingBaseTable table;
   table.hasHeight = !BaseN.empty();
   std::string& header = table.captions;
@@ -132,7 +132,7 @@ void TGpsRawReport::PrepareBaseTable() {
   if (!CollectorSurvX) {
     if (Options.pointColumns.date) {
       AppendCaption(header, TColumn::Date, msgDate);
-      AppendCell(values, TColumn::Date, JBDTc);
+      AppendCell(values, TColumn::Date, Dates.current);
     }
     AppendCaption(header, TColumn::Time, msgTime);
     AppendCell(values, TColumn::Time, BaseTime);
@@ -185,7 +185,7 @@ void TGpsRawReport::WritePendingBaseTable() {
 }
 
 void TGpsRawReport::RecordVector(const std::string& pointName, double x, double y) {
-  if (!DatumIsWgs84 || !BaseSeen || RecognizedCS == "*") return;
+  if (!Job.datumIsWgs84 || !BaseSeen || RecognizedCS == "*") return;
   if (RecognizedCS.empty()) {
     const std::string name = RecognizeSystem(x, y);
     if (name.find("2000") == std::string::npos) {

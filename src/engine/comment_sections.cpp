@@ -31,7 +31,7 @@ void TGpsRawReport::StartInfoBlock() {
 void TGpsRawReport::HandleComment(const std::string& line) {
   CommentStreamName(line);
   if (StartsWith(line, "--RTK Method:")) CommentRtkMethod(line);
-  if (FirmwareName.empty()) CommentFirmware(line);
+  if (Job.firmwareName.empty()) CommentFirmware(line);
   if (StartsWith(line, "--Plik odste") || StartsWith(line, "--Geoid Separation File:"))
     CommentGeoidFile(line);
   if (StartsWith(line, "--Uzytkownika:") || StartsWith(line, "--User Defined: "))
@@ -50,22 +50,23 @@ void TGpsRawReport::CommentStreamName(const std::string& line) {
   const std::size_t close = line.find('\'', open + 1);
   if (close == std::string::npos || close - open - 1 < 2) return;
   const std::string name = line.substr(open + 1, close - open - 1);
-  if (Contains(name, "VRS") || Contains(name, "FKP") || Contains(name, "MAC")) StreamName = name;
+  if (Contains(name, "VRS") || Contains(name, "FKP") || Contains(name, "MAC"))
+    Job.streamName = name;
 }
 
 void TGpsRawReport::CommentRtkMethod(const std::string& line) {
   const std::string fields = "," + line;
   const std::string format = GetRw5Value(fields, "--RTK Method: ");
   const std::string stream = GetRw5Value(fields, " Network: ");
-  if (!format.empty() && format != Last.rtkFormat) {
-    Last.rtkFormat = format;
+  if (!format.empty() && format != Job.written.rtkFormat) {
+    Job.written.rtkFormat = format;
     StartInfoBlock();
     AddValueLine(Tr("msgRtkMethod", "Format poprawek"), format);
   }
   // A comment without a network keeps the stream named elsewhere.
-  if (!stream.empty() && stream != StreamName) {
+  if (!stream.empty() && stream != Job.streamName) {
     StartInfoBlock();
-    StreamName = stream;
+    Job.streamName = stream;
     AddValueLine(Tr("msgSNT", "Strumień poprawek"), stream);
   }
 }
@@ -73,9 +74,9 @@ void TGpsRawReport::CommentRtkMethod(const std::string& line) {
 void TGpsRawReport::CommentFirmware(const std::string& line) {
   if (Contains(line, "SurvCE Version ") || Contains(line, "FieldGenius v") ||
       StartsWith(line, "--FAST Survey Version") || StartsWith(line, "--QuickGNSS ")) {
-    FirmwareName = line.substr(2);
+    Job.firmwareName = line.substr(2);
   } else if (StartsWith(line, "--wersja programu: ")) {
-    FirmwareName = "Survey Pro" + line.substr(19);
+    Job.firmwareName = "Survey Pro" + line.substr(19);
   }
 }
 
@@ -84,16 +85,16 @@ void TGpsRawReport::CommentGeoidFile(const std::string& line) {
   const std::size_t gsf = file.find(".gsf ");
   if (gsf != std::string::npos) file.resize(gsf + 4);
   file = Trim(file);
-  if (file == Last.geoidFile) return;
-  Last.geoidFile = file;
+  if (file == Job.written.geoidFile) return;
+  Job.written.geoidFile = file;
   StartInfoBlock();
   AddValueLine(Tr("msgVAGN", "Plik geoidy"), file);
 }
 
 void TGpsRawReport::CommentUserSystem(const std::string& line) {
   const std::string name = Trim(AfterFirstColon(line));
-  if (name == Last.userCS) return;
-  Last.userCS = name;
+  if (name == Job.written.userCS) return;
+  Job.written.userCS = name;
   StartInfoBlock();
   AddValueLine(Tr("msgCS", "Układ współrzędnych"), name);
   SelectRecognizedSystem(ReplaceAll(name, "POLAND/ETRS89 CS2000/Zone ", "2000/"));
@@ -103,8 +104,8 @@ void TGpsRawReport::CommentEquipment(const std::string& line) {
   const std::string fields = ReplaceAll("," + line, " SN:", ",SN");
   std::string type = GetRw5Value(fields, "--Sprzet:");
   if (type.empty()) type = GetRw5Value(fields, "--Equipment:");
-  ReceiverType = WithoutBlanks(type);
-  ReceiverSerial = GetRw5Value(fields, "SN");
+  Job.receiverType = WithoutBlanks(type);
+  Job.receiverSerial = GetRw5Value(fields, "SN");
 }
 
 void TGpsRawReport::CommentAntenna(const std::string& line) {
@@ -114,14 +115,14 @@ void TGpsRawReport::CommentAntenna(const std::string& line) {
   for (const char* noise : {"NONE", "[", "]", "Desc="}) name = ReplaceAll(name, noise, "");
   name = WithoutBlanks(name);
 
-  const bool newAntenna = name != Last.antenna;
+  const bool newAntenna = name != Job.written.antenna;
   if (newAntenna) {
-    Last.antenna = name;
+    Job.written.antenna = name;
     EndSection();
     AddHeading(Text("msgEQ", "Odbiornik GPS"));
-    if (!ReceiverType.empty()) AddDetail(Tr("msgEQRX", "Typ odbiornika"), ReceiverType);
-    if (!ReceiverSerial.empty())
-      AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), ReceiverSerial);
+    if (!Job.receiverType.empty()) AddDetail(Tr("msgEQRX", "Typ odbiornika"), Job.receiverType);
+    if (!Job.receiverSerial.empty())
+      AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), Job.receiverSerial);
     AddDetail(Tr("msgEQAT", "Typ anteny"), name);
   }
 
@@ -140,15 +141,15 @@ void TGpsRawReport::CommentAntenna(const std::string& line) {
       l1 = FormatFixed(4, d);
     }
   }
-  L1Offset = l1;
+  Job.l1Offset = l1;
 
   if (!newAntenna) return;
-  if (StrToFloatLenient(L1Offset) != 0)
-    AddDetail(Tr("msgEQVO", "Przesunięcie L1"), FormatNumText(L1Offset, 3));
+  if (StrToFloatLenient(Job.l1Offset) != 0)
+    AddDetail(Tr("msgEQVO", "Przesunięcie L1"), FormatNumText(Job.l1Offset, 3));
   if (StrToFloatLenient(l2) != 0)
     AddDetail(Tr("msgEQHO", "Przesunięcie L2"), FormatNumText(l2, 3));
-  if (!FirmwareName.empty())
-    AddDetail(Tr("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), FirmwareName);
+  if (!Job.firmwareName.empty())
+    AddDetail(Tr("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), Job.firmwareName);
 }
 
 }  // namespace kelvano

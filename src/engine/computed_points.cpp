@@ -97,8 +97,9 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
     HandleEP(record);
     const bool geographic =
         Options.wgs84.geographic ||
-        (!DatumIsWgs84 && (Options.wgs84.cartesian || Options.wgs84.increments));
-    const bool cartesian = (Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84;
+        (!Job.datumIsWgs84 && (Options.wgs84.cartesian || Options.wgs84.increments));
+    const bool cartesian =
+        (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
     const bool increments = cartesian && !Options.wgs84.cartesian && BaseSeen;
     if (mode != TOpenBlock::OffsetPoints) {
       mode = TOpenBlock::OffsetPoints;
@@ -234,9 +235,9 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   point.x = StrToFloatLenient(Rw5Field(line, "N "));
   point.y = StrToFloatLenient(Rw5Field(line, "E "));
   const std::string el = Rw5Field(line, "EL");
-  const bool hasHeight = !NoHeight && !el.empty();
+  const bool hasHeight = !Antenna.unknown && !el.empty();
   point.h = hasHeight ? StrToFloatLenient(el) : 1e20;
-  point.date = JBDTc;
+  point.date = Dates.current;
   AddLine(Row(Cell(TColumn::PointName, point.nr) +
               PlaneValues(point.x, point.y, point.h, hasHeight) +
               Cell(TColumn::MeasurementData, description) + Cell(TColumn::Code, point.kod)));

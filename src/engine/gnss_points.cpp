@@ -44,7 +44,7 @@ bool SurveyCeTypeFile(const TGpsRawReport& r) {
 // The antenna height for the ellipsoidal-height reduction. The unknown height (99) is no
 // height at all: reducing by it would put the point 99 m off, so it counts as 0.
 double ReductionAntennaHeight(const TGpsRawReport& r) {
-  return r.NoHeight ? 0.0 : StrToFloatLenient(r.AntennaHeight);
+  return r.Antenna.unknown ? 0.0 : StrToFloatLenient(r.Antenna.height);
 }
 
 // A count as the report shows it (FormatFixed(0) of its value): the usual plain digits as
@@ -228,7 +228,7 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
   ObsHeight = FormatFixed(3, h + LastGeoidSep);
   if (SurveyCeTypeFile(*this))
     ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + ReductionAntennaHeight(*this) +
-                                   StrToFloatLenient(L1Offset));
+                                   StrToFloatLenient(Job.l1Offset));
   PointFromHashLine = true;
   std::string name = fields[0];
   if (StartsWith(name, "#")) name.erase(0, 1);
@@ -239,7 +239,7 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
 // --- Stored points.
 
 bool TGpsRawReport::UsesIncrements() const {
-  return Options.wgs84.increments && !Options.wgs84.cartesian && DatumIsWgs84 && BaseSeen;
+  return Options.wgs84.increments && !Options.wgs84.cartesian && Job.datumIsWgs84 && BaseSeen;
 }
 
 void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
@@ -249,8 +249,8 @@ void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
   if (Options.pointColumns.utcTime) AppendCaption(header, TColumn::Gmt, "GMT");
   header += TDmsgMode;
   if (Options.pointColumns.wgs84) {
-    if (Options.wgs84.geographic || !DatumIsWgs84) AppendGeographicHeader(header);
-    if ((Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84) {
+    if (Options.wgs84.geographic || !Job.datumIsWgs84) AppendGeographicHeader(header);
+    if ((Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84) {
       if (UsesIncrements())
         AppendIncrementsHeader(header);
       else
@@ -324,10 +324,10 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const bool heightsKnown = !ObsHeight.empty() && !el.empty();
   // SurvCE-type heights are of the antenna: the separation is that of the ground point.
   if (LastGeoidSep >= 1e20 && heightsKnown)
-    LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el) -
-                   (SurveyCeTypeFile(*this)
-                        ? ReductionAntennaHeight(*this) + StrToFloatLenient(L1Offset)
-                        : 0.0);
+    LastGeoidSep =
+        StrToFloatLenient(ObsHeight) - StrToFloatLenient(el) -
+        (SurveyCeTypeFile(*this) ? ReductionAntennaHeight(*this) + StrToFloatLenient(Job.l1Offset)
+                                 : 0.0);
 
   WritePendingBaseTable();
   StartHeightCorrectionRange(name);
@@ -349,7 +349,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // Ellipsoidal height of the ground point for the WGS columns.
   const bool surveyCeType = SurveyCeTypeFile(*this);
   const double antenna = ReductionAntennaHeight(*this);
-  const double l1 = StrToFloatLenient(L1Offset);
+  const double l1 = StrToFloatLenient(Job.l1Offset);
   if (!ObsHeight.empty()) {
     if (Options.wgs84.reducedByAntennaHeight) {
       if (surveyCeType) ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) - antenna - l1);
@@ -373,8 +373,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
       hText = FormatFixed(Numbers.heightDecimals, crd->h);
     }
   }
-  if (HeightCorrection != 0 && !hText.empty())
-    hText = FormatFixed(Numbers.heightDecimals, StrToFloatLenient(hText) + HeightCorrection);
+  if (Antenna.correction != 0 && !hText.empty())
+    hText = FormatFixed(Numbers.heightDecimals, StrToFloatLenient(hText) + Antenna.correction);
 
   std::string epochs = ObsEpochs;
   if (epochs.empty())
@@ -392,15 +392,15 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // The point's name is the anchor the desktop program jumps to.
   renderer.AppendCell(cells, {TCellKind::Anchor, name, Columns().ValueWidth(TColumn::PointName),
                               true});
-  if (Options.pointColumns.date) AppendCell(cells, TColumn::Date, JBDTc);
+  if (Options.pointColumns.date) AppendCell(cells, TColumn::Date, Dates.current);
   AppendCell(cells, TColumn::Time, ObsTime);
   if (Options.pointColumns.utcTime)
-    AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(ObsTime, JBDTc));
+    AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(ObsTime, Dates.current));
   AppendCell(cells, TColumn::Mode, ObsSolution);
   if (Options.pointColumns.wgs84) {
-    if (Options.wgs84.geographic || !DatumIsWgs84)
+    if (Options.wgs84.geographic || !Job.datumIsWgs84)
       cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
-    if ((Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84) {
+    if ((Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84) {
       const bool increments = UsesIncrements();
       if (ObsLat.empty() || ObsLon.empty()) {
         // No observed position: nothing to convert.
@@ -444,7 +444,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   valueCell(TColumn::Rms2D, ObsRMS2D, rms2d, 3);
   valueCell(TColumn::Rms1D, ObsRMS1D, rms1d, 3);
   if (Options.pointColumns.antennaHeight)
-    AppendCell(cells, TColumn::AntennaHeight, NoHeight ? std::string() : FormatFixed(3, antenna));
+    AppendCell(cells, TColumn::AntennaHeight,
+               Antenna.unknown ? std::string() : FormatFixed(3, antenna));
   if (Options.pointColumns.elevationMask) AppendCell(cells, TColumn::ElevationMask, ElevMask);
   if (Options.pointColumns.code) {
     if (ExtraCode.empty())
@@ -465,7 +466,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.h = heightUnknown ? 1e20 : h;
   point.mp = rms2d == 0 ? 0.001 : rms2d;
   point.mh = rms1d == 0 ? 0.001 : rms1d;
-  point.date = JBDTc;
+  point.date = Dates.current;
   sppointlist.push_back(std::move(point));
   QualityRows.push_back(
       {name, ObsPDOP, ObsRMS2D, ObsRMS1D, sats, static_cast<std::uint32_t>(ReportSL.size())});

@@ -11,9 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/antenna_height_state.h"
 #include "engine/antenna_height_table.h"
+#include "engine/date_lines.h"
 #include "engine/exclusion_thresholds.h"
 #include "engine/gnss_point_state.h"
+#include "engine/job_equipment_state.h"
 #include "engine/localisation_list.h"
 #include "engine/pending_observation.h"
 #include "engine/raw_input.h"
@@ -142,9 +145,7 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   // --- Report state shared by the sections.
   // Kind of block open in the report.
   TOpenBlock mode = TOpenBlock::None;
-  std::string JBDTc;   // current observation date
-  std::string JBDTr;   // date line waiting to be written
-  std::string JBDTrr;  // last date line written
+  TDateLines Dates;
   std::string NtripStreamName;  // correction stream of the report ("$EUPOS_INFO", "$RT?")
   // The report lines that template expansion fills once the body has run: a list
   // keyword's line, or (listKeyword none) a template line holding report-text keywords; in
@@ -158,29 +159,13 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   std::string FileDateText;     // "$DATAP"
 
   // --- Job and equipment state of one body run.
-  bool DatumIsWgs84 = true;
-  std::string StreamName;      // correction stream from comments
-  std::string FirmwareName;    // field software or firmware
-  std::string ReceiverType, ReceiverSerial;
-  std::string L1Offset;        // L1 phase-centre offset, metres
-  std::string RxAntennaHeight; // from the last RX record, shown by the next EQ block
-  struct TLastWritten {
-    std::string jobName, jobDate, ellipsoid, pjLine, dtLine, haLine, vaLine, csLine, antenna,
-        rtkFormat, geoidFile, userCS;
-  } Last;
+  TJobEquipmentState Job;
 
   // Built at the first statistics scan of a body run, over the lines it walks.
   std::unique_ptr<TStatisticsScanIndex> StatisticsIndex;
 
   // --- Antenna heights and correction ranges of one body run.
-  std::string AntennaHeight = "0";
-  bool NoHeight = false;
-  std::string AntHeightLine;   // waiting to be written
-  int CorrRow = 1;
-  std::string CorrName;
-  bool CorrWaiting = true;
-  std::string CorrRecorded;
-  double HeightCorrection = 0;
+  TAntennaHeightState Antenna;
 
   // Makes a read raw file the run's input: its path, source flags and warning, and its
   // lines as BodyLines (read in place, not copied: `input` must outlive the run).
@@ -310,7 +295,7 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   // Start of a body run: an empty, active catalog table and no station.
   void ResetStationAndCatalogState();
   // The control list: measured points that match a catalog point by name, with the
-  // differences. With CheckBoxCtrRepByDay only the points of the day JBDTc.
+  // differences. With CheckBoxCtrRepByDay only the points of the day Dates.current.
   void CompareWithCatalog();
   // Adds the points of the attached file (PointsFilePath) to StoredPointsTable, once a body run.
   void ImportAttachedCatalog();
@@ -320,7 +305,7 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   void CommentComputedPoints(const std::string& line);
 
   // --- Averaging of repeated measurements (averaging.cpp).
-  // Replaces groups of repeated points of sppointlist (of the day JBDTc only, with
+  // Replaces groups of repeated points of sppointlist (of the day Dates.current only, with
   // CheckBoxAvRepByDay) by their averages and appends the list of the groups to the report.
   void AverageRepeatedPoints();
 

@@ -213,8 +213,8 @@ void TGpsRawReport::HandleRP(const std::string& line) {
             Caption(TColumn::Last, Tr("msgVdev", "o.pion.")))));
   }
   const bool observed = !ObsLat.empty();
-  const bool geographic = Options.wgs84.geographic || !DatumIsWgs84;
-  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && DatumIsWgs84;
+  const bool geographic = Options.wgs84.geographic || !Job.datumIsWgs84;
+  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
   if (observed && mode != TOpenBlock::Observations) {
     EndSection();
     mode = TOpenBlock::Observations;
@@ -264,7 +264,7 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
 
     std::string cells = Cell(TColumn::PointName, Localisation.pointName);
-    if (Options.pointColumns.date) cells += Cell(TColumn::Date, JBDTc);
+    if (Options.pointColumns.date) cells += Cell(TColumn::Date, Dates.current);
     cells += Cell(TColumn::Time, ObsTime) + Cell(TColumn::Mode, ObsSolution);
     if (geographic) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
     if (geocentric) {
@@ -279,8 +279,9 @@ void TGpsRawReport::HandleRP(const std::string& line) {
              Cell(TColumn::Rms2D, FormatNumText(ObsRMS2D, 3)) +
              Cell(TColumn::Rms1D, FormatNumText(ObsRMS1D, 3));
     if (Options.pointColumns.antennaHeight)
-      cells += Cell(TColumn::Last,
-                    NoHeight ? std::string() : FormatFixed(3, StrToFloatLenient(AntennaHeight)));
+      cells +=
+          Cell(TColumn::Last,
+               Antenna.unknown ? std::string() : FormatFixed(3, StrToFloatLenient(Antenna.height)));
     AddLine(Row(cells));
   }
   Localisation.pointType.clear();

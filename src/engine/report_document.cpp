@@ -35,7 +35,7 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   doc.catalogPoints = KmlCatalogPointsOf(run);
   doc.recognizedSystem = run.RecognizedCS;
   doc.baseSeen = run.BaseSeen;
-  doc.datumIsWgs84 = run.DatumIsWgs84;
+  doc.datumIsWgs84 = run.Job.datumIsWgs84;
   doc.diagnostics = run.ImportDiagnostics;
   doc.rplineoffset = run.rplineoffset;
   doc.precXY = run.Numbers.planeDecimals;

@@ -78,9 +78,7 @@ void TGpsRawReport::GenerateReport() {
 
   ReportSL.clear();
   ReportSL.reserve(10000);
-  JBDTc.clear();
-  JBDTr.clear();
-  JBDTrr.clear();
+  Dates = TDateLines{};
   NtripStreamName.clear();
   ReportDateText = TodayText ? TodayText() : FormatDateTime("dd-mm-yyyy", Now());
   FileDateText = kelvano::FileDateText(RawFilePath);
@@ -137,30 +135,12 @@ void TGpsRawReport::ResetBodyState() {
   mode = TOpenBlock::None;
   rplineoffset = 0;
   // A second "$REPORT" shows its dates too, not only the ones the first body did not show.
-  JBDTc.clear();
-  JBDTr.clear();
-  JBDTrr.clear();
-
-  DatumIsWgs84 = true;
-  StreamName.clear();
-  FirmwareName.clear();
-  ReceiverType.clear();
-  ReceiverSerial.clear();
-  L1Offset.clear();
-  RxAntennaHeight.clear();
-  Last = TLastWritten{};
-
-  AntennaHeight = "0";
-  NoHeight = false;
-  AntHeightLine.clear();
-  CorrRow = 1;
-  CorrName.clear();
+  Dates = TDateLines{};
+  Job = TJobEquipmentState{};
+  Antenna = TAntennaHeightState{};
   if (AntennaHeightTable && AntennaHeightTable->RowCount() >= 1 &&
       !Trim(AntennaHeightTable->Height(1)).empty())
-    CorrName = AntennaHeightTable->FromPoint(1);
-  CorrWaiting = true;
-  CorrRecorded.clear();
-  HeightCorrection = 0;
+    Antenna.boundaryPoint = AntennaHeightTable->FromPoint(1);
 }
 
 void TGpsRawReport::RunReportBody() {
@@ -190,7 +170,7 @@ void TGpsRawReport::RunReportBody() {
   if (Options.control.enabled) CompareWithCatalog();
   EndTableOfOpenBlock();
   // The stream the comments named is the report's correction stream.
-  if (!StreamName.empty()) NtripStreamName = StreamName;
+  if (!Job.streamName.empty()) NtripStreamName = Job.streamName;
 }
 
 void TGpsRawReport::AddImportWarning(TDiagnostic diagnostic) {
@@ -222,15 +202,16 @@ void TGpsRawReport::PassProgress(std::size_t done, std::size_t total) {
 
 void TGpsRawReport::DateChange(const std::string& newDate) {
   // An empty date is a time that could not be read: no day ends.
-  if (newDate.empty() || newDate == JBDTc) return;
+  if (newDate.empty() || newDate == Dates.current) return;
   // When a day ends, its averaging and comparison lists join here.
-  if (!JBDTc.empty() && Options.averaging.enabled && Options.averaging.splitByDate)
+  if (!Dates.current.empty() && Options.averaging.enabled && Options.averaging.splitByDate)
     AverageRepeatedPoints();
-  if (!JBDTc.empty() && Options.control.enabled && Options.control.splitByDate)
+  if (!Dates.current.empty() && Options.control.enabled && Options.control.splitByDate)
     CompareWithCatalog();
-  JBDTr = newDate;
-  if (JBDTc.empty() || (mode != TOpenBlock::None && !Options.pointColumns.date)) EndSection();
-  JBDTc = newDate;
+  Dates.waiting = newDate;
+  if (Dates.current.empty() || (mode != TOpenBlock::None && !Options.pointColumns.date))
+    EndSection();
+  Dates.current = newDate;
 }
 
 StringList TGpsRawReport::CoordinateListLines() const {

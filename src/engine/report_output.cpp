@@ -145,13 +145,13 @@ void TGpsRawReport::EndSection() {
     EndTableOfOpenBlock();
     AddLine("");
   }
-  if (!JBDTr.empty()) {
-    if (!Options.pointColumns.date && JBDTr != JBDTrr) {
-      AddValueLine(msgDate, JBDTr);
+  if (!Dates.waiting.empty()) {
+    if (!Options.pointColumns.date && Dates.waiting != Dates.lastWritten) {
+      AddValueLine(msgDate, Dates.waiting);
       AddLine("");
-      JBDTrr = JBDTr;
+      Dates.lastWritten = Dates.waiting;
     }
-    JBDTr.clear();
+    Dates.waiting.clear();
   }
   mode = TOpenBlock::None;
 }

@@ -185,7 +185,7 @@ void TGpsRawReport::HandleBK(const std::string& line) {
 }
 
 void TGpsRawReport::HandleSS(const std::string& line) {
-  NoHeight = Station.RodHeight >= kNoRodHeight;
+  Antenna.unknown = Station.RodHeight >= kNoRodHeight;
   if (mode == TOpenBlock::None) {
     EndSection();
     AddHeading(Text("msgRpSS", "Pomiary tachimetryczne"));
@@ -212,13 +212,14 @@ void TGpsRawReport::HandleSS(const std::string& line) {
     point.kod = code;
     point.x = Station.StationN + d.horizontal * std::cos(azimuth);
     point.y = Station.StationE + d.horizontal * std::sin(azimuth);
-    point.h = NoHeight ? 1e20 : Station.StationH + d.vertical - Station.RodHeight;
-    point.date = JBDTc;
-    cells += PlaneValues(point.x, point.y, point.h, !NoHeight);
+    point.h = Antenna.unknown ? 1e20 : Station.StationH + d.vertical - Station.RodHeight;
+    point.date = Dates.current;
+    cells += PlaneValues(point.x, point.y, point.h, !Antenna.unknown);
     sppointlist.push_back(std::move(point));
   }
-  cells += ObservationValues(circle, zenith, slope,
-                             NoHeight ? std::string() : FormatNumText(Station.RodHeightText, 3));
+  cells +=
+      ObservationValues(circle, zenith, slope,
+                        Antenna.unknown ? std::string() : FormatNumText(Station.RodHeightText, 3));
   if (Options.pointColumns.code) cells += Cell(TColumn::Code, code);
   AddLine(Row(cells));
 }

@@ -251,7 +251,7 @@ TEST(ObservationRecords, GpsTimeDateAndTextLines) {
   EXPECT_NE(RowOf(*report, "1").find("5   12  1.7  0.010"), std::string::npos)
       << RowOf(*report, "1");
   // The HCRV stamp's day, month and year.
-  EXPECT_EQ(report->JBDTc, "07-06-2025");
+  EXPECT_EQ(report->Dates.current, "07-06-2025");
 }
 
 TEST(ObservationRecords, ElevationMaskColumnAndCodeWithExtraCodes) {
