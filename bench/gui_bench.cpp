@@ -9,15 +9,25 @@
 //   QT_QPA_PLATFORM=offscreen kelvano_bench_gui [POINTS...]     (default 10000 100000)
 // Targets: text style within 1.5x the command's time, HTML style within 3x, no pause over
 // 100 ms. Each figure is the best of KELVANO_BENCH_RUNS runs (default 1).
+// KELVANO_BENCH_PDF=1 also prints each HTML report whole to PDF from the view ("Zapisz raport
+// jako PDF..."): the time, the longest pause meanwhile, the file's size and the largest memory
+// of the program and its browser-engine processes together.
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,7 +54,31 @@ struct TFigures {
   bool ok = false;
   bool pageOk = true;
   int parts = 1;
+  // The whole report printed to PDF (KELVANO_BENCH_PDF=1).
+  double pdfMs = 0;
+  double pdfPauseMs = 0;
+  qint64 pdfBytes = 0;
+  qint64 pdfPeakRssKb = 0;
 };
+
+// The resident memory of this process and of its children (the browser engine's), in KiB.
+qint64 ProcessTreeRssKb() {
+  const QString self = QString::number(::getpid());
+  qint64 total = 0;
+  QDirIterator processes("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+  while (processes.hasNext()) {
+    const QString folder = processes.next();
+    QFile status(folder + "/status");
+    if (!status.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromLatin1(status.readAll());
+    const bool ours = QFileInfo(folder).fileName() == self ||
+                      text.contains(QRegularExpression("\\nPPid:\\s+" + self + "\\n"));
+    if (!ours) continue;
+    const QRegularExpressionMatch rss = QRegularExpression("VmRSS:\\s+(\\d+)").match(text);
+    if (rss.hasMatch()) total += rss.captured(1).toLongLong();
+  }
+  return total;
+}
 
 double CommandMs(const QString& cli, const QString& job, const QString& settings, bool html) {
   QProcess command;
@@ -103,6 +137,35 @@ TFigures OpenInWindow(const QString& job, bool html) {
   longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
   figures.longestPauseMs = static_cast<double>(longestGap) / 1e6;
   figures.parts = window.WebBrowser1()->PartCount();
+  if (html && figures.pageOk && qEnvironmentVariableIntValue("KELVANO_BENCH_PDF") == 1) {
+    QTemporaryDir pdfFolder;
+    const QString pdf = pdfFolder.filePath("report.pdf");
+    QEventLoop printed;
+    qint64 pdfGap = 0;
+    QElapsedTimer pdfClock, sincePdfTick, sinceSample;
+    QTimer pdfTicker;
+    pdfTicker.setInterval(5);
+    QObject::connect(&pdfTicker, &QTimer::timeout, [&] {
+      pdfGap = std::max(pdfGap, sincePdfTick.nsecsElapsed());
+      sincePdfTick.restart();
+      if (sinceSample.elapsed() >= 250) {
+        figures.pdfPeakRssKb = std::max(figures.pdfPeakRssKb, ProcessTreeRssKb());
+        sinceSample.restart();
+        sincePdfTick.restart();  // the sampling is the benchmark's own pause
+      }
+    });
+    pdfClock.start();
+    sincePdfTick.start();
+    sinceSample.start();
+    pdfTicker.start();
+    window.WebBrowser1()->PrintToPdf(pdf, [&](bool ok) {
+      if (ok) figures.pdfBytes = QFileInfo(pdf).size();
+      printed.quit();
+    });
+    printed.exec();
+    figures.pdfMs = static_cast<double>(pdfClock.nsecsElapsed()) / 1e6;
+    figures.pdfPauseMs = static_cast<double>(pdfGap) / 1e6;
+  }
   if (html && figures.pageOk) {
     // The page's first paint, on the same clock as the opening (it may come a little after the
     // load's end).
@@ -174,6 +237,11 @@ int main(int argc, char* argv[]) {
                     best.completeMs / best.commandMs, best.longestPauseMs, html ? best.parts : 0,
                     best.ok && best.commandMs > 0 ? "" : "  (failed)",
                     best.pageOk ? "" : "  (page failed)");
+        if (best.pdfMs > 0)
+          std::printf("        whole report to PDF: %.0f ms, longest pause %.0f ms, %lld bytes, "
+                      "peak memory %lld MiB (program and engine)\n",
+                      best.pdfMs, best.pdfPauseMs, static_cast<long long>(best.pdfBytes),
+                      static_cast<long long>(best.pdfPeakRssKb / 1024));
         std::fflush(stdout);
       }
     }

@@ -120,13 +120,15 @@ QByteArray PartBar(const std::vector<QString>& files, int index, const PartCapti
 }
 
 // Reads and cuts the page file `path` and writes its parts' pages to `folder` (named after
-// `generation`, the older generations' files removed); null when the file cannot be read.
+// `generation`, the older generations' files removed), with the parts' index when `indexed`;
+// null when the file cannot be read.
 std::shared_ptr<ReportParts> MakeParts(const QString& path, int linesPerPart, const QString& folder,
-                                       int generation, const PartCaptions& captions) {
+                                       int generation, const PartCaptions& captions, bool indexed) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
   auto parts = std::make_shared<ReportParts>();
-  parts->report = SliceReportPage(file.readAll(), linesPerPart);
+  parts->report = indexed ? SliceReportPage(file.readAll(), linesPerPart)
+                          : CutReportPage(file.readAll(), linesPerPart);
   if (!parts->report.IsSliced() || folder.isEmpty()) return parts;
   const QString prefix = QString::number(generation) + "-";
   // The generation before stays: a link followed in its parts may still be loading.
@@ -180,12 +182,12 @@ ReportBrowser::ReportBrowser(QWidget* parent) : QWebEngineView(parent) {
       // nor one ending while the next page is still being cut).
       if (!FLoadIssued) return;
       if (!FRequestedUrl.isEmpty() && url != FRequestedUrl) {
-        // A link's load that was ending when the engine was given ours can swallow it (it
-        // never starts): ours is given again.
+        // A link's load that was ending when the engine was given ours can swallow it: ours
+        // is given again when it has not started a while later.
         if (!FRequestStarted && FLoadRetries < 3) {
           ++FLoadRetries;
-          QTimer::singleShot(0, this, [this, wanted = FRequestedUrl] {
-            if (FLoadIssued && !FRequestStarted && FRequestedUrl == wanted) load(wanted);
+          QTimer::singleShot(500, this, [this, wanted = FRequestedUrl] {
+            if (FLoading && FLoadIssued && !FRequestStarted && FRequestedUrl == wanted) load(wanted);
           });
         }
         return;
@@ -231,9 +233,10 @@ ReportBrowser::~ReportBrowser() {
     QTimer::singleShot(10000, &wait, &QEventLoop::quit);
     wait.exec();
   }
-  if (FPartMaker) {
-    FPartMaker->wait();
-    delete FPartMaker;
+  for (QThread* worker : FWorkers) {
+    worker->disconnect(this);
+    worker->wait();
+    delete worker;
   }
   // The page goes before its profile.
   delete page();
@@ -271,25 +274,43 @@ void ReportBrowser::ShowPage(const QString& path, const QString& anchor) {
   const QString folder = FPartFolder->isValid() ? FPartFolder->path() : QString();
   const int linesPerPart = FLinesPerPart;
   const PartCaptions captions = CurrentPartCaptions();
+  // Without an anchor to reach, the first part is shown before the parts' index is made.
+  const bool indexed = !FPendingAnchor.isEmpty();
   auto made = std::make_shared<std::shared_ptr<ReportParts>>();
-  QThread* maker = QThread::create([=] {
-    *made = MakeParts(file, linesPerPart, folder, generation, captions);
-  });
-  connect(maker, &QThread::finished, this, [this, maker, made, generation, url] {
-    if (FPartMaker == maker) FPartMaker = nullptr;
-    maker->deleteLater();
-    PartsMade(generation, *made, url);
-  });
-  if (FPartMaker) {
-    // The one before ends on its own; its page is no longer wanted.
-    QThread* previous = std::exchange(FPartMaker, nullptr);
-    connect(previous, &QThread::finished, previous, &QObject::deleteLater);
-  }
-  FPartMaker = maker;
-  maker->start();
+  RunWorker([=] { *made = MakeParts(file, linesPerPart, folder, generation, captions, indexed); },
+            [this, made, generation, url] { PartsMade(generation, *made, url); });
 }
 
-void ReportBrowser::PartsMade(int generation, std::shared_ptr<const ReportParts> parts,
+void ReportBrowser::RunWorker(std::function<void()> work, std::function<void()> then) {
+  QThread* worker = QThread::create(std::move(work));
+  FWorkers.push_back(worker);
+  connect(worker, &QThread::finished, this, [this, worker, then] {
+    FWorkers.erase(std::remove(FWorkers.begin(), FWorkers.end(), worker), FWorkers.end());
+    worker->deleteLater();
+    then();
+  });
+  worker->start();
+}
+
+void ReportBrowser::IndexParts() {
+  std::shared_ptr<ReportParts> parts = FParts;
+  auto index = std::make_shared<SlicedReportIndex>();
+  RunWorker([parts, index] { *index = IndexReportSlices(parts->report); },
+            [this, parts, index] {
+              if (FParts != parts) return;  // a newer page came meanwhile
+              FParts->report.TakeIndex(std::move(*index));
+              // What waited for the index.
+              for (auto& work : std::exchange(FAfterIndex, {})) work();
+            });
+}
+
+bool ReportBrowser::WaitingForIndex(std::function<void()> work) {
+  if (!Sliced() || FParts->report.indexed) return false;
+  FAfterIndex.push_back(std::move(work));
+  return true;
+}
+
+void ReportBrowser::PartsMade(int generation, std::shared_ptr<ReportParts> parts,
                               const QUrl& whole) {
   // A newer page was asked for, or the load already ended (the engine's process went).
   if (generation != FGeneration || !FLoading) return;
@@ -301,10 +322,12 @@ void ReportBrowser::PartsMade(int generation, std::shared_ptr<const ReportParts>
     return;
   }
   FParts = std::move(parts);
+  FAfterIndex.clear();
   int part = FParts->report.SliceOfAnchor(FPendingAnchor);
   if (part < 0) part = 0;
   FPart = part;
   LoadUrl(QUrl::fromLocalFile(FParts->files[static_cast<std::size_t>(part)]));
+  if (!FParts->report.indexed) IndexParts();
 }
 
 void ReportBrowser::LoadUrl(const QUrl& url) {
@@ -386,6 +409,7 @@ void ReportBrowser::JumpToAnchor(const QString& name, std::function<void(bool)> 
     AfterLoad([this, name, done](bool) { JumpToAnchor(name, done); });
     return;
   }
+  if (WaitingForIndex([this, name, done] { JumpToAnchor(name, done); })) return;
   const int part = Sliced() ? FParts->report.SliceOfAnchor(name) : -1;
   if (part >= 0 && part != FPart) {
     LoadPart(part, [this, name, done](bool ok) {
@@ -437,6 +461,10 @@ void ReportBrowser::Find(const QString& text, bool matchCase, bool backward,
 
 void ReportBrowser::FindInParts(const QString& text, bool matchCase, bool backward,
                                 std::function<void(int, int)> done) {
+  if (WaitingForIndex([this, text, matchCase, backward, done] {
+        Find(text, matchCase, backward, done);
+      }))
+    return;
   const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   // The parts' text writes non-breaking spaces as the browser finds them: as blanks.
   const QString sought = QString(text).replace(QChar(0x00A0), ' ');
@@ -528,6 +556,7 @@ void ReportBrowser::CopySelection() {
           triggerPageAction(QWebEnginePage::Copy);
           return;
         }
+        if (WaitingForIndex([this] { CopySelection(); })) return;
         auto* data = new QMimeData;
         data->setText(FParts->report.WholeText());
         data->setHtml(FParts->report.WholePage());
@@ -574,28 +603,23 @@ void ReportBrowser::Refresh() {
     const int linesPerPart = FLinesPerPart;
     const PartCaptions captions = CurrentPartCaptions();
     auto made = std::make_shared<std::shared_ptr<ReportParts>>();
-    QThread* maker = QThread::create([=] {
-      *made = MakeParts(path, linesPerPart, folder, generation, captions);
-    });
     const double y = scrolled.toDouble();
-    connect(maker, &QThread::finished, this, [this, maker, made, generation, part, y, shown] {
-      if (FPartMaker == maker) FPartMaker = nullptr;
-      maker->deleteLater();
-      if (generation != FGeneration || !FLoading) return;
-      FShownUrl = shown;
-      if (!*made || !(*made)->report.IsSliced()) {
-        FParts.reset();
-        FAfterPartLoad = [](bool) {};
-        LoadUrl(shown.adjusted(QUrl::RemoveFragment));
-        return;
-      }
-      FParts = *made;
-      LoadPart(std::min(part, PartCount() - 1), [this, y](bool ok) {
-        if (ok) page()->runJavaScript(QString("window.scrollTo(0, %1)").arg(y));
-      });
-    });
-    FPartMaker = maker;
-    maker->start();
+    RunWorker([=] { *made = MakeParts(path, linesPerPart, folder, generation, captions, true); },
+              [this, made, generation, part, y, shown] {
+                if (generation != FGeneration || !FLoading) return;
+                FShownUrl = shown;
+                if (!*made || !(*made)->report.IsSliced()) {
+                  FParts.reset();
+                  FAfterPartLoad = [](bool) {};
+                  LoadUrl(shown.adjusted(QUrl::RemoveFragment));
+                  return;
+                }
+                FParts = *made;
+                FAfterIndex.clear();
+                LoadPart(std::min(part, PartCount() - 1), [this, y](bool ok) {
+                  if (ok) page()->runJavaScript(QString("window.scrollTo(0, %1)").arg(y));
+                });
+              });
   });
 }
 

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPrinter;
 class QProgressDialog;
@@ -100,7 +101,13 @@ class ReportBrowser : public QWebEngineView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void PartsMade(int generation, std::shared_ptr<const ReportParts> parts, const QUrl& whole);
+  void PartsMade(int generation, std::shared_ptr<ReportParts> parts, const QUrl& whole);
+  // Runs `work` in a thread of its own, then `then` here.
+  void RunWorker(std::function<void()> work, std::function<void()> then);
+  // Makes the index of the parts shown (their text and anchors) in a worker.
+  void IndexParts();
+  // Whether `work` has to wait for the parts' index (it is then done once the index is in).
+  bool WaitingForIndex(std::function<void()> work);
   void LoadPart(int index, std::function<void(bool)> done);
   // `work` once the load under way ends (after what already waits for it).
   void AfterLoad(std::function<void(bool)> work);
@@ -143,11 +150,12 @@ class ReportBrowser : public QWebEngineView {
 
   // The page in parts (null while none is shown in parts), made in a worker thread.
   int FLinesPerPart = kDefaultLinesPerPart;
-  std::shared_ptr<const ReportParts> FParts;
+  std::shared_ptr<ReportParts> FParts;
+  std::vector<std::function<void()>> FAfterIndex;
   int FPart = 0;
   int FGeneration = 0;
   std::unique_ptr<QTemporaryDir> FPartFolder;
-  QThread* FPartMaker = nullptr;
+  std::vector<QThread*> FWorkers;
   // What the next end of a load goes on with (a part loaded for a jump or a find).
   std::function<void(bool)> FAfterPartLoad;
   // The last find in the part shown: its text and the engine's answer.

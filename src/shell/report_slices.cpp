@@ -160,14 +160,17 @@ QString VisibleText(const QString& html, const std::function<void(const QString&
       const bool closing = tag.startsWith(u'/');
       qsizetype nameEnd = closing ? 1 : 0;
       while (nameEnd < tag.size() && tag[nameEnd].isLetterOrNumber()) ++nameEnd;
-      const QString name = tag.mid(closing ? 1 : 0, nameEnd - (closing ? 1 : 0)).toString().toLower();
-      if (anchor && !closing && (tag.contains(u"name", Qt::CaseInsensitive) ||
-                                 tag.contains(u"id", Qt::CaseInsensitive)))
+      const QStringView name = tag.mid(closing ? 1 : 0, nameEnd - (closing ? 1 : 0));
+      auto is = [&name](const char16_t* tagName) {
+        return name.compare(QStringView(tagName), Qt::CaseInsensitive) == 0;
+      };
+      // Only a tag with attributes can name an anchor.
+      if (anchor && !closing && tag.contains(u'=') &&
+          (tag.contains(u"name", Qt::CaseInsensitive) || tag.contains(u"id", Qt::CaseInsensitive)))
         CollectAnchors(tag, anchor);
-      if (closing && (name == u"td" || name == u"th")) breakLine('\t');
-      else if (name == u"br" || (closing && (name == u"tr" || name == u"p" || name == u"div" ||
-                                               name == u"table" || name == u"h1" ||
-                                               name == u"h2" || name == u"h3" || name == u"li")))
+      if (closing && (is(u"td") || is(u"th"))) breakLine('\t');
+      else if (is(u"br") || (closing && (is(u"tr") || is(u"p") || is(u"div") || is(u"table") ||
+                                         is(u"h1") || is(u"h2") || is(u"h3") || is(u"li"))))
         breakLine('\n');
       continue;
     }
@@ -194,7 +197,7 @@ QString VisibleText(const QString& html, const std::function<void(const QString&
 
 QString VisibleTextOfHtml(const QString& fragment) { return VisibleText(fragment, {}); }
 
-SlicedReport SliceReportPage(QByteArray page, int linesPerSlice) {
+SlicedReport CutReportPage(QByteArray page, int linesPerSlice) {
   SlicedReport report;
   report.page = std::move(page);
   const QByteArrayView bytes(report.page);
@@ -235,8 +238,6 @@ SlicedReport SliceReportPage(QByteArray page, int linesPerSlice) {
   if (!report.closing.isEmpty() && !report.closing.endsWith('\n')) report.closing += "\r\n";
 
   const std::size_t perSlice = static_cast<std::size_t>(std::max(1, linesPerSlice));
-  std::string codePage;
-  const bool utf8 = DeclaresUtf8(bytes.first(report.bodyBegin), codePage);
 
   // Cut after a line once the slice is long enough, outside tables or inside a single table
   // after a row; a slice starting inside a table reopens it with its header row.
@@ -276,16 +277,34 @@ SlicedReport SliceReportPage(QByteArray page, int linesPerSlice) {
     }
   }
   report.slices.push_back(std::move(slice));
+  return report;
+}
 
-  // What each slice shows and the anchors it holds.
-  for (std::size_t index = 0; index < report.slices.size(); ++index) {
-    ReportSlice& part = report.slices[index];
+SlicedReportIndex IndexReportSlices(const SlicedReport& report) {
+  SlicedReportIndex index;
+  std::string codePage;
+  const bool utf8 = DeclaresUtf8(QByteArrayView(report.page).first(report.bodyBegin), codePage);
+  for (std::size_t slice = 0; slice < report.slices.size(); ++slice) {
     QString html;
-    for (const auto& [begin, end] : part.ranges) html += DecodePage(bytes.sliced(begin, end - begin), utf8, codePage);
-    part.text = VisibleText(html, [&](const QString& name) {
-      if (!report.anchorSlices.contains(name)) report.anchorSlices.insert(name, static_cast<int>(index));
-    });
+    for (const auto& [begin, end] : report.slices[slice].ranges)
+      html += DecodePage(QByteArrayView(report.page).sliced(begin, end - begin), utf8, codePage);
+    index.texts.push_back(VisibleText(html, [&](const QString& name) {
+      if (!index.anchorSlices.contains(name)) index.anchorSlices.insert(name, static_cast<int>(slice));
+    }));
   }
+  return index;
+}
+
+void SlicedReport::TakeIndex(SlicedReportIndex index) {
+  for (std::size_t slice = 0; slice < slices.size() && slice < index.texts.size(); ++slice)
+    slices[slice].text = std::move(index.texts[slice]);
+  anchorSlices = std::move(index.anchorSlices);
+  indexed = true;
+}
+
+SlicedReport SliceReportPage(QByteArray page, int linesPerSlice) {
+  SlicedReport report = CutReportPage(std::move(page), linesPerSlice);
+  report.TakeIndex(IndexReportSlices(report));
   return report;
 }
 

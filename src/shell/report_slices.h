@@ -33,6 +33,12 @@ struct ReportSlice {
   QString text;
 };
 
+// What the slices show and the anchors they hold, made apart from the cutting (it takes longer).
+struct SlicedReportIndex {
+  std::vector<QString> texts;
+  QHash<QString, int> anchorSlices;
+};
+
 struct SlicedReport {
   QByteArray page;
   // The page up to and including its <body> line.
@@ -43,6 +49,8 @@ struct SlicedReport {
   std::vector<ReportSlice> slices;
   // Anchor name (as a script sees it, entities decoded) -> slice holding it first.
   QHash<QString, int> anchorSlices;
+  // Whether the slices' texts and anchors are in.
+  bool indexed = false;
 
   bool IsSliced() const { return slices.size() > 1; }
   int SliceOfAnchor(const QString& name) const { return anchorSlices.value(name, -1); }
@@ -53,10 +61,14 @@ struct SlicedReport {
   QString WholeText() const;
   // The whole page as text (its own code page decoded).
   QString WholePage() const;
+  void TakeIndex(SlicedReportIndex index);
 };
 
 // Cuts `page` into slices of about `linesPerSlice` body lines; a page of at most three slices'
-// lines stays one slice (small reports are shown whole, as they always were).
+// lines stays one slice (small reports are shown whole, as they always were). The cut alone,
+// then the index, then both.
+SlicedReport CutReportPage(QByteArray page, int linesPerSlice);
+SlicedReportIndex IndexReportSlices(const SlicedReport& report);
 SlicedReport SliceReportPage(QByteArray page, int linesPerSlice);
 
 // The text a browser shows for the HTML `fragment` (tags dropped, entities decoded, cells

@@ -15,6 +15,7 @@
 
 #include "shell/pdf_join.h"
 #include "shell/report_browser.h"
+#include "shell/report_parts_print.h"
 #include "shell/report_slices.h"
 #include "shell/setup_window.h"
 #include "shell_test_support.h"
@@ -456,6 +457,36 @@ class HtmlViewPartsTest : public QObject {
     // The part on screen stays.
     QCOMPARE(view.CurrentPart(), 0);
     QVERIFY(PageText(view).contains("HTML_JOB"));
+
+    // On paper the joined document's pages are painted one by one: as many pages.
+    QFile joined(direct);
+    QVERIFY(joined.open(QIODevice::ReadOnly));
+    auto paper = std::make_shared<QPrinter>();
+    paper->setOutputFormat(QPrinter::PdfFormat);  // a printer whose pages can be counted
+    paper->setOutputFileName(parts.sandbox.Path("paper.pdf"));
+    bool painted = false;
+    int pagesPainted = 0;
+    QVERIFY(WaitForCallback([&](auto done) {
+      ReportPartsPrint::PaintPdfOnPrinter(
+          joined.readAll(), paper, [&pagesPainted](int page, int) { pagesPainted = page; },
+          [&painted, done](bool ok) {
+            painted = ok;
+            done();
+          },
+          &view);
+    }, 60000));
+    QVERIFY(painted);
+    auto pageCount = [](const QString& pdf) {
+      QProcess info;
+      info.start("pdfinfo", {pdf});
+      info.waitForFinished(20000);
+      const QRegularExpressionMatch pages =
+          QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+      return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+    };
+    QVERIFY(pageCount(direct) > 1);
+    QCOMPARE(pagesPainted, pageCount(direct));
+    QCOMPARE(pageCount(parts.sandbox.Path("paper.pdf")), pageCount(direct));
   }
 
   void SelectAllCopiesTheWholeReport() {
