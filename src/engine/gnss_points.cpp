@@ -463,7 +463,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.kod = code;
   point.x = x;
   point.y = y;
-  point.h = heightUnknown ? 1e20 : h;
+  if (!heightUnknown) point.h = h;
   point.mp = rms2d == 0 ? 0.001 : rms2d;
   point.mh = rms1d == 0 ? 0.001 : rms1d;
   point.date = Dates.current;
