@@ -33,7 +33,7 @@ std::vector<kelvano::tsppoint> PointsWithRepeats(int count) {
         repeat.nr += "R" + std::to_string(r);
         repeat.x += (random.Next() - 0.5) * 0.04;
         repeat.y += (random.Next() - 0.5) * 0.04;
-        repeat.h += (random.Next() - 0.5) * 0.04;
+        repeat.h = *repeat.h + (random.Next() - 0.5) * 0.04;
       }
       points.push_back(repeat);
     }

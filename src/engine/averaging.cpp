@@ -12,14 +12,12 @@ namespace kelvano {
 
 namespace {
 
-constexpr double kNoHeight = 1e20;
-
-bool HasHeight(const tsppoint& p) { return p.h < 1e19; }
+bool HasHeight(const tsppoint& p) { return p.h.has_value(); }
 
 double Distance(const tsppoint& a, const tsppoint& b, bool useHeight) {
   const double dx = a.x - b.x, dy = a.y - b.y;
   if (useHeight && HasHeight(a) && HasHeight(b)) {
-    const double dh = a.h - b.h;
+    const double dh = *a.h - *b.h;
     return std::sqrt(dx * dx + dy * dy + dh * dh);
   }
   return std::sqrt(dx * dx + dy * dy);
@@ -37,7 +35,7 @@ class TGroupSums {
     sumY_ += p.y / planeDivisor;
     if (!HasHeight(p)) return;
     ++heightCount_;
-    sumH_ += p.h / AddPrecision(p.mh, weightH_, sumMh_);
+    sumH_ += *p.h / AddPrecision(p.mh, weightH_, sumMh_);
   }
 
   int Count() const { return count_; }
@@ -50,7 +48,7 @@ class TGroupSums {
     mean.y = sumY_ / planeDivisor;
     mean.mp = sumMp_ / planeDivisor;
     if (heightCount_ == 0) {
-      mean.h = kNoHeight;
+      mean.h.reset();
       mean.mh = 0;
     } else {
       const double heightDivisor = weighted_ ? weightH_ : heightCount_;
@@ -171,17 +169,17 @@ void TGpsRawReport::AverageRepeatedPoints() {
     for (const tsppoint& p : group.members) {
       const double dx = p.x - mean.x, dy = p.y - mean.y;
       const bool hasHeight = HasHeight(p);
-      lines.push_back(
-          Row(Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h, hasHeight) +
-              Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, dx)) +
-              Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, dy)) +
-              Cell(TColumn::Deviation,
-                   FormatFixed(Numbers.planeDecimals, std::sqrt(dx * dx + dy * dy))) +
-              Cell(TColumn::LastDeviation,
-                   hasHeight ? FormatFixed(Numbers.heightDecimals, p.h - mean.h) : std::string())));
+      lines.push_back(Row(
+          Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h.value_or(0), hasHeight) +
+          Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, dx)) +
+          Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, dy)) +
+          Cell(TColumn::Deviation,
+               FormatFixed(Numbers.planeDecimals, std::sqrt(dx * dx + dy * dy))) +
+          Cell(TColumn::LastDeviation,
+               hasHeight ? FormatFixed(Numbers.heightDecimals, *p.h - *mean.h) : std::string())));
     }
-    std::string meanRow =
-        Cell(TColumn::PointName, mean.nr) + PlaneValues(mean.x, mean.y, mean.h, HasHeight(mean));
+    std::string meanRow = Cell(TColumn::PointName, mean.nr) +
+                          PlaneValues(mean.x, mean.y, mean.h.value_or(0), HasHeight(mean));
     Renderer().AppendNoteCell(meanRow, averagedText, 4);
     lines.push_back(Row(meanRow));
     if (tableEndLine) lines.push_back(endLine);

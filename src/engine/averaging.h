@@ -10,7 +10,7 @@
 // Means: plain, or weighted by 1/mp^2 (plane) and 1/mh^2 (height). The weighted precision of
 // the averaged point is the mean of the members' precisions under the same weights, not the
 // precision of the mean. A member without a height takes no part in the height mean; a group
-// without any height gives a point without height (h 1e20, mh 0).
+// without any height gives a point without height (no h, mh 0).
 #pragma once
 
 #include <string>

@@ -39,9 +39,10 @@ double BaseHeightForLaterSeparation(double ellipsoidalHeight) {
   return StrToFloatLenient(Fixed(3, ellipsoidalHeight));
 }
 
-std::optional<std::string> BaseTableHeightText(double keptHeight, double geoidSep, int decimals) {
-  if (geoidSep >= 1e19) return std::nullopt;
-  return Fixed(decimals, keptHeight - geoidSep);
+std::optional<std::string> BaseTableHeightText(double keptHeight, std::optional<double> geoidSep,
+                                               int decimals) {
+  if (!geoidSep) return std::nullopt;
+  return Fixed(decimals, keptHeight - *geoidSep);
 }
 
 bool HasOffsetMarkerAbove(const TTextLines& lines, std::size_t index) {

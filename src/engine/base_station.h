@@ -40,8 +40,9 @@ bool IsSameBase(const TBaseStation& base, const std::string& name, std::string_v
 // known (3 decimals).
 double BaseHeightForLaterSeparation(double ellipsoidalHeight);
 // The height a base table shows for the kept ellipsoidal height once the separation is
-// known (`decimals`); nothing while it is not (geoidSep 1e19 or more).
-std::optional<std::string> BaseTableHeightText(double keptHeight, double geoidSep, int decimals);
+// known (`decimals`); nothing while it is not.
+std::optional<std::string> BaseTableHeightText(double keptHeight, std::optional<double> geoidSep,
+                                               int decimals);
 
 // Whether the GPS record at `index` is an offset point: scanning upwards through the comment
 // lines above it and the first other line (not above the second line of the file).

@@ -105,8 +105,8 @@ void TGpsRawReport::HandleBP(const std::string& line) {
     }
     if (!BaseN.empty() && BaseTableH.empty() && !BaseHeightAwaitingSeparation) {
       const double h = StrToFloatLenient(BaseHeight);
-      if (LastGeoidSep < 1e19)
-        BaseTableH = FormatFixed(3, h - LastGeoidSep);
+      if (LastGeoidSep)
+        BaseTableH = FormatFixed(3, h - *LastGeoidSep);
       else
         BaseHeightAwaitingSeparation = BaseHeightForLaterSeparation(h);
     }

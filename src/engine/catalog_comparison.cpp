@@ -104,7 +104,7 @@ void TGpsRawReport::CompareWithCatalog() {
         dy = FormatFixed(Numbers.planeDecimals, deltaY);
         distance = FormatFixed(Numbers.planeDecimals, delta);
       }
-      const bool heights = measured.h < 1e19 && !MissingCatalogValue(catalog.h);
+      const bool heights = measured.h && !MissingCatalogValue(catalog.h);
       std::string catalogRow =
           Cell(TColumn::PointName, catalog.name) +
           Cell(TColumn::PlaneX, catalogValue(catalog.x, Numbers.planeDecimals)) +
@@ -114,11 +114,11 @@ void TGpsRawReport::CompareWithCatalog() {
       rows.push_back(Row(catalogRow));
       rows.push_back(
           Row(Cell(TColumn::PointName, measured.nr) +
-              PlaneValues(measured.x, measured.y, measured.h, measured.h < 1e19) +
+              PlaneValues(measured.x, measured.y, measured.h.value_or(0), measured.h.has_value()) +
               Cell(TColumn::Deviation, dx) + Cell(TColumn::Deviation, dy) +
               Cell(TColumn::Deviation, distance) +
               Cell(TColumn::LastDeviation,
-                   heights ? FormatFixed(Numbers.heightDecimals, measured.h - catalog.h) : "")));
+                   heights ? FormatFixed(Numbers.heightDecimals, *measured.h - catalog.h) : "")));
       break;
     }
   }

@@ -236,10 +236,10 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   point.y = StrToFloatLenient(Rw5Field(line, "E "));
   const std::string el = Rw5Field(line, "EL");
   const bool hasHeight = !Antenna.unknown && !el.empty();
-  point.h = hasHeight ? StrToFloatLenient(el) : 1e20;
+  if (hasHeight) point.h = StrToFloatLenient(el);
   point.date = Dates.current;
   AddLine(Row(Cell(TColumn::PointName, point.nr) +
-              PlaneValues(point.x, point.y, point.h, hasHeight) +
+              PlaneValues(point.x, point.y, point.h.value_or(0), hasHeight) +
               Cell(TColumn::MeasurementData, description) + Cell(TColumn::Code, point.kod)));
   sppointlist.push_back(std::move(point));
 }
@@ -257,8 +257,9 @@ void TGpsRawReport::HandleGR(const std::string& line) {
   const double x = StrToFloatLenient(Rw5Field(line, "N "));
   const double y = StrToFloatLenient(Rw5Field(line, "E "));
   const std::string el = Rw5Field(line, "EL");
-  const double h = el.empty() ? 1e20 : StrToFloatLenient(el);
-  AddLine(Row(Cell(TColumn::PointName, name) + PlaneValues(x, y, h, !el.empty()) +
+  std::optional<double> h;
+  if (!el.empty()) h = StrToFloatLenient(el);
+  AddLine(Row(Cell(TColumn::PointName, name) + PlaneValues(x, y, h.value_or(0), h.has_value()) +
               Cell(TColumn::Code, code)));
   for (tsppoint& point : sppointlist) {
     if (point.nr != name) continue;

@@ -28,7 +28,8 @@ struct TGnssPointState : TPendingObservation, TBaseStation {
     std::optional<double> heightAwaitingSeparation;
   };
   std::vector<TPendingBaseTable> PendingBaseTables;
-  double LastGeoidSep = 1e20;      // ellipsoidal minus orthometric height; 1e20 = not known
+  // Ellipsoidal minus orthometric height, once a point with both heights has given it.
+  std::optional<double> LastGeoidSep;
   std::vector<TCrdPoint> CrdPoints;  // SurvCE companion coordinates
   // The index in CrdPoints of the first record of each name, so that a large file is not
   // searched for every point.

@@ -103,7 +103,7 @@ void TGpsRawReport::ResetGnssPointState() {
   static_cast<TBaseStation&>(*this) = TBaseStation();
   BaseSeen = false;
   PendingBaseTables.clear();
-  LastGeoidSep = 1e20;
+  LastGeoidSep.reset();
   PointFromHashLine = false;
   BaseIdSearchedFrom = -1;
   BaseIdFoundAt = -1;
@@ -205,7 +205,7 @@ std::optional<std::string> TGpsRawReport::ReadCollectorStatistics(const std::str
 // --- "#" coordinate lines.
 
 std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
-  if (RecognizedCS == "*" || LastGeoidSep >= 1e19) return line;
+  if (RecognizedCS == "*" || !LastGeoidSep) return line;
   const StringList fields = SplitFields(line, 0);
   if (fields.size() != 4) return line;
   const double n = StrToFloatLenient(fields[1]);
@@ -225,7 +225,7 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
   // and none are made up for it.
   ObsLat = FormatDms(static_cast<double>(geo.B));
   ObsLon = FormatDms(static_cast<double>(geo.L));
-  ObsHeight = FormatFixed(3, h + LastGeoidSep);
+  ObsHeight = FormatFixed(3, h + *LastGeoidSep);
   if (SurveyCeTypeFile(*this))
     ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + ReductionAntennaHeight(*this) +
                                    StrToFloatLenient(Job.l1Offset));
@@ -323,7 +323,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // The separation needs both heights; a point without either leaves it unknown.
   const bool heightsKnown = !ObsHeight.empty() && !el.empty();
   // SurvCE-type heights are of the antenna: the separation is that of the ground point.
-  if (LastGeoidSep >= 1e20 && heightsKnown)
+  if (!LastGeoidSep && heightsKnown)
     LastGeoidSep =
         StrToFloatLenient(ObsHeight) - StrToFloatLenient(el) -
         (SurveyCeTypeFile(*this) ? ReductionAntennaHeight(*this) + StrToFloatLenient(Job.l1Offset)
@@ -463,7 +463,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.kod = code;
   point.x = x;
   point.y = y;
-  point.h = heightUnknown ? 1e20 : h;
+  if (!heightUnknown) point.h = h;
   point.mp = rms2d == 0 ? 0.001 : rms2d;
   point.mh = rms1d == 0 ? 0.001 : rms1d;
   point.date = Dates.current;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,7 +58,7 @@ struct tsppoint {
   TShortText kod;        // point code (the RW5 "--" field)
   double x = 0;          // northing, metres
   double y = 0;          // easting, metres
-  double h = 1e20;       // height, metres; 1e20 = none
+  std::optional<double> h;  // height, metres; none when the point has none
   double mp = 0.001;     // horizontal precision, metres
   double mh = 0.001;     // vertical precision, metres
   TFigureText date;      // "dd-mm-yyyy" or empty
@@ -394,6 +395,8 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   std::string ObservationValues(std::string_view circle, std::string_view zenith,
                                 std::string_view slope, std::string_view rodHeight) const;
   // The coordinates of the latest point of the report so far named `name`; false when none.
+  // A point without height gives the catalog's missing value, as the catalog lookup that
+  // shares `h` does (kGeoTableNoValue).
   bool JobPointByName(std::string_view name, double& n, double& e, double& h) const;
   // Catalog points from DE and SP records.
   void AddCatalogPoint(const std::string& line);

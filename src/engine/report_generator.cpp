@@ -222,11 +222,11 @@ StringList TGpsRawReport::CoordinateListLines() const {
   header += TDmsgCode;
   out.push_back(LineForm(TableOpen() + Row(header)));
   for (const tsppoint& p : sppointlist) {
-    const bool hasHeight = p.h < 1e19;
-    std::string cells = Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h, hasHeight);
+    std::string cells =
+        Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h.value_or(0), p.h.has_value());
     if (Options.precision.inCoordinateList) {
       cells += Cell(TColumn::Rms2D, FormatFixed(3, p.mp));
-      cells += Cell(TColumn::Rms1D, hasHeight ? FormatFixed(3, p.mh) : std::string());
+      cells += Cell(TColumn::Rms1D, p.h ? FormatFixed(3, p.mh) : std::string());
     }
     cells += Cell(TColumn::Code, p.kod);
     out.push_back(LineForm(Row(cells)));

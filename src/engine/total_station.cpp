@@ -122,7 +122,7 @@ bool TGpsRawReport::JobPointByName(std::string_view name, double& n, double& e, 
     if (point->nr.view() != name) continue;
     n = point->x;
     e = point->y;
-    h = point->h;
+    h = point->h.value_or(kGeoTableNoValue);
     return true;
   }
   return false;
@@ -174,13 +174,13 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   AddLine(TableOpen() + Row(header));
 
   std::string cells = Cell(TColumn::PointName, backsight);
-  if (backsightKnown) cells += PlaneValues(n, e, z, z < 1e19);
+  if (backsightKnown) cells += PlaneValues(n, e, z, z < kGeoTableNoValue);
   cells += ObservationValues(circle, zenith, slope, FormatNumText(Station.RodHeightText, 3));
   if (backsightKnown)
-    cells +=
-        Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, horizontalMisclosure)) +
-        Cell(TColumn::LastDeviation,
-             z < 1e19 ? FormatFixed(Numbers.heightDecimals, verticalMisclosure) : std::string());
+    cells += Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, horizontalMisclosure)) +
+             Cell(TColumn::LastDeviation,
+                  z < kGeoTableNoValue ? FormatFixed(Numbers.heightDecimals, verticalMisclosure)
+                                       : std::string());
   AddLine(Row(cells) + TableClose());
 }
 
@@ -212,9 +212,9 @@ void TGpsRawReport::HandleSS(const std::string& line) {
     point.kod = code;
     point.x = Station.StationN + d.horizontal * std::cos(azimuth);
     point.y = Station.StationE + d.horizontal * std::sin(azimuth);
-    point.h = Antenna.unknown ? 1e20 : Station.StationH + d.vertical - Station.RodHeight;
+    if (!Antenna.unknown) point.h = Station.StationH + d.vertical - Station.RodHeight;
     point.date = Dates.current;
-    cells += PlaneValues(point.x, point.y, point.h, !Antenna.unknown);
+    cells += PlaneValues(point.x, point.y, point.h.value_or(0), point.h.has_value());
     sppointlist.push_back(std::move(point));
   }
   cells +=

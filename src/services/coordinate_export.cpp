@@ -23,14 +23,14 @@ StringList CoordinateExportLines(const std::vector<tsppoint>& points, int layout
   StringList lines;
   lines.reserve(points.size());
   for (const tsppoint& p : points) {
-    const bool hasHeight = p.h <= 1e19;
+    const bool hasHeight = p.h.has_value();
     const std::string x = FormatFixed(precXY, p.x);
     const std::string y = FormatFixed(precXY, p.y);
     const std::string mp = FormatFixed(precXY + 1, p.mp);
     // Layouts 1 and 5 leave a missing height (and mh) empty; the others write 0.
-    const std::string hText = hasHeight ? FormatFixed(precH, p.h) : "";
+    const std::string hText = hasHeight ? FormatFixed(precH, *p.h) : "";
     const std::string mhText = hasHeight ? FormatFixed(precH + 1, p.mh) : "";
-    const std::string hZero = FormatFixed(precH, hasHeight ? p.h : 0.0);
+    const std::string hZero = FormatFixed(precH, p.h.value_or(0.0));
     const std::string mhZero = FormatFixed(precH + 1, hasHeight ? p.mh : 0.0);
     switch (layout) {
       case 2: lines.push_back(Join({p.nr, x, y, hZero, p.kod}, " ")); break;

@@ -85,7 +85,7 @@ std::string Fingerprint(const TReportDocument& d) {
   for (const std::string& line : d.lines) text += line + "\n";
   for (const tsppoint& p : d.points)
     text += p.nr + " " + p.kod + " " + FormatFixed(4, p.x) + " " + FormatFixed(4, p.y) + " " +
-            FormatFixed(4, p.h) + " " + p.date + "\n";
+            (p.h ? FormatFixed(4, *p.h) : std::string("-")) + " " + p.date + "\n";
   for (const std::string& line : BaseLines(d.bases)) text += line + "\n";
   for (const std::string& line : VectorLines(d.vectors)) text += line + "\n";
   for (const std::string& line : QualityLines(d.quality)) text += line + "\n";

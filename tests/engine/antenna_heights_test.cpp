@@ -54,7 +54,7 @@ TEST(AntennaHeights, UnknownHeightLeavesHeightsEmpty) {
   EXPECT_EQ(CountContaining(report, "Wysokość anteny: -"), 1);
   ASSERT_EQ(engine.sppointlist.size(), 2u);
   EXPECT_EQ(engine.sppointlist[0].h, 5.0);
-  EXPECT_EQ(engine.sppointlist[1].h, 1e20);
+  EXPECT_EQ(engine.sppointlist[1].h, std::nullopt);
   EXPECT_TRUE(engine.Antenna.unknown);
 }
 
@@ -93,7 +93,7 @@ TEST(AntennaHeights, CorrectionRangeRaisesHeightsAndShowsBothLines) {
   ASSERT_EQ(engine.sppointlist.size(), 10u);
   for (int i = 0; i < 10; ++i) {
     const double expected = (i >= 4 && i <= 8) ? 100.2 : 100.0;
-    EXPECT_NEAR(engine.sppointlist[i].h, expected, 1e-9) << "point " << i + 1;
+    EXPECT_NEAR(engine.sppointlist[i].h.value(), expected, 1e-9) << "point " << i + 1;
   }
   auto at = [&report](const std::string& line) {
     for (std::size_t i = 0; i < report.size(); ++i)
@@ -131,7 +131,7 @@ TEST(AntennaHeights, OnePointRangesInTableOrder) {
   engine.Generate(TenPoints("2.000"));
   const double expected[] = {100, 100, 100.1, 100, 100, 100, 99.9, 100, 100, 100};
   for (int i = 0; i < 10; ++i)
-    EXPECT_NEAR(engine.sppointlist[i].h, expected[i], 1e-9) << "point " << i + 1;
+    EXPECT_NEAR(engine.sppointlist[i].h.value(), expected[i], 1e-9) << "point " << i + 1;
   EXPECT_EQ(engine.Antenna.tableRow, 3);
   EXPECT_TRUE(engine.Antenna.boundaryPoint.empty());
 }
@@ -152,10 +152,10 @@ TEST(AntennaHeights, RecordedChangeInsideARangeMovesTheCorrection) {
   engine.AntennaHeightTable = &table;
   engine.Generate({"LS,HR2.000", "GS,PN1,N 1,E 1,EL100", "LS,HR2.500", "GS,PN2,N 1,E 1,EL100",
                    "GS,PN3,N 1,E 1,EL100", "GS,PN4,N 1,E 1,EL100"});
-  EXPECT_NEAR(engine.sppointlist[0].h, 100.2, 1e-9);
-  EXPECT_NEAR(engine.sppointlist[1].h, 100.7, 1e-9);
-  EXPECT_NEAR(engine.sppointlist[2].h, 100.7, 1e-9);
-  EXPECT_NEAR(engine.sppointlist[3].h, 100.0, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[0].h.value(), 100.2, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[1].h.value(), 100.7, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[2].h.value(), 100.7, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[3].h.value(), 100.0, 1e-9);
   EXPECT_EQ(engine.Antenna.height, "2.5000");  // the recorded height is back in force
   EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 1.800"), 1);
 }
@@ -177,19 +177,19 @@ TEST(AntennaHeights, EveryBodyRunStartsAfresh) {
   engine.AntennaHeightTable = &table;
   engine.Generate(TenPoints("2.000"), {"$REPORT", "$REPORT"});
   EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 1.800"), 2);
-  EXPECT_NEAR(engine.sppointlist[4].h, 100.2, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[4].h.value(), 100.2, 1e-9);
 }
 
-// The heights of the points a full report of `lines` reports, by name; 1e20 for none.
-std::map<std::string, double> ReportedHeights(const StringList& lines,
-                                              const TAntennaHeightTable& table,
-                                              double maxRms2d = 1e20) {
+// The heights of the points a full report of `lines` reports, by name.
+std::map<std::string, std::optional<double>> ReportedHeights(const StringList& lines,
+                                                             const TAntennaHeightTable& table,
+                                                             double maxRms2d = 1e20) {
   TGpsRawReport engine;
   engine.AntennaHeightTable = &table;
   engine.Exclusion.MaxRMS2D = maxRms2d;
   engine.RawFileSL = TTextLines(lines);
   engine.GenerateReport();
-  std::map<std::string, double> heights;
+  std::map<std::string, std::optional<double>> heights;
   for (const tsppoint& p : engine.sppointlist) heights[p.nr] = p.h;
   return heights;
 }
@@ -229,29 +229,31 @@ TEST(AntennaHeights, PointLeftOutByQualityControlStillBoundsItsRange) {
   for (const Case& c : cases) {
     TAntennaHeightRows table;
     table.Rows = c.rows;
-    const std::map<std::string, double> heights =
+    const std::map<std::string, std::optional<double>> heights =
         ReportedHeights(EightPoints(c.bad), table, 0.03);
     ASSERT_EQ(heights.size(), c.heights.size()) << c.what;
     for (const auto& [name, h] : c.heights)
-      EXPECT_NEAR(heights.at(name), h, 1e-9) << c.what << ", point " << name;
+      EXPECT_NEAR(heights.at(name).value(), h, 1e-9) << c.what << ", point " << name;
   }
 }
 
 TEST(AntennaHeights, UnknownRecordedHeightInsideARangeLeavesHeightsEmpty) {
   TAntennaHeightRows table;
   table.Rows = {{"1.800", "1", "4"}, {"1.800", "6", "7"}};
-  const std::map<std::string, double> heights = ReportedHeights(
+  const std::map<std::string, std::optional<double>> heights = ReportedHeights(
       {"LS,HR2.000", "GS,PN1,N 1,E 1,EL100", "LS,HR99", "GS,PN2,N 1,E 1,EL100",
        "GS,PN3,N 1,E 1,EL100", "LS,HR2.000", "GS,PN4,N 1,E 1,EL100", "GS,PN5,N 1,E 1,EL100",
        // The recorded height is already unknown when the second range starts.
-       "AH,DCROVER,MA99", "GS,PN6,N 1,E 1,EL100", "GS,PN7,N 1,E 1,EL100",
-       "GS,PN8,N 1,E 1,EL100"},
+       "AH,DCROVER,MA99", "GS,PN6,N 1,E 1,EL100", "GS,PN7,N 1,E 1,EL100", "GS,PN8,N 1,E 1,EL100"},
       table);
-  const std::map<std::string, double> expected = {{"1", 100.2}, {"2", 1e20}, {"3", 1e20},
-                                                  {"4", 100.2}, {"5", 100},  {"6", 1e20},
-                                                  {"7", 1e20},  {"8", 1e20}};
-  for (const auto& [name, h] : expected)
-    EXPECT_NEAR(heights.at(name), h, 1e-9) << "point " << name;
+  const std::optional<double> none;
+  const std::map<std::string, std::optional<double>> expected = {
+      {"1", 100.2}, {"2", none}, {"3", none}, {"4", 100.2},
+      {"5", 100},   {"6", none}, {"7", none}, {"8", none}};
+  for (const auto& [name, h] : expected) {
+    ASSERT_EQ(heights.at(name).has_value(), h.has_value()) << "point " << name;
+    if (h) EXPECT_NEAR(*heights.at(name), *h, 1e-9) << "point " << name;
+  }
 }
 
 class AntennaTableFile : public ::testing::Test {

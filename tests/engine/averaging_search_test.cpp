@@ -16,12 +16,12 @@
 namespace kelvano {
 namespace {
 
-bool HasHeight(const tsppoint& p) { return p.h < 1e19; }
+bool HasHeight(const tsppoint& p) { return p.h.has_value(); }
 
 double Distance(const tsppoint& a, const tsppoint& b, bool useHeight) {
   const double dx = a.x - b.x, dy = a.y - b.y;
   if (useHeight && HasHeight(a) && HasHeight(b)) {
-    const double dh = a.h - b.h;
+    const double dh = *a.h - *b.h;
     return std::sqrt(dx * dx + dy * dy + dh * dh);
   }
   return std::sqrt(dx * dx + dy * dy);
@@ -39,7 +39,7 @@ tsppoint Mean(const std::vector<tsppoint>& members, bool weighted) {
     weightXY += weighted ? 1 / (p.mp * p.mp) : 0;
     if (!HasHeight(p)) continue;
     ++heights;
-    h += p.h / (weighted ? p.mh * p.mh : 1);
+    h += *p.h / (weighted ? p.mh * p.mh : 1);
     mh += weighted ? 1 / p.mh : p.mh;
     weightH += weighted ? 1 / (p.mh * p.mh) : 0;
   }
@@ -49,7 +49,10 @@ tsppoint Mean(const std::vector<tsppoint>& members, bool weighted) {
   mean.y = y / planeDivisor;
   mean.mp = mp / planeDivisor;
   const double heightDivisor = weighted ? weightH : heights;
-  mean.h = heights == 0 ? 1e20 : h / heightDivisor;
+  if (heights == 0)
+    mean.h.reset();
+  else
+    mean.h = h / heightDivisor;
   mean.mh = heights == 0 ? 0 : mh / heightDivisor;
   return mean;
 }
@@ -95,7 +98,7 @@ std::string Describe(const tsppoint& p) {
     return std::to_string(std::bit_cast<std::uint64_t>(value));
   };
   return p.nr + " " + p.kod + " " + p.date + " x" + bits(p.x) + " y" + bits(p.y) + " h" +
-         bits(p.h) + " mp" + bits(p.mp) + " mh" + bits(p.mh);
+         (p.h ? bits(*p.h) : std::string("none")) + " mp" + bits(p.mp) + " mh" + bits(p.mh);
 }
 
 std::vector<std::string> Describe(const TAveragingResult& result) {
@@ -137,8 +140,10 @@ std::vector<tsppoint> Cloud(const TCloud& cloud, unsigned seed, int count) {
       p.kod = "K";
       p.x = cloud.originX + onLattice(x + uniform(-cloud.offset, cloud.offset));
       p.y = cloud.originY + onLattice(y + uniform(-cloud.offset, cloud.offset));
-      p.h = uniform(0, 1) < 1.0 / 6 ? (uniform(0, 1) < 0.5 ? 1e20 : 1e19)
-                                    : onLattice(h + uniform(-cloud.offset, cloud.offset));
+      if (uniform(0, 1) < 1.0 / 6)
+        uniform(0, 1);  // a point without height; the draw keeps the sequence of the clouds
+      else
+        p.h = onLattice(h + uniform(-cloud.offset, cloud.offset));
       p.mp = uniform(0.005, 0.03);
       p.mh = uniform(0.008, 0.04);
       p.date = kDays[std::uniform_int_distribution<int>(0, 2)(random)];

@@ -14,10 +14,10 @@ namespace {
 using test::PointsFixture;
 using test::RunReport;
 
-constexpr double kNone = 1e20;
+constexpr std::nullopt_t kNone = std::nullopt;
 
-tsppoint Point(const std::string& name, double x, double y, double h, double mp = 0.01,
-               double mh = 0.01, const std::string& date = "24-05-2016") {
+tsppoint Point(const std::string& name, double x, double y, std::optional<double> h,
+               double mp = 0.01, double mh = 0.01, const std::string& date = "24-05-2016") {
   tsppoint p;
   p.nr = name;
   p.x = x;
@@ -93,7 +93,7 @@ TEST(AverageRepeats, ThreeMembersFarFromEachOtherAreOneGroup) {
   ASSERT_EQ(result.groups.size(), 1u);
   EXPECT_EQ(Names(result.groups[0].members), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_NEAR(result.points[0].x, 10, 1e-12);
-  EXPECT_NEAR(result.points[0].h, 5, 1e-12);
+  EXPECT_NEAR(result.points[0].h.value(), 5, 1e-12);
 }
 
 TEST(AverageRepeats, Means) {
@@ -101,7 +101,9 @@ TEST(AverageRepeats, Means) {
     const char* what;
     std::vector<tsppoint> points;
     bool weighted;
-    double x, mp, h, mh;
+    double x, mp;
+    std::optional<double> h;
+    double mh;
   };
   const Case cases[] = {
       // Weights 1/mp^2: x = (10/0.0001 + 10.03/0.0004) / 12500; mp = (100 + 50) / 12500.
@@ -133,10 +135,10 @@ TEST(AverageRepeats, Means) {
     EXPECT_NEAR(p.x, c.x, 1e-9) << c.what;
     EXPECT_NEAR(p.y, 20, 1e-9) << c.what;
     EXPECT_NEAR(p.mp, c.mp, 1e-9) << c.what;
-    if (c.h == kNone)
-      EXPECT_EQ(p.h, kNone) << c.what;
+    if (!c.h)
+      EXPECT_EQ(p.h, std::nullopt) << c.what;
     else
-      EXPECT_NEAR(p.h, c.h, 1e-9) << c.what;
+      EXPECT_NEAR(p.h.value(), *c.h, 1e-9) << c.what;
     EXPECT_NEAR(p.mh, c.mh, 1e-9) << c.what;
   }
 }

@@ -197,7 +197,7 @@ TEST(BasePieces, WaitingHeightResolvesOrStaysEmpty) {
   EXPECT_DOUBLE_EQ(kept, 150.0);
   EXPECT_EQ(BaseTableHeightText(kept, 40.0, 3), "110.000");
   EXPECT_EQ(BaseTableHeightText(BaseHeightForLaterSeparation(99.5), 40.25, 2), "59.25");
-  EXPECT_EQ(BaseTableHeightText(kept, 1e20, 3), std::nullopt);
+  EXPECT_EQ(BaseTableHeightText(kept, std::nullopt, 3), std::nullopt);
 }
 
 TEST(BasePieces, OffsetMarkerAboveAGpsRecord) {

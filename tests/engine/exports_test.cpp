@@ -30,7 +30,7 @@ tsppoint NoHeight() {
   p.kod = "K";
   p.x = 1.5;
   p.y = -2.25;
-  p.h = 1e20;
+  p.h.reset();
   p.mp = 0.001;
   p.mh = 0.001;
   return p;

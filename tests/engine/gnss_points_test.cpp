@@ -181,7 +181,7 @@ TEST(GnssPointRow, HashLineBecomesAPointWithoutMadeUpQuality) {
   const tsppoint& p = report->sppointlist[1];
   EXPECT_EQ(p.nr, "P2");
   EXPECT_DOUBLE_EQ(p.x, 5785163.228);
-  EXPECT_DOUBLE_EQ(p.h, 110.1);
+  EXPECT_DOUBLE_EQ(p.h.value(), 110.1);
   EXPECT_DOUBLE_EQ(p.mp, 0.001);  // no precision: the placeholder of the point list
   EXPECT_EQ(report->RecognizedCS, "2000/7");
   // Name, then B, L, H from the plane coordinates; no time, solution, satellites, PDOP
@@ -291,7 +291,7 @@ TEST(GnssPointRow, UnknownAntennaHeightIsNotSubtracted) {
   ASSERT_GE(cells.size(), 6u);
   EXPECT_EQ(cells[4], "149.935");  // no time: B, L, H follow the solution; the L1 offset only
   ASSERT_EQ(report->sppointlist.size(), 1u);
-  EXPECT_EQ(report->sppointlist[0].h, 1e20);  // no plane height with the unknown antenna
+  EXPECT_EQ(report->sppointlist[0].h, std::nullopt);  // no plane height with the unknown antenna
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(ImplausibleValues, TotalStationObservationsGiveNoNan) {
   ExpectNoDamage(*engine);
   for (const tsppoint& p : engine->sppointlist) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.nr.view();
-    EXPECT_TRUE(std::isfinite(p.h) || p.h == 1e20) << p.nr.view();
+    EXPECT_TRUE(!p.h || std::isfinite(*p.h)) << p.nr.view();
   }
   for (const char* part : {": wiersz 7: SD \"1e308\"", ": wiersz 8: AR \"1e300\"",
                            ": wiersz 9: ZE \"inf\""})

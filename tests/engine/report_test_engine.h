@@ -46,9 +46,9 @@ class TTestReportEngine : public TGpsRawReport {
     p.kod = Rw5Field(line, "--");
     p.x = StrToFloatLenient(Rw5Field(line, "N "));
     p.y = StrToFloatLenient(Rw5Field(line, "E "));
-    p.h = Antenna.unknown ? 1e20 : StrToFloatLenient(Rw5Field(line, "EL")) + Antenna.correction;
+    if (!Antenna.unknown) p.h = StrToFloatLenient(Rw5Field(line, "EL")) + Antenna.correction;
     AddLine(Row(Cell(TColumn::PointName, name) +
-                Cell(TColumn::PlaneH, Antenna.unknown ? "" : FormatFixed(3, p.h))));
+                Cell(TColumn::PlaneH, p.h ? FormatFixed(3, *p.h) : "")));
     sppointlist.push_back(p);
     EndHeightCorrectionRange(name);
   }

@@ -37,7 +37,7 @@ TEST(TotalStation, OrientedSideShotGetsCoordinatesAndJoinsThePointList) {
     EXPECT_EQ(shot.kod, "FENCE");
     EXPECT_NEAR(shot.x, 100, 1e-9);
     EXPECT_NEAR(shot.y, 150, 1e-9);
-    EXPECT_NEAR(shot.h, 10, 1e-9) << "heights after the setup: " << heightsAfterSetup;
+    EXPECT_NEAR(shot.h.value(), 10, 1e-9) << "heights after the setup: " << heightsAfterSetup;
     EXPECT_NEAR(engine.Station.Orientation, 0, 1e-12);
     const std::string text = Joined(report);
     EXPECT_NE(text.find("Stanowisko tachimetryczne"), std::string::npos);
@@ -59,7 +59,7 @@ TEST(TotalStation, RotatedBacksightTurnsTheSideShots) {
   ASSERT_EQ(engine.sppointlist.size(), 1u);
   EXPECT_NEAR(engine.sppointlist[0].x, 100 + 20 * std::sqrt(0.5), 1e-9);
   EXPECT_NEAR(engine.sppointlist[0].y, 100, 1e-9);
-  EXPECT_NEAR(engine.sppointlist[0].h, 11.5 + 20 * std::sqrt(0.5) - 1.5, 1e-9);
+  EXPECT_NEAR(engine.sppointlist[0].h.value(), 11.5 + 20 * std::sqrt(0.5) - 1.5, 1e-9);
 }
 
 TEST(TotalStation, JobsInDegreesReadPackedAngles) {
@@ -88,7 +88,7 @@ TEST(TotalStation, JobsInDegreesReadPackedAngles) {
     const double horizontal = 20 * std::sin(pi / 3);
     EXPECT_NEAR(engine.sppointlist[0].x, 100 + horizontal * std::cos(azimuth), 1e-9);
     EXPECT_NEAR(engine.sppointlist[0].y, 100 + horizontal * std::sin(azimuth), 1e-9);
-    EXPECT_NEAR(engine.sppointlist[0].h, 10 + 20 * std::cos(pi / 3), 1e-9);
+    EXPECT_NEAR(engine.sppointlist[0].h.value(), 10 + 20 * std::cos(pi / 3), 1e-9);
     EXPECT_NEAR(engine.sppointlist[1].x, 100, 1e-9);
     EXPECT_NEAR(engine.sppointlist[1].y, 105, 1e-9);
   }
@@ -135,7 +135,7 @@ TEST(TotalStation, BacksightsOutsideTheCatalogOrientTheStation) {
     EXPECT_EQ(shot.nr, "3") << c.what;
     EXPECT_NEAR(shot.x, c.x, 1e-9) << c.what;
     EXPECT_NEAR(shot.y, c.y, 1e-9) << c.what;
-    EXPECT_NEAR(shot.h, 10, 1e-9) << c.what;
+    EXPECT_NEAR(shot.h.value(), 10, 1e-9) << c.what;
     // The misclosure columns of the last backsight table.
     const std::string text = Joined(report);
     const std::size_t lastBacksight = text.rfind("Nawiązanie tachimetryczne");
@@ -150,8 +150,8 @@ TEST(TotalStation, UnknownRodHeightLeavesHeightsEmptyAlsoForLaterGnssPoints) {
   lines.push_back("GS,PN4,N 1,E 1,EL5");
   const StringList& report = engine.Generate(lines);
   ASSERT_EQ(engine.sppointlist.size(), 2u) << Joined(report);
-  EXPECT_EQ(engine.sppointlist[0].h, 1e20);
-  EXPECT_EQ(engine.sppointlist[1].h, 1e20);
+  EXPECT_EQ(engine.sppointlist[0].h, std::nullopt);
+  EXPECT_EQ(engine.sppointlist[1].h, std::nullopt);
   EXPECT_EQ(CountContaining(report, "100.000      150.000               100.00000"), 1)
       << Joined(report);
 }
@@ -167,7 +167,7 @@ TEST(TotalStation, GnssHeightsComeBackWhenThePoleHeightIsEnteredAgain) {
   engine.RawFileSL = TTextLines(lines);
   engine.GenerateReport();
   ASSERT_EQ(engine.sppointlist.size(), 3u) << Joined(engine.ReportSL);
-  EXPECT_EQ(engine.sppointlist[1].h, 1e20);  // the side shot
+  EXPECT_EQ(engine.sppointlist[1].h, std::nullopt);  // the side shot
   EXPECT_EQ(engine.sppointlist[2].nr, "4");
   EXPECT_EQ(engine.sppointlist[2].h, 100.0);
   // The height did not change: no new antenna-height line.
