@@ -98,7 +98,7 @@ void TGpsRawReport::HandleBP(const std::string& line) {
       BaseTableH = ht.empty() ? std::string() : el;
       BaseHeightAwaitingSeparation.reset();
     }
-    if (BaseN.empty() && !RecognizedCS.empty() && RecognizedCS != "*") {
+    if (BaseN.empty() && RecognizedCS.Recognised()) {
       const TGridPointD grid = Systems.Wgs84ToGrid(BaseLatDeg, BaseLonDeg);
       BaseN = FormatFixed(3, grid.N);
       BaseE = FormatFixed(3, grid.E);
@@ -185,14 +185,14 @@ void TGpsRawReport::WritePendingBaseTable() {
 }
 
 void TGpsRawReport::RecordVector(const std::string& pointName, double x, double y) {
-  if (!Job.datumIsWgs84 || !BaseSeen || RecognizedCS == "*") return;
-  if (RecognizedCS.empty()) {
+  if (!Job.datumIsWgs84 || !BaseSeen || RecognizedCS.Failed()) return;
+  if (RecognizedCS.Pending()) {
     const std::string name = RecognizeSystem(x, y);
     if (name.find("2000") == std::string::npos) {
-      RecognizedCS = "*";
+      RecognizedCS.Fail();
       return;
     }
-    RecognizedCS = name;
+    RecognizedCS.Recognise(name);
     Systems.SetInputSystem(name, false);
     Systems.SetOutputSystem(name, false);
   }

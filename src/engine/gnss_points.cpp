@@ -205,20 +205,20 @@ std::optional<std::string> TGpsRawReport::ReadCollectorStatistics(const std::str
 // --- "#" coordinate lines.
 
 std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
-  if (RecognizedCS == "*" || !LastGeoidSep) return line;
+  if (RecognizedCS.Failed() || !LastGeoidSep) return line;
   const StringList fields = SplitFields(line, 0);
   if (fields.size() != 4) return line;
   const double n = StrToFloatLenient(fields[1]);
   const double e = StrToFloatLenient(fields[2]);
   const double h = StrToFloatLenient(fields[3]);
-  if (RecognizedCS.empty()) {
+  if (RecognizedCS.Pending()) {
     const std::string name = RecognizeSystem(n, e);
     if (name.find("2000") == std::string::npos) {
-      RecognizedCS = "*";
+      RecognizedCS.Fail();
       return line;
     }
     Systems.SetInputSystem(name, false);
-    RecognizedCS = name;
+    RecognizedCS.Recognise(name);
   }
   const TLatLon geo = Systems.GridToGeodetic(n, e);
   // Only the position is known: the line carries no solution, time or quality figures,

@@ -27,6 +27,7 @@
 #include "engine/report_renderer.h"
 #include "engine/report_rows.h"
 #include "engine/rw5_reader.h"
+#include "engine/system_recognition.h"
 #include "engine/total_station_state.h"
 #include "geodesy/grid_conversions.h"
 #include "infra/diagnostic.h"
@@ -102,7 +103,7 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   // The attached file is in StoredPointsTable (read once a body run, by the first control
   // list or at the end of the body).
   bool AttachedCatalogImported = false;
-  std::string RecognizedCS;   // system in force: a name, "" (none yet) or "*" (not recognised)
+  TSystemRecognition RecognizedCS;  // the system recognised from the coordinates met
   std::string locfp;          // the SurvCE ".loc" file, found anew by every run
   std::string PointsFilePath; // catalog coordinates file attached by the user
   int rplineoffset = 0;       // lines inserted by template expansion ahead of the point rows
@@ -370,7 +371,7 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   void StartInfoBlock();
   // The next row of the antenna-height correction table becomes the waiting range.
   void NextHeightCorrectionRow();
-  // Selects a recognised system name as input and output system, or empties RecognizedCS.
+  // Selects a recognised system name as input and output system, or resets RecognizedCS.
   void SelectRecognizedSystem(const std::string& name);
   bool HasEpsgCode(const std::string& name) const;
   // The system whose box holds N, E, through SystemNameAt or the program's database.

@@ -181,19 +181,19 @@ bool TGpsRawReport::HasEpsgCode(const std::string& name) const {
 }
 
 void TGpsRawReport::SelectRecognizedSystem(const std::string& name) {
-  RecognizedCS = name;
   if (!name.empty() && HasEpsgCode(name)) {
+    RecognizedCS.Recognise(name);
     Systems.SetInputSystem(name, true);
     Systems.SetOutputSystem(name, true);
   } else {
-    RecognizedCS.clear();
+    RecognizedCS.Reset();
   }
 }
 
 void TGpsRawReport::HandleCS(const std::string& line) {
   if (!Options.sections.coordinateSystem || line == Job.written.csLine) return;
   Job.written.csLine = line;
-  RecognizedCS.clear();
+  RecognizedCS.Reset();
   const std::string zone = Rw5Field(line, "ZN");
   if (zone.empty()) return;
   EndSection();

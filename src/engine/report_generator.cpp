@@ -131,7 +131,7 @@ void TGpsRawReport::ResetBodyState() {
   VectorRows.clear();
   BaseRows.clear();
   QualityRows.clear();
-  RecognizedCS.clear();
+  RecognizedCS.Reset();
   mode = TOpenBlock::None;
   rplineoffset = 0;
   // A second "$REPORT" shows its dates too, not only the ones the first body did not show.

@@ -183,7 +183,7 @@ TEST(GnssPointRow, HashLineBecomesAPointWithoutMadeUpQuality) {
   EXPECT_DOUBLE_EQ(p.x, 5785163.228);
   EXPECT_DOUBLE_EQ(p.h.value(), 110.1);
   EXPECT_DOUBLE_EQ(p.mp, 0.001);  // no precision: the placeholder of the point list
-  EXPECT_EQ(report->RecognizedCS, "2000/7");
+  EXPECT_EQ(report->RecognizedCS.Name(), "2000/7");
   // Name, then B, L, H from the plane coordinates; no time, solution, satellites, PDOP
   // or precision; the epochs show the default as for any point without them.
   const StringList cells = Cells(RowOf(*report, "P2"));

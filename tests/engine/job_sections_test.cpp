@@ -183,7 +183,7 @@ TEST(JobSections, CoordinateSystemRecord) {
   });
   EXPECT_EQ(report, (StringList{"System Współrzędnych", " System: POLAND",
                                 " Strefa: ETRS89.PolandCS2K-18", " Odniesienie: ETRF2000"}));
-  EXPECT_EQ(engine.RecognizedCS, "2000/6");
+  EXPECT_EQ(engine.RecognizedCS.Name(), "2000/6");
   EXPECT_EQ(lookups, 1);
 
   struct ZoneCase {
@@ -194,7 +194,7 @@ TEST(JobSections, CoordinateSystemRecord) {
   for (const ZoneCase& c : cases) {
     TTestReportEngine e;
     e.Generate({std::string("CS,ZGX,ZN") + c.zone});
-    EXPECT_EQ(e.RecognizedCS, c.recognized) << c.zone;
+    EXPECT_EQ(e.RecognizedCS.Name(), c.recognized) << c.zone;
     EXPECT_EQ(CountContaining(e.ReportSL, " Odniesienie"), 0);
   }
   TTestReportEngine noZone;
@@ -262,7 +262,7 @@ TEST(JobSections, InformationCommentsShareOneBlock) {
                                 "Układ współrzędnych: POLAND/ETRS89 CS2000/Zone 7",
                                 "Plik geoidy: C:\\G\\PL-geoid.gsf", "Format poprawek: RTCM V3.2",
                                 "Strumień poprawek: NET_MAC"}));
-  EXPECT_EQ(engine.RecognizedCS, "2000/7");
+  EXPECT_EQ(engine.RecognizedCS.Name(), "2000/7");
   EXPECT_EQ(engine.Job.streamName, "NET_MAC");
   EXPECT_EQ(engine.mode, TOpenBlock::InformationLines);
 }
@@ -291,7 +291,7 @@ TEST(JobSections, SectionOptionsLeaveTheirBlocksOut) {
   EXPECT_TRUE(engine.Generate({"ES,EMx", "PJ,TP2062,LA1,LN2,N 3,E 4", "HA,SF2", "VA,PV1,E1",
                                "CS,ZNETRS89.PolandCS2K-18"})
                   .empty());
-  EXPECT_TRUE(engine.RecognizedCS.empty());
+  EXPECT_TRUE(engine.RecognizedCS.Pending());
 }
 
 TEST(JobSections, HtmlDetailLinesAreEscaped) {
