@@ -39,24 +39,24 @@ std::optional<std::string> TGpsRawReport::SynthesizeBaseRecord(const std::string
 void TGpsRawReport::HandleBP(const std::string& line) {
   BaseSeen = true;
   std::string name = Rw5Field(line, "PN");
-  if (name.empty() && Lines()) {
+  if (name.empty() && Lines() && NextLineIndex() >= 0) {
     // Some controllers name the base in a later comment.
     const TTextLines& lines = *Lines();
-    const int from = NextLineIndex();
-    const bool reuse = BaseIdSearchedFrom >= 0 && BaseIdSearchedFrom <= from &&
-                       (BaseIdFoundAt < 0 || BaseIdFoundAt >= from);
+    const std::size_t from = static_cast<std::size_t>(NextLineIndex());
+    const bool reuse = BaseIdSearchedFrom && *BaseIdSearchedFrom <= from &&
+                       (!BaseIdFoundAt || *BaseIdFoundAt >= from);
     if (!reuse) {
       BaseIdSearchedFrom = from;
-      BaseIdFoundAt = -1;
-      for (std::size_t j = static_cast<std::size_t>(from); j < lines.size(); ++j) {
+      BaseIdFoundAt.reset();
+      for (std::size_t j = from; j < lines.size(); ++j) {
         if (lines[j].find(kBaseIdMarker, 1) != std::string_view::npos) {
-          BaseIdFoundAt = static_cast<int>(j);
+          BaseIdFoundAt = j;
           break;
         }
       }
     }
-    if (BaseIdFoundAt >= 0) {
-      const std::string_view marked = lines[static_cast<std::size_t>(BaseIdFoundAt)];
+    if (BaseIdFoundAt) {
+      const std::string_view marked = lines[*BaseIdFoundAt];
       name = marked.substr(marked.find(kBaseIdMarker, 1) + kBaseIdMarker.size());
     }
   }

@@ -37,9 +37,9 @@ struct TGnssPointState : TPendingObservation, TBaseStation {
   bool CrdPointsRead = false;
   bool PointFromHashLine = false;  // the stored point being handled came from a "#" line
   // The last search for a "Base ID read at rover: " line: searched from this line on, and
-  // the line found (-1: none to the end), so unnamed bases do not search the file each time.
-  int BaseIdSearchedFrom = -1;
-  int BaseIdFoundAt = -1;
+  // the line found (none: none to the end), so unnamed bases do not search the file each time.
+  std::optional<std::size_t> BaseIdSearchedFrom;
+  std::optional<std::size_t> BaseIdFoundAt;
 };
 
 }  // namespace kelvano

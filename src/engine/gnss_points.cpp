@@ -105,8 +105,8 @@ void TGpsRawReport::ResetGnssPointState() {
   PendingBaseTables.clear();
   LastGeoidSep.reset();
   PointFromHashLine = false;
-  BaseIdSearchedFrom = -1;
-  BaseIdFoundAt = -1;
+  BaseIdSearchedFrom.reset();
+  BaseIdFoundAt.reset();
 }
 
 void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
