@@ -9,6 +9,7 @@
 //   QT_QPA_PLATFORM=offscreen kelvano_bench_gui [POINTS...]     (default 10000 100000)
 // Targets: text style within 1.5x the command's time, HTML style within 3x, no pause over
 // 100 ms. Each figure is the best of KELVANO_BENCH_RUNS runs (default 1).
+// KELVANO_BENCH_STYLE=text (or html) measures that style only.
 // KELVANO_BENCH_PDF=1 also prints each HTML report whole to PDF from the view ("Zapisz raport
 // jako PDF..."): the time, the longest pause meanwhile, the file's size and the largest memory
 // of the program and its browser-engine processes together.
@@ -208,6 +209,7 @@ int main(int argc, char* argv[]) {
   if (counts.empty()) counts = {10000, 100000};
   const int runs = std::max(1, std::atoi(qgetenv("KELVANO_BENCH_RUNS").constData()));
   const QString cli = QDir(QApplication::applicationDirPath()).filePath("kelvano");
+  const QByteArray onlyStyle = qgetenv("KELVANO_BENCH_STYLE").toLower();
 
   QTemporaryDir folder;
   const QString settings = folder.filePath("kelvano.ini");
@@ -222,6 +224,7 @@ int main(int argc, char* argv[]) {
       std::ofstream(job.toStdString(), std::ios::binary)
           << (jobXml ? kelvano::bench::MakeJobXml(count) : kelvano::bench::MakeRw5Job(count));
       for (const bool html : {false, true}) {
+        if (!onlyStyle.isEmpty() && onlyStyle != (html ? "html" : "text")) continue;
         TFigures best;
         for (int run = 0; run < runs; ++run) {
           const double command = CommandMs(cli, job, settings, html);
