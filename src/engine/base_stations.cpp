@@ -37,26 +37,26 @@ std::optional<std::string> TGpsRawReport::SynthesizeBaseRecord(const std::string
 }
 
 void TGpsRawReport::HandleBP(const std::string& line) {
-  BaseSeen = true;
+  Bases.BaseSeen = true;
   std::string name = Rw5Field(line, "PN");
   if (name.empty() && Lines() && NextLineIndex() >= 0) {
     // Some controllers name the base in a later comment.
     const TTextLines& lines = *Lines();
     const std::size_t from = static_cast<std::size_t>(NextLineIndex());
-    const bool reuse = BaseIdSearchedFrom && *BaseIdSearchedFrom <= from &&
-                       (!BaseIdFoundAt || *BaseIdFoundAt >= from);
+    const bool reuse = Bases.BaseIdSearchedFrom && *Bases.BaseIdSearchedFrom <= from &&
+                       (!Bases.BaseIdFoundAt || *Bases.BaseIdFoundAt >= from);
     if (!reuse) {
-      BaseIdSearchedFrom = from;
-      BaseIdFoundAt.reset();
+      Bases.BaseIdSearchedFrom = from;
+      Bases.BaseIdFoundAt.reset();
       for (std::size_t j = from; j < lines.size(); ++j) {
         if (lines[j].find(kBaseIdMarker, 1) != std::string_view::npos) {
-          BaseIdFoundAt = j;
+          Bases.BaseIdFoundAt = j;
           break;
         }
       }
     }
-    if (BaseIdFoundAt) {
-      const std::string_view marked = lines[*BaseIdFoundAt];
+    if (Bases.BaseIdFoundAt) {
+      const std::string_view marked = lines[*Bases.BaseIdFoundAt];
       name = marked.substr(marked.find(kBaseIdMarker, 1) + kBaseIdMarker.size());
     }
   }
@@ -72,96 +72,96 @@ void TGpsRawReport::HandleBP(const std::string& line) {
 
   const std::string la = Rw5Field(line, "LA");
   const std::string ln = Rw5Field(line, "LN");
-  if (!IsSameBase(*this, name, la, ln, NamedBaseCollector())) {
-    BaseLineWritten = false;
+  if (!IsSameBase(Bases, name, la, ln, NamedBaseCollector())) {
+    Bases.BaseLineWritten = false;
     const std::string ht = Rw5Field(line, "HT");
     const std::string el = Rw5Field(line, "EL");
-    BaseHeight = ht.empty() ? el : ht;
-    BaseName = name;
-    BaseLat = la;
-    BaseLon = ln;
-    BaseLatDeg = PackedDegrees(la);
-    BaseLonDeg = PackedDegrees(ln);
-    const TCartesian c = Systems.GeodeticToCartesian(BaseLatDeg, BaseLonDeg, StrToFloatLenient(BaseHeight));
-    BaseX = static_cast<double>(c.X);
-    BaseY = static_cast<double>(c.Y);
-    BaseZ = static_cast<double>(c.Z);
+    Bases.BaseHeight = ht.empty() ? el : ht;
+    Bases.BaseName = name;
+    Bases.BaseLat = la;
+    Bases.BaseLon = ln;
+    Bases.BaseLatDeg = PackedDegrees(la);
+    Bases.BaseLonDeg = PackedDegrees(ln);
+    const TCartesian c = Systems.GeodeticToCartesian(Bases.BaseLatDeg, Bases.BaseLonDeg, StrToFloatLenient(Bases.BaseHeight));
+    Bases.BaseX = static_cast<double>(c.X);
+    Bases.BaseY = static_cast<double>(c.Y);
+    Bases.BaseZ = static_cast<double>(c.Z);
 
-    if (nextIsGs && (nextName == BaseName || nextName == "SBT-" + BaseName)) {
-      BaseN = Rw5Field(next, "N ");
-      BaseE = Rw5Field(next, "E ");
-      BaseTableH = Rw5Field(next, "EL");
-      BaseHeightAwaitingSeparation.reset();
+    if (nextIsGs && (nextName == Bases.BaseName || nextName == "SBT-" + Bases.BaseName)) {
+      Bases.BaseN = Rw5Field(next, "N ");
+      Bases.BaseE = Rw5Field(next, "E ");
+      Bases.BaseTableH = Rw5Field(next, "EL");
+      Bases.BaseHeightAwaitingSeparation.reset();
     } else {
-      BaseN = Rw5Field(line, "N ");
-      BaseE = Rw5Field(line, "E ");
-      BaseTableH = ht.empty() ? std::string() : el;
-      BaseHeightAwaitingSeparation.reset();
+      Bases.BaseN = Rw5Field(line, "N ");
+      Bases.BaseE = Rw5Field(line, "E ");
+      Bases.BaseTableH = ht.empty() ? std::string() : el;
+      Bases.BaseHeightAwaitingSeparation.reset();
     }
-    if (BaseN.empty() && RecognizedCS.Recognised()) {
-      const TGridPointD grid = Systems.Wgs84ToGrid(BaseLatDeg, BaseLonDeg);
-      BaseN = FormatFixed(3, grid.N);
-      BaseE = FormatFixed(3, grid.E);
+    if (Bases.BaseN.empty() && RecognizedCS.Recognised()) {
+      const TGridPointD grid = Systems.Wgs84ToGrid(Bases.BaseLatDeg, Bases.BaseLonDeg);
+      Bases.BaseN = FormatFixed(3, grid.N);
+      Bases.BaseE = FormatFixed(3, grid.E);
     }
-    if (!BaseN.empty() && BaseTableH.empty() && !BaseHeightAwaitingSeparation) {
-      const double h = StrToFloatLenient(BaseHeight);
-      if (LastGeoidSep)
-        BaseTableH = FormatFixed(3, h - *LastGeoidSep);
+    if (!Bases.BaseN.empty() && Bases.BaseTableH.empty() && !Bases.BaseHeightAwaitingSeparation) {
+      const double h = StrToFloatLenient(Bases.BaseHeight);
+      if (Bases.LastGeoidSep)
+        Bases.BaseTableH = FormatFixed(3, h - *Bases.LastGeoidSep);
       else
-        BaseHeightAwaitingSeparation = BaseHeightForLaterSeparation(h);
+        Bases.BaseHeightAwaitingSeparation = BaseHeightForLaterSeparation(h);
     }
-    if (BaseTime.empty()) BaseTime = ObsTime;
+    if (Bases.BaseTime.empty()) Bases.BaseTime = Obs.ObsTime;
     if (Options.sections.baseStations) PrepareBaseTable();
     // The time belongs to this base; the next one takes its own.
-    BaseTime.clear();
+    Bases.BaseTime.clear();
   }
-  ObsTime.clear();
-  ObsSolution.clear();
+  Obs.ObsTime.clear();
+  Obs.ObsSolution.clear();
 }
 
 void TGpsRawReport::PrepareBaseTable() {
-  if (Options.sections.onlyUsedBaseStations) PendingBaseTables.clear();
+  if (Options.sections.onlyUsedBaseStations) Bases.PendingBaseTables.clear();
   const bool geographic = Options.wgs84.geographic || !Job.datumIsWgs84;
   const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
-  TPendingBaseTable table;
-  table.hasHeight = !BaseN.empty();
+  TBaseStationState::TPendingBaseTable table;
+  table.hasHeight = !Bases.BaseN.empty();
   std::string& header = table.captions;
   std::string& values = table.values;
-  header = TDmsgNr;
-  AppendCell(values, TColumn::PointName, BaseName);
+  header = Msg.TDmsgNr;
+  AppendCell(values, TColumn::PointName, Bases.BaseName);
   if (!CollectorSurvX) {
     if (Options.pointColumns.date) {
-      AppendCaption(header, TColumn::Date, msgDate);
+      AppendCaption(header, TColumn::Date, Msg.msgDate);
       AppendCell(values, TColumn::Date, Dates.current);
     }
-    AppendCaption(header, TColumn::Time, msgTime);
-    AppendCell(values, TColumn::Time, BaseTime);
+    AppendCaption(header, TColumn::Time, Msg.msgTime);
+    AppendCell(values, TColumn::Time, Bases.BaseTime);
   }
   if (geographic) {
     header += GeographicHeader();
-    values += GeographicValues(BaseLat, BaseLon, BaseHeight);
+    values += GeographicValues(Bases.BaseLat, Bases.BaseLon, Bases.BaseHeight);
   }
   if (geocentric) {
     header += GeocentricHeader();
-    values += GeocentricValues(BaseX, BaseY, BaseZ);
+    values += GeocentricValues(Bases.BaseX, Bases.BaseY, Bases.BaseZ);
   }
   if (table.hasHeight) {
     header += PlaneHeader();
-    AppendCell(values, TColumn::PlaneX, FormatNumText(BaseN, Numbers.planeDecimals));
-    AppendCell(values, TColumn::PlaneY, FormatNumText(BaseE, Numbers.planeDecimals));
-    table.heightText = BaseTableH;
-    table.heightAwaitingSeparation = BaseHeightAwaitingSeparation;
+    AppendCell(values, TColumn::PlaneX, FormatNumText(Bases.BaseN, Numbers.planeDecimals));
+    AppendCell(values, TColumn::PlaneY, FormatNumText(Bases.BaseE, Numbers.planeDecimals));
+    table.heightText = Bases.BaseTableH;
+    table.heightAwaitingSeparation = Bases.BaseHeightAwaitingSeparation;
   }
-  PendingBaseTables.push_back(std::move(table));
+  Bases.PendingBaseTables.push_back(std::move(table));
 }
 
 void TGpsRawReport::WritePendingBaseTable() {
-  if (PendingBaseTables.empty()) return;
+  if (Bases.PendingBaseTables.empty()) return;
   EndSection();
   const TReportRenderer& renderer = Renderer();
-  for (const TPendingBaseTable& table : PendingBaseTables) {
+  for (const TBaseStationState::TPendingBaseTable& table : Bases.PendingBaseTables) {
     // The title stands as it is, without a line break of its own in HTML.
-    ReportSL.push_back(Title(Esc(msgRpBaseSt)));
+    ReportSL.push_back(Title(Esc(Msg.msgRpBaseSt)));
     ReportSL.push_back(TableOpen() + Row(table.captions));
     std::string row;
     renderer.BeginRow(row);
@@ -171,7 +171,7 @@ void TGpsRawReport::WritePendingBaseTable() {
         // A height still waiting for the separation shows as an empty cell; in plain text
         // the cell is its text and a blank, without the column's room.
         const std::optional<std::string> height = BaseTableHeightText(
-            *table.heightAwaitingSeparation, LastGeoidSep, Numbers.heightDecimals);
+            *table.heightAwaitingSeparation, Bases.LastGeoidSep, Numbers.heightDecimals);
         renderer.AppendCell(row, {TCellKind::Text, height.value_or(std::string()), 1});
       } else {
         AppendCell(row, TColumn::PlaneH, table.heightText);
@@ -181,11 +181,11 @@ void TGpsRawReport::WritePendingBaseTable() {
     renderer.EndTableOnRow(row);
     ReportSL.push_back(std::move(row));
   }
-  PendingBaseTables.clear();
+  Bases.PendingBaseTables.clear();
 }
 
 void TGpsRawReport::RecordVector(const std::string& pointName, double x, double y) {
-  if (!Job.datumIsWgs84 || !BaseSeen || RecognizedCS.Failed()) return;
+  if (!Job.datumIsWgs84 || !Bases.BaseSeen || RecognizedCS.Failed()) return;
   if (RecognizedCS.Pending()) {
     const std::string name = RecognizeSystem(x, y);
     if (name.find("2000") == std::string::npos) {
@@ -196,22 +196,22 @@ void TGpsRawReport::RecordVector(const std::string& pointName, double x, double 
     Systems.SetInputSystem(name, false);
     Systems.SetOutputSystem(name, false);
   }
-  if (BaseN.empty() || BaseE.empty()) {
-    const TGridPoint grid = Systems.GeodeticToGrid(BaseLatDeg, BaseLonDeg);
-    BaseN = FormatFixedExt(3, grid.N);
-    BaseE = FormatFixedExt(3, grid.E);
+  if (Bases.BaseN.empty() || Bases.BaseE.empty()) {
+    const TGridPoint grid = Systems.GeodeticToGrid(Bases.BaseLatDeg, Bases.BaseLonDeg);
+    Bases.BaseN = FormatFixedExt(3, grid.N);
+    Bases.BaseE = FormatFixedExt(3, grid.E);
   }
-  if ((ObsRMSN.empty() || ObsRMSE.empty()) && !ObsRMS2D.empty()) {
-    ObsRMSN = ObsRMSE = FormatFixed(3, StrToFloatLenient(ObsRMS2D) / std::sqrt(2.0));
+  if ((Obs.ObsRMSN.empty() || Obs.ObsRMSE.empty()) && !Obs.ObsRMS2D.empty()) {
+    Obs.ObsRMSN = Obs.ObsRMSE = FormatFixed(3, StrToFloatLenient(Obs.ObsRMS2D) / std::sqrt(2.0));
   }
-  const double baseX = StrToFloatLenient(BaseN);
-  const double baseY = StrToFloatLenient(BaseE);
-  VectorRows.push_back({BaseName, pointName, x - baseX, y - baseY, ObsRMSN, ObsRMSE});
-  if (!BaseLineWritten) {
-    TBaseRow base{BaseName, BaseN, BaseE};
+  const double baseX = StrToFloatLenient(Bases.BaseN);
+  const double baseY = StrToFloatLenient(Bases.BaseE);
+  VectorRows.push_back({Bases.BaseName, pointName, x - baseX, y - baseY, Obs.ObsRMSN, Obs.ObsRMSE});
+  if (!Bases.BaseLineWritten) {
+    TBaseRow base{Bases.BaseName, Bases.BaseN, Bases.BaseE};
     if (std::find(BaseRows.begin(), BaseRows.end(), base) == BaseRows.end())
       BaseRows.push_back(std::move(base));
-    BaseLineWritten = true;
+    Bases.BaseLineWritten = true;
   }
 }
 

@@ -100,7 +100,7 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
         (!Job.datumIsWgs84 && (Options.wgs84.cartesian || Options.wgs84.increments));
     const bool cartesian =
         (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
-    const bool increments = cartesian && !Options.wgs84.cartesian && BaseSeen;
+    const bool increments = cartesian && !Options.wgs84.cartesian && Bases.BaseSeen;
     if (mode != TOpenBlock::OffsetPoints) {
       mode = TOpenBlock::OffsetPoints;
       std::string header;
@@ -110,13 +110,13 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
       AddLine(TableOpen() + Row(header));
     }
     std::string cells;
-    if (geographic) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
+    if (geographic) cells += GeographicValues(Obs.ObsLat, Obs.ObsLon, Obs.ObsHeight);
     if (cartesian) {
       const TCartesian c = Systems.GeodeticToCartesian(
-          PackedDegrees(ObsLat), PackedDegrees(ObsLon), StrToFloatLenient(ObsHeight));
+          PackedDegrees(Obs.ObsLat), PackedDegrees(Obs.ObsLon), StrToFloatLenient(Obs.ObsHeight));
       const double X = static_cast<double>(c.X), Y = static_cast<double>(c.Y),
                    Z = static_cast<double>(c.Z);
-      cells += increments ? IncrementsValues(X - BaseX, Y - BaseY, Z - BaseZ)
+      cells += increments ? IncrementsValues(X - Bases.BaseX, Y - Bases.BaseY, Z - Bases.BaseZ)
                           : GeocentricValues(X, Y, Z);
     }
     AppendCell(cells, TColumn::Last,
@@ -160,7 +160,7 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   if (kind == TComputedKind::None) return AddCatalogPoint(line);
   if (!Options.sections.computedPoints) return;
 
-  const std::string nr = msgNr;
+  const std::string nr = Msg.msgNr;
   const std::string distance = Tr("msgDistance1", "Odl.");
   const std::string offset = Tr("msgOffset", "Domiar");
   const std::string right = Tr("msgRight", "Prawo"), left = Tr("msgLeft", "Lewo");
@@ -225,8 +225,8 @@ void TGpsRawReport::HandleSP(const std::string& line) {
     mode = block;
     AddHeading(Esc(title));
     AddLine(TableOpen() +
-            Row(TDmsgNr + PlaneHeader() +
-                Caption(TColumn::MeasurementData, Tr("msgMeasData", "Dane pomiarowe")) + TDmsgCode));
+            Row(Msg.TDmsgNr + PlaneHeader() +
+                Caption(TColumn::MeasurementData, Tr("msgMeasData", "Dane pomiarowe")) + Msg.TDmsgCode));
   }
 
   tsppoint point;
@@ -250,7 +250,7 @@ void TGpsRawReport::HandleGR(const std::string& line) {
     EndSection();
     mode = TOpenBlock::AdjustedPoints;
     AddHeading(Text("msgRpAdjPt", "Wyrównane współrzędne punktów"));
-    AddLine(TableOpen() + Row(TDmsgNr + PlaneHeader() + TDmsgCode));
+    AddLine(TableOpen() + Row(Msg.TDmsgNr + PlaneHeader() + Msg.TDmsgCode));
   }
   const std::string name = Rw5Field(line, "PN");
   const std::string code = Rw5Field(line, "--");

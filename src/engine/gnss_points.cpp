@@ -60,20 +60,20 @@ std::string WholeNumberText(const std::string& text) {
 }  // namespace
 
 void TGpsRawReport::LoadCompanionCoordinates() {
-  CrdPoints.clear();
-  CrdFirstOfName.clear();
-  CrdPointsRead = false;
+  Companion.CrdPoints.clear();
+  Companion.CrdFirstOfName.clear();
+  Companion.CrdPointsRead = false;
   if (SourceConverted || !Options.survce.useCrdFile || RawFilePath.empty()) return;
   const std::string path = CompanionPath(RawFilePath, ".crd");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
-  CrdPoints = ReadCrdFile(path);
-  CrdPointsRead = true;
+  Companion.CrdPoints = ReadCrdFile(path);
+  Companion.CrdPointsRead = true;
   // A record with a value no measurement can have gives no coordinates: the raw file's own
   // are reported for that point.
   std::size_t kept = 0, dropped = 0;
-  for (std::size_t i = 0; i < CrdPoints.size(); ++i) {
-    const TCrdPoint& point = CrdPoints[i];
+  for (std::size_t i = 0; i < Companion.CrdPoints.size(); ++i) {
+    const TCrdPoint& point = Companion.CrdPoints[i];
     const struct {
       const char* what;
       double value;
@@ -82,7 +82,7 @@ void TGpsRawReport::LoadCompanionCoordinates() {
       return !PlausibleValue(v.value, TQuantity::Length);
     });
     if (implausible == std::end(values)) {
-      if (kept != i) CrdPoints[kept] = std::move(CrdPoints[i]);
+      if (kept != i) Companion.CrdPoints[kept] = std::move(Companion.CrdPoints[i]);
       ++kept;
       continue;
     }
@@ -91,22 +91,18 @@ void TGpsRawReport::LoadCompanionCoordinates() {
         path, static_cast<long long>(i) + 1, point.name + " " + implausible->what,
         FormatG(implausible->value)));
   }
-  CrdPoints.resize(kept);
-  CrdFirstOfName.reserve(CrdPoints.size());
-  for (std::size_t i = 0; i < CrdPoints.size(); ++i) CrdFirstOfName.emplace(CrdPoints[i].name, i);
+  Companion.CrdPoints.resize(kept);
+  Companion.CrdFirstOfName.reserve(Companion.CrdPoints.size());
+  for (std::size_t i = 0; i < Companion.CrdPoints.size(); ++i)
+    Companion.CrdFirstOfName.emplace(Companion.CrdPoints[i].name, i);
   if (dropped > kImplausibleValuesKept)
     AddImportWarning(MoreImplausibleValuesDiagnostic(path, dropped - kImplausibleValuesKept));
 }
 
 void TGpsRawReport::ResetGnssPointState() {
-  static_cast<TPendingObservation&>(*this).Reset(std::to_string(Numbers.elevationMask));
-  static_cast<TBaseStation&>(*this) = TBaseStation();
-  BaseSeen = false;
-  PendingBaseTables.clear();
-  LastGeoidSep.reset();
+  Obs.Reset(std::to_string(Numbers.elevationMask));
+  Bases = TBaseStationState();
   PointFromHashLine = false;
-  BaseIdSearchedFrom.reset();
-  BaseIdFoundAt.reset();
 }
 
 void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
@@ -142,46 +138,46 @@ void TGpsRawReport::HandleEP(const std::string& line) {
   const auto field = [&](std::string_view key) {
     return starts.MayHold(key) ? Rw5Field(line, key) : std::string();
   };
-  ObsTime = CutAtDot(field("TM"));
-  ObsLat = field("LA");
-  ObsLon = field("LN");
-  ObsHeight = field("HT");
-  if (ObsHeight.empty()) ObsHeight = field("EL");
-  ObsRMS2D = field("RH");
-  ObsRMSN = field("RN");
-  ObsRMSE = field("RE");
-  ObsRMS1D = field("RV");
-  ObsHDOP = field("DH");
-  ObsVDOP = field("DV");
-  if (ObsRMS2D.empty() && !ObsRMSN.empty() && !ObsRMSE.empty())
-    ObsRMS2D = RootSumSquares(ObsRMSN, ObsRMSE, 4);
-  ApplyGMSolution(*this, field("GM"));
+  Obs.ObsTime = CutAtDot(field("TM"));
+  Obs.ObsLat = field("LA");
+  Obs.ObsLon = field("LN");
+  Obs.ObsHeight = field("HT");
+  if (Obs.ObsHeight.empty()) Obs.ObsHeight = field("EL");
+  Obs.ObsRMS2D = field("RH");
+  Obs.ObsRMSN = field("RN");
+  Obs.ObsRMSE = field("RE");
+  Obs.ObsRMS1D = field("RV");
+  Obs.ObsHDOP = field("DH");
+  Obs.ObsVDOP = field("DV");
+  if (Obs.ObsRMS2D.empty() && !Obs.ObsRMSN.empty() && !Obs.ObsRMSE.empty())
+    Obs.ObsRMS2D = RootSumSquares(Obs.ObsRMSN, Obs.ObsRMSE, 4);
+  ApplyGMSolution(Obs, field("GM"));
 }
 
 void TGpsRawReport::HandleGQ(const std::string& line) {
-  ObsPDOP = Rw5Field(line, "PD");
-  ObsSats = Rw5Field(line, "SV");
-  ObsEpochs = Rw5Field(line, "NE");
+  Obs.ObsPDOP = Rw5Field(line, "PD");
+  Obs.ObsSats = Rw5Field(line, "SV");
+  Obs.ObsEpochs = Rw5Field(line, "NE");
   const std::string week = Rw5Field(line, "WE");
   if (week.empty()) return;
   const TDateTime t =
       GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(Rw5Field(line, "ES")));
-  ObsTime = TimeText(t);
+  Obs.ObsTime = TimeText(t);
   DateChange(DateText(t));
 }
 
-void TGpsRawReport::HandleCV(const std::string& line) { ObsSats = Rw5Field(line, "SV"); }
+void TGpsRawReport::HandleCV(const std::string& line) { Obs.ObsSats = Rw5Field(line, "SV"); }
 
 void TGpsRawReport::HandleBL(const std::string& line) {
-  ObsHP = Rw5Field(line, "HP");
-  ObsVP = Rw5Field(line, "VP");
+  Obs.ObsHP = Rw5Field(line, "HP");
+  Obs.ObsVP = Rw5Field(line, "VP");
 }
 
 void TGpsRawReport::HandleRG(const std::string& line) {
   const std::string mask = Rw5Field(line, "EM");
-  if (!mask.empty()) ElevMask = mask;
+  if (!mask.empty()) Obs.ElevMask = mask;
   const std::string baseTime = Rw5Field(line, "BT");
-  if (!baseTime.empty()) BaseTime = baseTime;
+  if (!baseTime.empty()) Bases.BaseTime = baseTime;
   if (StartsWith(line, "RG,TX")) {
     const std::string text = Rw5Field(line, "TX");
     if (text.empty())
@@ -198,14 +194,14 @@ void TGpsRawReport::HandleHCRV(const std::string& line) {
 }
 
 std::optional<std::string> TGpsRawReport::ReadCollectorStatistics(const std::string& line) {
-  ReadStatisticsComment(line, *this);
-  return BaseRecordFromStatistics(line, BaseName, ReadsDecimalAngles());
+  ReadStatisticsComment(line, Obs);
+  return BaseRecordFromStatistics(line, Bases.BaseName, ReadsDecimalAngles());
 }
 
 // --- "#" coordinate lines.
 
 std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
-  if (RecognizedCS.Failed() || !LastGeoidSep) return line;
+  if (RecognizedCS.Failed() || !Bases.LastGeoidSep) return line;
   const StringList fields = SplitFields(line, 0);
   if (fields.size() != 4) return line;
   const double n = StrToFloatLenient(fields[1]);
@@ -223,11 +219,11 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
   const TLatLon geo = Systems.GridToGeodetic(n, e);
   // Only the position is known: the line carries no solution, time or quality figures,
   // and none are made up for it.
-  ObsLat = FormatDms(static_cast<double>(geo.B));
-  ObsLon = FormatDms(static_cast<double>(geo.L));
-  ObsHeight = FormatFixed(3, h + *LastGeoidSep);
+  Obs.ObsLat = FormatDms(static_cast<double>(geo.B));
+  Obs.ObsLon = FormatDms(static_cast<double>(geo.L));
+  Obs.ObsHeight = FormatFixed(3, h + *Bases.LastGeoidSep);
   if (SurveyCeTypeFile(*this))
-    ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + ReductionAntennaHeight(*this) +
+    Obs.ObsHeight = FormatFixed(4, StrToFloatLenient(Obs.ObsHeight) + ReductionAntennaHeight(*this) +
                                    StrToFloatLenient(Job.l1Offset));
   PointFromHashLine = true;
   std::string name = fields[0];
@@ -239,15 +235,15 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
 // --- Stored points.
 
 bool TGpsRawReport::UsesIncrements() const {
-  return Options.wgs84.increments && !Options.wgs84.cartesian && Job.datumIsWgs84 && BaseSeen;
+  return Options.wgs84.increments && !Options.wgs84.cartesian && Job.datumIsWgs84 && Bases.BaseSeen;
 }
 
 void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
-  header += TDmsgNr;
-  if (Options.pointColumns.date) AppendCaption(header, TColumn::Date, msgDate);
-  AppendCaption(header, TColumn::Time, msgTime);
+  header += Msg.TDmsgNr;
+  if (Options.pointColumns.date) AppendCaption(header, TColumn::Date, Msg.msgDate);
+  AppendCaption(header, TColumn::Time, Msg.msgTime);
   if (Options.pointColumns.utcTime) AppendCaption(header, TColumn::Gmt, "GMT");
-  header += TDmsgMode;
+  header += Msg.TDmsgMode;
   if (Options.pointColumns.wgs84) {
     if (Options.wgs84.geographic || !Job.datumIsWgs84) AppendGeographicHeader(header);
     if ((Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84) {
@@ -263,7 +259,7 @@ void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
     AppendCaption(header, TColumn::AntennaHeight, Tr("msgAntH", "H.ant"));
   if (Options.pointColumns.elevationMask)
     AppendCaption(header, TColumn::ElevationMask, Tr("msgEMA", "EMA"));
-  if (Options.pointColumns.code) header += TDmsgCode;
+  if (Options.pointColumns.code) header += Msg.TDmsgCode;
 }
 
 void TGpsRawReport::HandleGS(const std::string& line) {
@@ -275,17 +271,17 @@ void TGpsRawReport::HandleGS(const std::string& line) {
     if (!pn.empty()) name = pn;
   }
   const std::string code = Rw5Field(line, "--");
-  ExtraCode.clear();
+  Obs.ExtraCode.clear();
 
   if (IsDeletedLater(name, LineIndex())) return;
 
-  FillObservationGaps(*this);
+  FillObservationGaps(Obs);
   // Points from "#" lines carry no statistics after them.
-  if (!fromHashLine && ObsSolution.empty() && ObsPDOP.empty() && ObsRMS2D.empty() &&
-      ObsRMS1D.empty() && ObsTime.empty() && Lines()) {
+  if (!fromHashLine && Obs.ObsSolution.empty() && Obs.ObsPDOP.empty() && Obs.ObsRMS2D.empty() &&
+      Obs.ObsRMS1D.empty() && Obs.ObsTime.empty() && Lines()) {
     const TTextLines& lines = *Lines();
     ScanPointStatistics(
-        lines, static_cast<std::size_t>(NextLineIndex() - 1), *this,
+        lines, static_cast<std::size_t>(NextLineIndex() - 1), Obs,
         [this](const std::string& date) { DateChange(date); },
         [this, &lines]() -> const TStatisticsScanIndex* {
           if (!StatisticsIndex) StatisticsIndex = std::make_unique<TStatisticsScanIndex>(lines);
@@ -293,39 +289,39 @@ void TGpsRawReport::HandleGS(const std::string& line) {
         },
         &FStatisticsLine);
   }
-  ObsSolution = NormaliseSolution(ObsSolution);
-  if (ObsLat.empty() && ObsLon.empty() && ObsHeight.empty() && !BaseName.empty() &&
-      name == BaseName) {
-    ObsLat = BaseLat;
-    ObsLon = BaseLon;
-    ObsHeight = BaseHeight;
+  Obs.ObsSolution = NormaliseSolution(Obs.ObsSolution);
+  if (Obs.ObsLat.empty() && Obs.ObsLon.empty() && Obs.ObsHeight.empty() && !Bases.BaseName.empty() &&
+      name == Bases.BaseName) {
+    Obs.ObsLat = Bases.BaseLat;
+    Obs.ObsLon = Bases.BaseLon;
+    Obs.ObsHeight = Bases.BaseHeight;
   }
-  if (ObsRMS2D.empty() && !ObsRMSN.empty() && !ObsRMSE.empty())
-    ObsRMS2D = RootSumSquares(ObsRMSN, ObsRMSE, 4);
+  if (Obs.ObsRMS2D.empty() && !Obs.ObsRMSN.empty() && !Obs.ObsRMSE.empty())
+    Obs.ObsRMS2D = RootSumSquares(Obs.ObsRMSN, Obs.ObsRMSE, 4);
 
   // The quality figures read once, for the exclusion test, the row and the point list (an
   // empty text reads as 0); they do not change until the point is written.
-  const double pdop = StrToFloatLenient(ObsPDOP);
-  const double rms2d = StrToFloatLenient(ObsRMS2D);
-  const double rms1d = StrToFloatLenient(ObsRMS1D);
+  const double pdop = StrToFloatLenient(Obs.ObsPDOP);
+  const double rms2d = StrToFloatLenient(Obs.ObsRMS2D);
+  const double rms1d = StrToFloatLenient(Obs.ObsRMS1D);
   const bool excluded =
-      (!ObsPDOP.empty() && pdop > Exclusion.MaxPDOP) ||
-      (!ObsRMS2D.empty() && rms2d > Exclusion.MaxRMS2D) ||
-      (!ObsRMS1D.empty() && rms1d > Exclusion.MaxRMS1D) ||
-      (!ObsSats.empty() && StrToFloatLenient(ObsSats) < static_cast<double>(Exclusion.MinSat));
+      (!Obs.ObsPDOP.empty() && pdop > Exclusion.MaxPDOP) ||
+      (!Obs.ObsRMS2D.empty() && rms2d > Exclusion.MaxRMS2D) ||
+      (!Obs.ObsRMS1D.empty() && rms1d > Exclusion.MaxRMS1D) ||
+      (!Obs.ObsSats.empty() && StrToFloatLenient(Obs.ObsSats) < static_cast<double>(Exclusion.MinSat));
   if (excluded) {
     PassExcludedPointThroughRanges(name);
-    ClearAfterPoint();
+    Obs.ClearAfterPoint();
     return;
   }
 
   const std::string el = Rw5Field(line, "EL");
   // The separation needs both heights; a point without either leaves it unknown.
-  const bool heightsKnown = !ObsHeight.empty() && !el.empty();
+  const bool heightsKnown = !Obs.ObsHeight.empty() && !el.empty();
   // SurvCE-type heights are of the antenna: the separation is that of the ground point.
-  if (!LastGeoidSep && heightsKnown)
-    LastGeoidSep =
-        StrToFloatLenient(ObsHeight) - StrToFloatLenient(el) -
+  if (!Bases.LastGeoidSep && heightsKnown)
+    Bases.LastGeoidSep =
+        StrToFloatLenient(Obs.ObsHeight) - StrToFloatLenient(el) -
         (SurveyCeTypeFile(*this) ? ReductionAntennaHeight(*this) + StrToFloatLenient(Job.l1Offset)
                                  : 0.0);
 
@@ -336,7 +332,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (mode != TOpenBlock::GnssPoints) {
     EndSection();
     mode = TOpenBlock::GnssPoints;
-    AddHeading(Esc(msgRpMeasPt));
+    AddHeading(Esc(Msg.msgRpMeasPt));
     std::string& line = FLineBeingBuilt;
     line.clear();
     Renderer().BeginTable(line);
@@ -350,14 +346,14 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const bool surveyCeType = SurveyCeTypeFile(*this);
   const double antenna = ReductionAntennaHeight(*this);
   const double l1 = StrToFloatLenient(Job.l1Offset);
-  if (!ObsHeight.empty()) {
+  if (!Obs.ObsHeight.empty()) {
     if (Options.wgs84.reducedByAntennaHeight) {
-      if (surveyCeType) ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) - antenna - l1);
-      if (!el.empty()) LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el);
+      if (surveyCeType) Obs.ObsHeight = FormatFixed(4, StrToFloatLenient(Obs.ObsHeight) - antenna - l1);
+      if (!el.empty()) Bases.LastGeoidSep = StrToFloatLenient(Obs.ObsHeight) - StrToFloatLenient(el);
     } else {
-      if (!surveyCeType) ObsHeight = FormatFixed(4, StrToFloatLenient(ObsHeight) + antenna + l1);
+      if (!surveyCeType) Obs.ObsHeight = FormatFixed(4, StrToFloatLenient(Obs.ObsHeight) + antenna + l1);
       if (!el.empty())
-        LastGeoidSep = StrToFloatLenient(ObsHeight) - StrToFloatLenient(el) - antenna - l1;
+        Bases.LastGeoidSep = StrToFloatLenient(Obs.ObsHeight) - StrToFloatLenient(el) - antenna - l1;
     }
   }
 
@@ -365,9 +361,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   std::string xText = Rw5Field(line, "N ");
   std::string yText = Rw5Field(line, "E ");
   std::string hText = el;
-  if (CrdPointsRead) {
-    if (const auto found = CrdFirstOfName.find(name); found != CrdFirstOfName.end()) {
-      const TCrdPoint* crd = &CrdPoints[found->second];
+  if (Companion.CrdPointsRead) {
+    if (const auto found = Companion.CrdFirstOfName.find(name); found != Companion.CrdFirstOfName.end()) {
+      const TCrdPoint* crd = &Companion.CrdPoints[found->second];
       xText = FormatFixed(Numbers.planeDecimals, crd->x);
       yText = FormatFixed(Numbers.planeDecimals, crd->y);
       hText = FormatFixed(Numbers.heightDecimals, crd->h);
@@ -376,13 +372,13 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (Antenna.correction != 0 && !hText.empty())
     hText = FormatFixed(Numbers.heightDecimals, StrToFloatLenient(hText) + Antenna.correction);
 
-  std::string epochs = ObsEpochs;
+  std::string epochs = Obs.ObsEpochs;
   if (epochs.empty())
     epochs = (CollectorFieldGenius || CollectorSurvX)
-                 ? StatEpochs
+                 ? Obs.StatEpochs
                  : std::to_string(Options.survce.defaultEpochCount);
-  std::string sats = ObsSats;
-  if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
+  std::string sats = Obs.ObsSats;
+  if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = Obs.StatSats;
 
   // The row is written straight into its line, which the report then keeps.
   const TReportRenderer& renderer = Renderer();
@@ -393,16 +389,16 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   renderer.AppendCell(cells, {TCellKind::Anchor, name, Columns().ValueWidth(TColumn::PointName),
                               true});
   if (Options.pointColumns.date) AppendCell(cells, TColumn::Date, Dates.current);
-  AppendCell(cells, TColumn::Time, ObsTime);
+  AppendCell(cells, TColumn::Time, Obs.ObsTime);
   if (Options.pointColumns.utcTime)
-    AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(ObsTime, Dates.current));
-  AppendCell(cells, TColumn::Mode, ObsSolution);
+    AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(Obs.ObsTime, Dates.current));
+  AppendCell(cells, TColumn::Mode, Obs.ObsSolution);
   if (Options.pointColumns.wgs84) {
     if (Options.wgs84.geographic || !Job.datumIsWgs84)
-      cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
+      cells += GeographicValues(Obs.ObsLat, Obs.ObsLon, Obs.ObsHeight);
     if ((Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84) {
       const bool increments = UsesIncrements();
-      if (ObsLat.empty() || ObsLon.empty()) {
+      if (Obs.ObsLat.empty() || Obs.ObsLon.empty()) {
         // No observed position: nothing to convert.
         for (TColumn column : increments ? std::array{TColumn::IncrementX, TColumn::IncrementY,
                                                       TColumn::IncrementZ}
@@ -410,12 +406,12 @@ void TGpsRawReport::HandleGS(const std::string& line) {
                                                       TColumn::GeocentricZ})
           AppendCell(cells, column, "");
       } else {
-        const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(ObsLat), PackedDegrees(ObsLon),
-                                                 StrToFloatLenient(ObsHeight));
+        const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(Obs.ObsLat), PackedDegrees(Obs.ObsLon),
+                                                 StrToFloatLenient(Obs.ObsHeight));
         if (increments)
-          AppendIncrementsValues(cells, static_cast<double>(c.X) - BaseX,
-                                 static_cast<double>(c.Y) - BaseY,
-                                 static_cast<double>(c.Z) - BaseZ);
+          AppendIncrementsValues(cells, static_cast<double>(c.X) - Bases.BaseX,
+                                 static_cast<double>(c.Y) - Bases.BaseY,
+                                 static_cast<double>(c.Z) - Bases.BaseZ);
         else
           AppendGeocentricValues(cells, static_cast<double>(c.X), static_cast<double>(c.Y),
                                  static_cast<double>(c.Z));
@@ -440,18 +436,18 @@ void TGpsRawReport::HandleGS(const std::string& line) {
     valueCell(TColumn::PlaneH, hText, h, Numbers.heightDecimals);
   AppendCell(cells, TColumn::Epochs, WholeNumberText(epochs));
   AppendCell(cells, TColumn::Satellites, WholeNumberText(sats));
-  valueCell(TColumn::Pdop, ObsPDOP, pdop, 1);
-  valueCell(TColumn::Rms2D, ObsRMS2D, rms2d, 3);
-  valueCell(TColumn::Rms1D, ObsRMS1D, rms1d, 3);
+  valueCell(TColumn::Pdop, Obs.ObsPDOP, pdop, 1);
+  valueCell(TColumn::Rms2D, Obs.ObsRMS2D, rms2d, 3);
+  valueCell(TColumn::Rms1D, Obs.ObsRMS1D, rms1d, 3);
   if (Options.pointColumns.antennaHeight)
     AppendCell(cells, TColumn::AntennaHeight,
                Antenna.unknown ? std::string() : FormatFixed(3, antenna));
-  if (Options.pointColumns.elevationMask) AppendCell(cells, TColumn::ElevationMask, ElevMask);
+  if (Options.pointColumns.elevationMask) AppendCell(cells, TColumn::ElevationMask, Obs.ElevMask);
   if (Options.pointColumns.code) {
-    if (ExtraCode.empty())
+    if (Obs.ExtraCode.empty())
       AppendCell(cells, TColumn::Code, TrimView(code));
     else
-      AppendCell(cells, TColumn::Code, Trim(code + " " + ExtraCode));
+      AppendCell(cells, TColumn::Code, Trim(code + " " + Obs.ExtraCode));
   }
   renderer.EndRow(cells);
   // The next row starts with the room this one needed.
@@ -469,10 +465,10 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.date = Dates.current;
   sppointlist.push_back(std::move(point));
   QualityRows.push_back(
-      {name, ObsPDOP, ObsRMS2D, ObsRMS1D, sats, static_cast<std::uint32_t>(ReportSL.size())});
+      {name, Obs.ObsPDOP, Obs.ObsRMS2D, Obs.ObsRMS1D, sats, static_cast<std::uint32_t>(ReportSL.size())});
   RecordVector(name, x, y);
   EndHeightCorrectionRange(name);
-  ClearAfterPoint();
+  Obs.ClearAfterPoint();
 }
 
 }  // namespace kelvano

@@ -14,14 +14,16 @@
 
 #include "engine/antenna_height_state.h"
 #include "engine/antenna_height_table.h"
+#include "engine/base_station_state.h"
+#include "engine/companion_coordinates.h"
 #include "engine/date_lines.h"
 #include "engine/exclusion_thresholds.h"
-#include "engine/gnss_point_state.h"
 #include "engine/job_equipment_state.h"
 #include "engine/localisation_list.h"
 #include "engine/pending_observation.h"
 #include "engine/raw_input.h"
 #include "engine/raw_reader_choice.h"
+#include "engine/report_messages.h"
 #include "engine/report_model.h"
 #include "engine/report_options.h"
 #include "engine/report_renderer.h"
@@ -69,7 +71,7 @@ struct tsppoint {
 // instance, so reports can be made at the same time in different threads, each with its own
 // instance. What the instances share (the projection database, the language file, the
 // antenna-height table) is only read while reports run.
-class TGpsRawReport : public TRw5Reader, public TGnssPointState {
+class TGpsRawReport : public TRw5Reader {
  public:
   TGpsRawReport() = default;
   TGpsRawReport(const TGpsRawReport&) = delete;
@@ -141,8 +143,7 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   std::function<std::string()> TodayText;
 
   // --- Messages, set at the start of every GenerateReport.
-  std::string msgRpBaseSt, msgRpMeasPt, msgNr, msgCode, msgMode, msgDate, msgTime;
-  std::string TDmsgNr, TDmsgCode, TDmsgMode;
+  TReportMessages Msg;
 
   // --- Report state shared by the sections.
   // Kind of block open in the report.
@@ -290,6 +291,13 @@ class TGpsRawReport : public TRw5Reader, public TGnssPointState {
   void ReserveForStoredPoints(const TTextLines& lines);
   // Writes the waiting base tables (before a reported point, and at offset comments).
   void WritePendingBaseTable();
+  // The observation values waiting for the next stored point.
+  TPendingObservation Obs;
+  // The current base and the base tables waiting for a point.
+  TBaseStationState Bases;
+  // The SurvCE companion coordinates.
+  TCompanionCoordinates Companion;
+  bool PointFromHashLine = false;  // the stored point being handled came from a "#" line
 
   // --- Catalog coordinates, total station and computed points (catalog_comparison.cpp,
   // total_station.cpp, computed_points.cpp).

@@ -111,7 +111,7 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
   TLocFileReader loc(LoadTextLines(locfp));
   AddHeading(Text("msgLocReport",
                    "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
-  std::string header = TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ"));
+  std::string header = Msg.TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ"));
   if (Options.wgs84.geographic) header += GeographicHeader();
   if (Options.wgs84.cartesian || Options.wgs84.increments) header += GeocentricHeader();
   header += Caption(TColumn::LocalisationX, "x") + Caption(TColumn::LocalisationY, "y") +
@@ -193,14 +193,14 @@ void TGpsRawReport::HandleCT(const std::string& line) {
   if (StrToFloatLenient(Localisation.verticalResidual) > 1e8) Localisation.verticalResidual.clear();
   // The measurement of the control point starts here: only the elevation mask, the north and
   // east precisions and the statistics counts carry over.
-  for (std::string* value : {&ObsSats, &ObsPDOP, &ObsHDOP, &ObsVDOP, &ObsHP, &ObsVP, &ObsTime,
-                             &ObsLat, &ObsLon, &ObsHeight, &ObsSolution, &ObsRMS1D, &ObsRMS2D,
-                             &ObsEpochs})
+  for (std::string* value : {&Obs.ObsSats, &Obs.ObsPDOP, &Obs.ObsHDOP, &Obs.ObsVDOP, &Obs.ObsHP, &Obs.ObsVP, &Obs.ObsTime,
+                             &Obs.ObsLat, &Obs.ObsLon, &Obs.ObsHeight, &Obs.ObsSolution, &Obs.ObsRMS1D, &Obs.ObsRMS2D,
+                             &Obs.ObsEpochs})
     value->clear();
 }
 
 void TGpsRawReport::HandleRP(const std::string& line) {
-  FillObservationGaps(*this);
+  FillObservationGaps(Obs);
   if (!Localisation.open) {
     Localisation.lines.clear();
     Localisation.open = true;
@@ -208,20 +208,20 @@ void TGpsRawReport::HandleRP(const std::string& line) {
         Text("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
     Localisation.lines.push_back(LineForm(
         TableOpen() +
-        Row(TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ")) + PlaneHeader() +
+        Row(Msg.TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ")) + PlaneHeader() +
             Caption(TColumn::LocalisationResidual, Tr("msgHdev", "o.poz.")) +
             Caption(TColumn::Last, Tr("msgVdev", "o.pion.")))));
   }
-  const bool observed = !ObsLat.empty();
+  const bool observed = !Obs.ObsLat.empty();
   const bool geographic = Options.wgs84.geographic || !Job.datumIsWgs84;
   const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
   if (observed && mode != TOpenBlock::Observations) {
     EndSection();
     mode = TOpenBlock::Observations;
     AddHeading(Text("msgRpMeasCtPt", "Pomiar punktów dostosowania"));
-    std::string header = TDmsgNr;
-    if (Options.pointColumns.date) header += Caption(TColumn::Date, msgDate);
-    header += Caption(TColumn::Time, msgTime) + TDmsgMode;
+    std::string header = Msg.TDmsgNr;
+    if (Options.pointColumns.date) header += Caption(TColumn::Date, Msg.msgDate);
+    header += Caption(TColumn::Time, Msg.msgTime) + Msg.TDmsgMode;
     if (geographic) header += GeographicHeader();
     if (geocentric) header += GeocentricHeader();
     header += QualityHeader();
@@ -248,36 +248,36 @@ void TGpsRawReport::HandleRP(const std::string& line) {
         if (EndsLocalisationScan(before)) break;
         if (StartsWith(before, "GQ,")) {
           HandleGQ(before);
-        } else if (StartsWith(before, "EP,") && Rw5Field(before, "LA") == ObsLat &&
-                   Rw5Field(before, "LN") == ObsLon && Rw5Field(before, "HT") == ObsHeight) {
+        } else if (StartsWith(before, "EP,") && Rw5Field(before, "LA") == Obs.ObsLat &&
+                   Rw5Field(before, "LN") == Obs.ObsLon && Rw5Field(before, "HT") == Obs.ObsHeight) {
           HandleEP(before);
-          if (!ObsHDOP.empty()) break;
+          if (!Obs.ObsHDOP.empty()) break;
         }
       }
     }
-    std::string epochs = ObsEpochs;
+    std::string epochs = Obs.ObsEpochs;
     if (epochs.empty())
       epochs = (CollectorFieldGenius || CollectorSurvX)
-                   ? StatEpochs
+                   ? Obs.StatEpochs
                    : std::to_string(Options.survce.defaultEpochCount);
-    std::string sats = ObsSats;
-    if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = StatSats;
+    std::string sats = Obs.ObsSats;
+    if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = Obs.StatSats;
 
     std::string cells = Cell(TColumn::PointName, Localisation.pointName);
     if (Options.pointColumns.date) cells += Cell(TColumn::Date, Dates.current);
-    cells += Cell(TColumn::Time, ObsTime) + Cell(TColumn::Mode, ObsSolution);
-    if (geographic) cells += GeographicValues(ObsLat, ObsLon, ObsHeight);
+    cells += Cell(TColumn::Time, Obs.ObsTime) + Cell(TColumn::Mode, Obs.ObsSolution);
+    if (geographic) cells += GeographicValues(Obs.ObsLat, Obs.ObsLon, Obs.ObsHeight);
     if (geocentric) {
       const TCartesian c = Systems.GeodeticToCartesian(
-          PackedDegrees(ObsLat), PackedDegrees(ObsLon), StrToFloatLenient(ObsHeight));
+          PackedDegrees(Obs.ObsLat), PackedDegrees(Obs.ObsLon), StrToFloatLenient(Obs.ObsHeight));
       cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
                                 static_cast<double>(c.Z));
     }
     cells += Cell(TColumn::Epochs, FormatNumText(epochs, 0)) +
              Cell(TColumn::Satellites, FormatNumText(sats, 0)) +
-             Cell(TColumn::Pdop, FormatNumText(ObsPDOP, 1)) +
-             Cell(TColumn::Rms2D, FormatNumText(ObsRMS2D, 3)) +
-             Cell(TColumn::Rms1D, FormatNumText(ObsRMS1D, 3));
+             Cell(TColumn::Pdop, FormatNumText(Obs.ObsPDOP, 1)) +
+             Cell(TColumn::Rms2D, FormatNumText(Obs.ObsRMS2D, 3)) +
+             Cell(TColumn::Rms1D, FormatNumText(Obs.ObsRMS1D, 3));
     if (Options.pointColumns.antennaHeight)
       cells +=
           Cell(TColumn::Last,
@@ -287,7 +287,7 @@ void TGpsRawReport::HandleRP(const std::string& line) {
   Localisation.pointType.clear();
   // The measurement belongs to this control point: the next point starts afresh, as after
   // a stored point.
-  ClearAfterPoint();
+  Obs.ClearAfterPoint();
 }
 
 void TGpsRawReport::WritePendingLocalisationList() {

@@ -34,7 +34,7 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   doc.quality = std::move(run.QualityRows);
   doc.catalogPoints = KmlCatalogPointsOf(run);
   doc.recognizedSystem = run.RecognizedCS.DocumentText();
-  doc.baseSeen = run.BaseSeen;
+  doc.baseSeen = run.Bases.BaseSeen;
   doc.datumIsWgs84 = run.Job.datumIsWgs84;
   doc.diagnostics = run.ImportDiagnostics;
   doc.rplineoffset = run.rplineoffset;

@@ -60,16 +60,16 @@ std::string TGpsRawReport::RecognizeSystem(double n, double e) const {
 }
 
 void TGpsRawReport::SetMessages() {
-  msgRpBaseSt = Tr("msgRpBaseSt", "Stacja bazowa GNSS");
-  msgRpMeasPt = Tr("msgRpMeasPt", "Pomiary GNSS");
-  msgNr = Tr("msgNr", "Nr");
-  msgCode = Tr("msgCode", "Kod");
-  msgMode = Tr("msgMode", "Tryb");
-  msgDate = Tr("msgDate", "Data");
-  msgTime = Tr("msgTime", "Czas");
-  TDmsgNr = Caption(TColumn::PointName, msgNr);
-  TDmsgCode = Caption(TColumn::Code, msgCode);
-  TDmsgMode = Caption(TColumn::Mode, msgMode);
+  Msg.msgRpBaseSt = Tr("msgRpBaseSt", "Stacja bazowa GNSS");
+  Msg.msgRpMeasPt = Tr("msgRpMeasPt", "Pomiary GNSS");
+  Msg.msgNr = Tr("msgNr", "Nr");
+  Msg.msgCode = Tr("msgCode", "Kod");
+  Msg.msgMode = Tr("msgMode", "Tryb");
+  Msg.msgDate = Tr("msgDate", "Data");
+  Msg.msgTime = Tr("msgTime", "Czas");
+  Msg.TDmsgNr = Caption(TColumn::PointName, Msg.msgNr);
+  Msg.TDmsgCode = Caption(TColumn::Code, Msg.msgCode);
+  Msg.TDmsgMode = Caption(TColumn::Mode, Msg.msgMode);
 }
 
 void TGpsRawReport::GenerateReport() {
@@ -160,9 +160,9 @@ void TGpsRawReport::RunReportBody() {
   WarnOfImplausibleValues();
   StatisticsIndex.reset();
   DeletedPoints.clear();
-  CrdPoints.clear();
-  CrdFirstOfName.clear();
-  CrdPointsRead = false;
+  Companion.CrdPoints.clear();
+  Companion.CrdFirstOfName.clear();
+  Companion.CrdPointsRead = false;
   // The averaging and control-comparison lists join here.
   if (Options.averaging.enabled) AverageRepeatedPoints();
   // The attached catalog belongs to the report (KML shows it) with the control list or without.
@@ -217,9 +217,9 @@ void TGpsRawReport::DateChange(const std::string& newDate) {
 StringList TGpsRawReport::CoordinateListLines() const {
   StringList out;
   out.push_back(LineForm(""));
-  std::string header = TDmsgNr + PlaneHeader();
+  std::string header = Msg.TDmsgNr + PlaneHeader();
   if (Options.precision.inCoordinateList) header += PrecisionHeader();
-  header += TDmsgCode;
+  header += Msg.TDmsgCode;
   out.push_back(LineForm(TableOpen() + Row(header)));
   for (const tsppoint& p : sppointlist) {
     std::string cells =

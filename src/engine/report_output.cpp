@@ -147,7 +147,7 @@ void TGpsRawReport::EndSection() {
   }
   if (!Dates.waiting.empty()) {
     if (!Options.pointColumns.date && Dates.waiting != Dates.lastWritten) {
-      AddValueLine(msgDate, Dates.waiting);
+      AddValueLine(Msg.msgDate, Dates.waiting);
       AddLine("");
       Dates.lastWritten = Dates.waiting;
     }
@@ -274,7 +274,7 @@ std::string TGpsRawReport::PrecisionHeader() const {
 }
 
 std::string TGpsRawReport::DeviationTableHeader() const {
-  return TDmsgNr + PlaneHeader() + Caption(TColumn::Deviation, Tr("msgDevX", "odch.x")) +
+  return Msg.TDmsgNr + PlaneHeader() + Caption(TColumn::Deviation, Tr("msgDevX", "odch.x")) +
          Caption(TColumn::Deviation, Tr("msgDevY", "odch.y")) +
          Caption(TColumn::Deviation, Tr("msgHdev", "o.poz.")) +
          Caption(TColumn::LastDeviation, Tr("msgDevH", "odch.h"));

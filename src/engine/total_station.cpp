@@ -102,7 +102,7 @@ void TGpsRawReport::HandleOC(const std::string& line) {
   EndSection();
   AddHeading(Text("msgRpTS", "Stanowisko tachimetryczne"));
   AddLine(TableOpen() +
-          Row(TDmsgNr + PlaneHeader() + Caption(TColumn::Last, Tr("msgTSH", "Wys. instrumentu"))));
+          Row(Msg.TDmsgNr + PlaneHeader() + Caption(TColumn::Last, Tr("msgTSH", "Wys. instrumentu"))));
   AddLine(Row(Cell(TColumn::PointName, Rw5Field(line, "OP")) +
               PlaneValues(StrToFloatLenient(n), StrToFloatLenient(e), StrToFloatLenient(el),
                           !el.empty()) +
@@ -165,7 +165,7 @@ void TGpsRawReport::HandleBK(const std::string& line) {
 
   EndSection();
   AddHeading(Text("msgRpBK", "Nawiązanie tachimetryczne"));
-  std::string header = TDmsgNr;
+  std::string header = Msg.TDmsgNr;
   if (backsightKnown) header += PlaneHeader();
   header += ObservationHeader();
   if (backsightKnown)
@@ -189,10 +189,10 @@ void TGpsRawReport::HandleSS(const std::string& line) {
   if (mode == TOpenBlock::None) {
     EndSection();
     AddHeading(Text("msgRpSS", "Pomiary tachimetryczne"));
-    std::string header = TDmsgNr;
+    std::string header = Msg.TDmsgNr;
     if (Station.Oriented) header += PlaneHeader();
     header += ObservationHeader();
-    if (Options.pointColumns.code) header += TDmsgCode;
+    if (Options.pointColumns.code) header += Msg.TDmsgCode;
     AddLine(TableOpen() + Row(header));
     mode = TOpenBlock::Observations;
   }

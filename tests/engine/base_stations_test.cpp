@@ -115,9 +115,9 @@ TEST(BaseTables, OpenPlaceholderShowsAnEmptyCell) {
     report->RawFileSL = {"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000,N 5785152.098,E 7501367.325"};
     report->GenerateReport();
     // Still waiting: the table is written as an offset comment would write it.
-    ASSERT_EQ(report->PendingBaseTables.size(), 1u);
-    ASSERT_TRUE(report->PendingBaseTables.back().heightAwaitingSeparation.has_value());
-    EXPECT_DOUBLE_EQ(*report->PendingBaseTables.back().heightAwaitingSeparation, 150.0);
+    ASSERT_EQ(report->Bases.PendingBaseTables.size(), 1u);
+    ASSERT_TRUE(report->Bases.PendingBaseTables.back().heightAwaitingSeparation.has_value());
+    EXPECT_DOUBLE_EQ(*report->Bases.PendingBaseTables.back().heightAwaitingSeparation, 150.0);
     report->WritePendingBaseTable();
     const std::string row = report->ReportSL.back();
     EXPECT_EQ(row.find("[["), std::string::npos) << row;

@@ -38,8 +38,8 @@ class TTestReportEngine : public TGpsRawReport {
     if (mode != TOpenBlock::GnssPoints) {
       EndSection();
       mode = TOpenBlock::GnssPoints;
-      AddHeading(msgRpMeasPt);
-      AddLine(TableOpen() + Row(TDmsgNr + Caption(TColumn::PlaneH, "h")));
+      AddHeading(Msg.msgRpMeasPt);
+      AddLine(TableOpen() + Row(Msg.TDmsgNr + Caption(TColumn::PlaneH, "h")));
     }
     tsppoint p;
     p.nr = name;
