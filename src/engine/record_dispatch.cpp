@@ -2,8 +2,8 @@
 // code matches takes the line. Codes are compared exactly (case matters).
 #include "engine/gps_raw_report.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_map>
 
 namespace kelvano {
 
@@ -63,17 +63,32 @@ std::uint64_t CodeKey(std::string_view code) {
 }  // namespace
 
 const TRecordRoute* FindRecordRoute(std::string_view code, bool surveyToRaw) {
-  // The rows of each code in table order, found by a hash instead of a walk of the table.
-  static const std::unordered_map<std::uint64_t, std::vector<const TRecordRoute*>> byCode = [] {
-    std::unordered_map<std::uint64_t, std::vector<const TRecordRoute*>> map;
-    for (const TRecordRoute& route : RecordRoutes()) map[CodeKey(route.code)].push_back(&route);
-    return map;
+  // The table's distinct codes as numbers, sorted, each with its rows in table order: a few
+  // comparisons in a small array instead of a hash lookup for every line.
+  struct TCodeRows {
+    std::uint64_t key;
+    std::vector<const TRecordRoute*> rows;
+  };
+  static const std::vector<TCodeRows> byCode = [] {
+    std::vector<TCodeRows> codes;
+    for (const TRecordRoute& route : RecordRoutes()) {
+      const std::uint64_t key = CodeKey(route.code);
+      auto at = std::find_if(codes.begin(), codes.end(),
+                             [key](const TCodeRows& c) { return c.key == key; });
+      if (at == codes.end()) at = codes.insert(codes.end(), TCodeRows{key, {}});
+      at->rows.push_back(&route);
+    }
+    std::sort(codes.begin(), codes.end(),
+              [](const TCodeRows& a, const TCodeRows& b) { return a.key < b.key; });
+    return codes;
   }();
   const std::uint64_t key = CodeKey(code);
   if (key == 0) return nullptr;
-  const auto found = byCode.find(key);
-  if (found == byCode.end()) return nullptr;
-  for (const TRecordRoute* route : found->second) {
+  const auto found = std::lower_bound(
+      byCode.begin(), byCode.end(), key,
+      [](const TCodeRows& c, std::uint64_t k) { return c.key < k; });
+  if (found == byCode.end() || found->key != key) return nullptr;
+  for (const TRecordRoute* route : found->rows) {
     if (route->skipForSurveyToRaw && surveyToRaw) continue;
     return route;
   }

@@ -22,12 +22,20 @@ constexpr std::array<TLeapSecond, 18> kLeapSeconds{{
 }  // namespace
 
 int GpsMinusUtcSeconds(TDateTime gps) {
+  // The GPS time of each change, worked out once: midnight UTC of the first day, plus the
+  // new difference.
+  static const std::array<TDateTime, kLeapSeconds.size()> kChanges = [] {
+    std::array<TDateTime, kLeapSeconds.size()> changes{};
+    for (std::size_t i = 0; i < kLeapSeconds.size(); ++i) {
+      const TLeapSecond& leap = kLeapSeconds[i];
+      changes[i] = EncodeDate(leap.year, leap.month, 1) + leap.gpsMinusUtc / 86400.0;
+    }
+    return changes;
+  }();
   int seconds = 0;
-  for (const TLeapSecond& leap : kLeapSeconds) {
-    // The change in GPS time: midnight UTC of the first day, plus the new difference.
-    const TDateTime from = EncodeDate(leap.year, leap.month, 1) + leap.gpsMinusUtc / 86400.0;
-    if (gps < from) break;
-    seconds = leap.gpsMinusUtc;
+  for (std::size_t i = 0; i < kLeapSeconds.size(); ++i) {
+    if (gps < kChanges[i]) break;
+    seconds = kLeapSeconds[i].gpsMinusUtc;
   }
   return seconds;
 }

@@ -23,6 +23,9 @@ bool PlausibleValueText(std::string_view text, TQuantity quantity) {
   std::string_view word = TrimView(text);
   if (word.empty()) return true;
   if (word[0] == '-' || word[0] == '+') word.remove_prefix(1);
+  // A digit or a point first is a number, never one of the words below.
+  const bool numberFirst = !word.empty() && ((word[0] >= '0' && word[0] <= '9') || word[0] == '.');
+  if (numberFirst) return PlausibleValue(StrToFloatLenient(text), quantity);
   // The words a writer of non-numbers leaves ("NAN", "-INF", "inf", "Infinity").
   for (std::string_view nonNumber : {"nan", "inf", "infinity", "nan(ind)"})
     if (SameTextAscii(word, nonNumber)) return false;
@@ -30,15 +33,35 @@ bool PlausibleValueText(std::string_view text, TQuantity quantity) {
 }
 
 std::optional<TQuantity> Rw5FieldQuantity(std::string_view key) {
-  static constexpr std::string_view kLengths[] = {"N ", "E ", "EL", "HT", "SD", "HD",
-                                                  "VD", "HI", "HR", "MA"};
-  static constexpr std::string_view kAngles[] = {"AR", "ZE", "BC", "BR", "AZ", "DA", "HA"};
-  for (std::string_view k : kLengths)
-    if (key == k) return TQuantity::Length;
-  for (std::string_view k : kAngles)
-    if (key == k) return TQuantity::Angle;
-  if (key == "LA") return TQuantity::Latitude;
-  if (key == "LN") return TQuantity::Longitude;
+  // Every key with a quantity has two characters: decided on them without comparing texts.
+  if (key.size() != 2) return std::nullopt;
+  switch (key[0]) {
+    case 'N':
+    case 'E':
+      if (key[1] == ' ') return TQuantity::Length;
+      if (key == "EL") return TQuantity::Length;
+      return std::nullopt;
+    case 'H':
+      if (key[1] == 'T' || key[1] == 'D' || key[1] == 'I' || key[1] == 'R')
+        return TQuantity::Length;
+      if (key[1] == 'A') return TQuantity::Angle;
+      return std::nullopt;
+    case 'S': return key[1] == 'D' ? std::optional(TQuantity::Length) : std::nullopt;
+    case 'V': return key[1] == 'D' ? std::optional(TQuantity::Length) : std::nullopt;
+    case 'M': return key[1] == 'A' ? std::optional(TQuantity::Length) : std::nullopt;
+    case 'A':
+      if (key[1] == 'R' || key[1] == 'Z') return TQuantity::Angle;
+      return std::nullopt;
+    case 'Z': return key[1] == 'E' ? std::optional(TQuantity::Angle) : std::nullopt;
+    case 'B':
+      if (key[1] == 'C' || key[1] == 'R') return TQuantity::Angle;
+      return std::nullopt;
+    case 'D': return key[1] == 'A' ? std::optional(TQuantity::Angle) : std::nullopt;
+    case 'L':
+      if (key[1] == 'A') return TQuantity::Latitude;
+      if (key[1] == 'N') return TQuantity::Longitude;
+      return std::nullopt;
+  }
   return std::nullopt;
 }
 

@@ -548,10 +548,26 @@ bool IsDroppedControl(unsigned char c) {
 
 }  // namespace
 
+// Whether any of the eight bytes of `word` is below a blank or DEL: a control byte may be
+// among them (tab and line breaks are below a blank too, and kept).
+bool MayHoldControl(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  const std::uint64_t belowBlank = (word - kOnes * ' ') & ~word & kHighBits;
+  const std::uint64_t del = word ^ (kOnes * 0x7F);
+  const std::uint64_t isDel = (del - kOnes) & ~del & kHighBits;
+  return (belowBlank | isDel) != 0;
+}
+
 bool RemoveControlCharacters(std::string& text) {
-  const auto first = std::find_if(text.begin(), text.end(), [](char c) {
-    return IsDroppedControl(static_cast<unsigned char>(c));
-  });
+  // Eight bytes at a time past those that cannot be control bytes, then byte by byte.
+  std::size_t clean = 0;
+  for (std::uint64_t word; clean + sizeof word <= text.size(); clean += sizeof word) {
+    std::memcpy(&word, text.data() + clean, sizeof word);
+    if (MayHoldControl(word)) break;
+  }
+  const auto first = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(clean), text.end(),
+                                  [](char c) { return IsDroppedControl(static_cast<unsigned char>(c)); });
   if (first == text.end()) return false;
   text.erase(std::remove_if(first, text.end(),
                             [](char c) { return IsDroppedControl(static_cast<unsigned char>(c)); }),

@@ -56,6 +56,30 @@ TEST(PlausibleValues, Table) {
   EXPECT_EQ(ValueTextForMessage(std::string("1\0\x1b" "2", 4)), "12");
 }
 
+// Each RW5 key with a quantity, and keys close to them that have none.
+TEST(PlausibleValues, Rw5FieldQuantities) {
+  using Q = std::optional<TQuantity>;
+  const struct {
+    const char* key;
+    Q quantity;
+  } cases[] = {
+      {"N ", TQuantity::Length}, {"E ", TQuantity::Length}, {"EL", TQuantity::Length},
+      {"HT", TQuantity::Length}, {"SD", TQuantity::Length}, {"HD", TQuantity::Length},
+      {"VD", TQuantity::Length}, {"HI", TQuantity::Length}, {"HR", TQuantity::Length},
+      {"MA", TQuantity::Length}, {"AR", TQuantity::Angle},  {"ZE", TQuantity::Angle},
+      {"BC", TQuantity::Angle},  {"BR", TQuantity::Angle},  {"AZ", TQuantity::Angle},
+      {"DA", TQuantity::Angle},  {"HA", TQuantity::Angle},  {"LA", TQuantity::Latitude},
+      {"LN", TQuantity::Longitude},
+      {"", std::nullopt},        {"N", std::nullopt},       {"E", std::nullopt},
+      {"N  ", std::nullopt},     {"EL ", std::nullopt},     {"PN", std::nullopt},
+      {"--", std::nullopt},      {"NE", std::nullopt},      {"EN", std::nullopt},
+      {"HS", std::nullopt},      {"SA", std::nullopt},      {"la", std::nullopt},
+      {"AH", std::nullopt},      {"ZA", std::nullopt},      {"LB", std::nullopt},
+      {"DT", std::nullopt},      {"VA", std::nullopt},      {"MD", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Rw5FieldQuantity(c.key), c.quantity) << "[" << c.key << "]";
+}
+
 // Texts no report line may hold.
 void ExpectNoDamage(const TGpsRawReport& engine) {
   for (const std::string& line : engine.ReportSL) {

@@ -288,6 +288,16 @@ TEST(RemoveControlCharacters, Table) {
       {"tab\tand\r\nbreaks", "tab\tand\r\nbreaks", false},
       {"\x01\x08\x0b\x0c\x1f\x7f", "", true},
       {"z\xc5\xbc\xc3\xb3\x7f", "z\xc5\xbc\xc3\xb3", true},  // UTF-8 bytes are no controls
+      // Long lines are passed eight bytes at a time: a control byte in any place of a word,
+      // next to bytes just above and below the controls, and after a tab or UTF-8 bytes.
+      {"0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef", false},
+      {"0123456789abcdef0123456\x7f", "0123456789abcdef0123456", true},
+      {"0123456789abcdef\x01" "23456789", "0123456789abcdef23456789", true},
+      {"01234567" "89ab\x1f" "def" "!!!!!!!!", "01234567" "89abdef" "!!!!!!!!", true},
+      {"        \x7e\x7e\x80\xff\x20\x21\x7f\x7e", "        \x7e\x7e\x80\xff\x20\x21\x7e", true},
+      {"\xc5\xbc\xc5\xbc\xc5\xbc\xc5\xbc\xc5\xbc\xc5\xbc\x1b", "\xc5\xbc\xc5\xbc\xc5\xbc\xc5\xbc\xc5\xbc\xc5\xbc", true},
+      {"a\tb\tc\td\te\tf\tg\th\x02i", "a\tb\tc\td\te\tf\tg\thi", true},
+      {"a\tb\tc\td\te\tf\tg\thij\r\n", "a\tb\tc\td\te\tf\tg\thij\r\n", false},
   };
   for (const auto& c : cases) {
     std::string text = c.text;
