@@ -32,39 +32,6 @@ bool PlausibleValueText(std::string_view text, TQuantity quantity) {
   return PlausibleValue(StrToFloatLenient(text), quantity);
 }
 
-std::optional<TQuantity> Rw5FieldQuantity(std::string_view key) {
-  // Every key with a quantity has two characters: decided on them without comparing texts.
-  if (key.size() != 2) return std::nullopt;
-  switch (key[0]) {
-    case 'N':
-    case 'E':
-      if (key[1] == ' ') return TQuantity::Length;
-      if (key == "EL") return TQuantity::Length;
-      return std::nullopt;
-    case 'H':
-      if (key[1] == 'T' || key[1] == 'D' || key[1] == 'I' || key[1] == 'R')
-        return TQuantity::Length;
-      if (key[1] == 'A') return TQuantity::Angle;
-      return std::nullopt;
-    case 'S': return key[1] == 'D' ? std::optional(TQuantity::Length) : std::nullopt;
-    case 'V': return key[1] == 'D' ? std::optional(TQuantity::Length) : std::nullopt;
-    case 'M': return key[1] == 'A' ? std::optional(TQuantity::Length) : std::nullopt;
-    case 'A':
-      if (key[1] == 'R' || key[1] == 'Z') return TQuantity::Angle;
-      return std::nullopt;
-    case 'Z': return key[1] == 'E' ? std::optional(TQuantity::Angle) : std::nullopt;
-    case 'B':
-      if (key[1] == 'C' || key[1] == 'R') return TQuantity::Angle;
-      return std::nullopt;
-    case 'D': return key[1] == 'A' ? std::optional(TQuantity::Angle) : std::nullopt;
-    case 'L':
-      if (key[1] == 'A') return TQuantity::Latitude;
-      if (key[1] == 'N') return TQuantity::Longitude;
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 std::string ValueTextForMessage(std::string_view text) {
   constexpr std::size_t kShown = 24;
   std::string shown(TrimView(text).substr(0, kShown));
