@@ -123,7 +123,7 @@ class ReportDocument {
   bool HasQualityLines() const;
   // The quality rows of the reported GNSS points, as quality control reads them.
   TQualityList QualityList() const;
-  // The recognised coordinate system: a name, "" (none) or "*" (not recognised).
+  // The coordinate system the report run recognised: not looked for, not recognised, or by name.
   const TSystemRecognition& RecognizedSystem() const;
 
   // The reported points in report order, as the hand-offs and the cloud take them, and the
