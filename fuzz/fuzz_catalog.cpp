@@ -18,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TGeoTable table;
   table.SetActive(true);
   (void)table.ImportFile(path, noLibrary);
-  std::string name, code;
-  double x = 0, y = 0, h = 0;
+  std::string name;
   for (int i = 1; i <= table.GetCount(); ++i) {
-    (void)table.GetNrCXYHbyIndex(i, name, code, x, y, h);
+    const TGeoPointGNSS* point = table.PointAt(i);
+    if (!point) std::abort();
+    name = point->name;
     // The first point of the name is found, whatever comes after it.
     if (!table.NrExists(name) || table.GetIndex() > i) std::abort();
   }

@@ -27,11 +27,11 @@ inline TReportOptions SelectedOptions(uint8_t selector) {
       BuiltInReportTemplates()[static_cast<std::size_t>(options.templateNumber - 1)]));
   if (selector & 0x10) {
     for (const TOptionInfo& info : ReportOptionInfos()) {
-      if (info.Kind == TOptionKind::CheckBox) SetOptionByName(options, info.Name, "1", nullptr);
+      if (info.Kind == TOptionKind::CheckBox) (void)SetOptionByName(options, info.Name, "1");
     }
     const bool other = (selector & 0x80) != 0;
-    SetOptionByName(options, other ? "RadioButtonCoGeo" : "RadioButtonCoCar", "1", nullptr);
-    SetOptionByName(options, other ? "RadioButtonMp" : "RadioButtonRMS", "1", nullptr);
+    (void)SetOptionByName(options, other ? "RadioButtonCoGeo" : "RadioButtonCoCar", "1");
+    (void)SetOptionByName(options, other ? "RadioButtonMp" : "RadioButtonRMS", "1");
     options.display.planeDecimals = 4;
     options.display.heightDecimals = 4;
     options.display.latLonDecimals = 9;

@@ -61,7 +61,7 @@ std::string NoBaseStationsReason(const TReportDocument& report) {
   const std::string cannot = "the report's base stations cannot be exported: ";
   if (!report.datumIsWgs84)
     return cannot + "the job's datum is not WGS 84, so its points have no vectors from them";
-  if (report.recognizedSystem == "*")
+  if (report.recognizedSystem.Failed())
     return cannot + "the points are in no built-in coordinate system (no zone of the 2000 "
                     "system holds them), so they have no vectors from them";
   return cannot + "no reported point was measured from them";

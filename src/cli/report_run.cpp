@@ -148,19 +148,22 @@ void RefuseOutputOverInputs(const TReportArgs& args) {
 TReportOptions ReportOptionsFor(const TReportArgs& args) {
   TReportOptions options;
   LoadConfig(options);
-  std::string error;
-  if (!args.templateNumber.empty() &&
-      !SetOptionByName(options, "EditReportTemplate", args.templateNumber, &error))
-    throw std::runtime_error("--template-number: " + error);
-  if (!args.templateNumber.empty()) RequireStoredTemplate(options.templateNumber);
-  if (args.html && !SetOptionByName(options, *args.html ? "RadioButtonHtmlMode"
-                                                        : "RadioButtonTxtMode", "1", &error))
-    throw std::runtime_error(error);
+  if (!args.templateNumber.empty()) {
+    const TOptionSetResult set =
+        SetOptionByName(options, "EditReportTemplate", args.templateNumber);
+    if (!set) throw std::runtime_error("--template-number: " + set.text());
+    RequireStoredTemplate(options.templateNumber);
+  }
+  if (args.html) {
+    const TOptionSetResult set =
+        SetOptionByName(options, *args.html ? "RadioButtonHtmlMode" : "RadioButtonTxtMode", "1");
+    if (!set) throw std::runtime_error(set.text());
+  }
   for (const std::string& s : args.sets) {
     const std::size_t eq = s.find('=');
     if (eq == std::string::npos) throw std::runtime_error("--set " + s + ": expected NAME=VALUE");
-    if (!SetOptionByName(options, s.substr(0, eq), s.substr(eq + 1), &error))
-      throw std::runtime_error("--set " + s + ": " + error);
+    const TOptionSetResult set = SetOptionByName(options, s.substr(0, eq), s.substr(eq + 1));
+    if (!set) throw std::runtime_error("--set " + s + ": " + set.text());
   }
   if (!args.templatePath.empty()) options.templateLines = LoadTextLines(args.templatePath);
   return options;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -18,8 +19,12 @@ namespace {
 // Farther than this from its catalog point, a measured point is not its control measurement.
 constexpr double kControlMatchLimit = 10.0;  // metres
 
-// A catalog value that stands for none.
-bool MissingCatalogValue(double value) { return value == 0 || value >= 1e19; }
+// The catalog value as the comparison takes it: a value of 0 counts as none (an empty field
+// of a DE or SP record reads as 0).
+std::optional<double> KnownCatalogValue(const std::optional<double>& value) {
+  if (value && *value == 0) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -49,8 +54,9 @@ void TGpsRawReport::CompareWithCatalog() {
   if (StoredPointsTable.PointList.empty()) return;
 
   const std::string catalogNote = Text("msgSrcCoord", "współrzędne katalogowe");
-  auto catalogValue = [](double value, int decimals) {
-    return MissingCatalogValue(value) ? std::string() : FormatFixed(decimals, value);
+  auto catalogValue = [](const std::optional<double>& value, int decimals) {
+    const std::optional<double> known = KnownCatalogValue(value);
+    return known ? FormatFixed(decimals, *known) : std::string();
   };
 
   // A measured point names the catalog points whose name and the control suffix begin its
@@ -96,15 +102,18 @@ void TGpsRawReport::CompareWithCatalog() {
     for (const std::size_t index : candidates) {
       const TGeoPointGNSS& catalog = catalogPoints[index];
       std::string dx, dy, distance;
-      if (!MissingCatalogValue(catalog.x)) {
-        const double deltaX = measured.x - catalog.x, deltaY = measured.y - catalog.y;
+      if (const std::optional<double> catalogX = KnownCatalogValue(catalog.x)) {
+        // A point without easting is no point this one can repeat.
+        if (!catalog.y) continue;
+        const double deltaX = measured.x - *catalogX, deltaY = measured.y - *catalog.y;
         const double delta = std::hypot(deltaX, deltaY);
         if (delta > kControlMatchLimit) continue;
         dx = FormatFixed(Numbers.planeDecimals, deltaX);
         dy = FormatFixed(Numbers.planeDecimals, deltaY);
         distance = FormatFixed(Numbers.planeDecimals, delta);
       }
-      const bool heights = measured.h && !MissingCatalogValue(catalog.h);
+      const std::optional<double> catalogH = KnownCatalogValue(catalog.h);
+      const bool heights = measured.h && catalogH;
       std::string catalogRow =
           Cell(TColumn::PointName, catalog.name) +
           Cell(TColumn::PlaneX, catalogValue(catalog.x, Numbers.planeDecimals)) +
@@ -118,7 +127,7 @@ void TGpsRawReport::CompareWithCatalog() {
               Cell(TColumn::Deviation, dx) + Cell(TColumn::Deviation, dy) +
               Cell(TColumn::Deviation, distance) +
               Cell(TColumn::LastDeviation,
-                   heights ? FormatFixed(Numbers.heightDecimals, *measured.h - catalog.h) : "")));
+                   heights ? FormatFixed(Numbers.heightDecimals, *measured.h - *catalogH) : "")));
       break;
     }
   }

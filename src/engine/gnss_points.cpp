@@ -305,10 +305,10 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const double rms2d = StrToFloatLenient(Obs.ObsRMS2D);
   const double rms1d = StrToFloatLenient(Obs.ObsRMS1D);
   const bool excluded =
-      (!Obs.ObsPDOP.empty() && pdop > Exclusion.MaxPDOP) ||
-      (!Obs.ObsRMS2D.empty() && rms2d > Exclusion.MaxRMS2D) ||
-      (!Obs.ObsRMS1D.empty() && rms1d > Exclusion.MaxRMS1D) ||
-      (!Obs.ObsSats.empty() && StrToFloatLenient(Obs.ObsSats) < static_cast<double>(Exclusion.MinSat));
+      (!Obs.ObsPDOP.empty() && AboveLimit(pdop, Exclusion.MaxPDOP)) ||
+      (!Obs.ObsRMS2D.empty() && AboveLimit(rms2d, Exclusion.MaxRMS2D)) ||
+      (!Obs.ObsRMS1D.empty() && AboveLimit(rms1d, Exclusion.MaxRMS1D)) ||
+      (!Obs.ObsSats.empty() && BelowLimit(StrToFloatLenient(Obs.ObsSats), Exclusion.MinSat));
   if (excluded) {
     PassExcludedPointThroughRanges(name);
     Obs.ClearAfterPoint();

@@ -403,10 +403,8 @@ class TGpsRawReport : public TRw5Reader {
   // The four observation cells: circle reading, zenith angle, slope distance, rod height.
   std::string ObservationValues(std::string_view circle, std::string_view zenith,
                                 std::string_view slope, std::string_view rodHeight) const;
-  // The coordinates of the latest point of the report so far named `name`; false when none.
-  // A point without height gives the catalog's missing value, as the catalog lookup that
-  // shares `h` does (kGeoTableNoValue).
-  bool JobPointByName(std::string_view name, double& n, double& e, double& h) const;
+  // The latest point of the report so far named `name`; nullptr when none.
+  const tsppoint* JobPointByName(std::string_view name) const;
   // Catalog points from DE and SP records.
   void AddCatalogPoint(const std::string& line);
 

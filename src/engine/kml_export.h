@@ -19,7 +19,7 @@ struct TKmlPoint {
 // What the export reads of a report.
 struct TKmlInput {
   std::string rawFilePath;       // gives the document's name
-  std::string recognizedSystem;  // the system in force: a name, "" (none) or "*" (not recognised)
+  std::string recognizedSystem;  // the name of the system in force; empty when none is
   std::vector<TKmlPoint> bases;
   std::vector<TKmlPoint> reportedPoints;
   std::vector<TKmlPoint> catalogPoints;

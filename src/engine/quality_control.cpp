@@ -88,10 +88,10 @@ TQualityCriteria GetCriteria(const TQualityControlSettings& settings) {
 }
 
 bool FailsCriteria(const TQualityCheckRow& row, const TQualityCriteria& criteria) {
-  return (row.pdop && *row.pdop > criteria.MaxPDOP) ||
-         (row.rms2d && *row.rms2d > criteria.MaxRMS2D) ||
-         (row.rms1d && *row.rms1d > criteria.MaxRMS1D) ||
-         (row.satellites && *row.satellites < static_cast<double>(criteria.MinSatellites));
+  return (row.pdop && AboveLimit(*row.pdop, criteria.MaxPDOP)) ||
+         (row.rms2d && AboveLimit(*row.rms2d, criteria.MaxRMS2D)) ||
+         (row.rms1d && AboveLimit(*row.rms1d, criteria.MaxRMS1D)) ||
+         (row.satellites && BelowLimit(*row.satellites, criteria.MinSatellites));
 }
 
 int QualityControlFindNext(const TQualityList& list, int startLine,

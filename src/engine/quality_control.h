@@ -51,12 +51,12 @@ struct TQualityControlSettings {
   int SpinEditSAT = 5;
 };
 
-// The criteria in force: an unticked box gives a limit no point can fail.
+// The criteria in force: an unticked box gives no limit.
 struct TQualityCriteria {
-  double MaxPDOP = kExclusionOff;
-  double MaxRMS2D = kExclusionOff;
-  double MaxRMS1D = kExclusionOff;
-  int MinSatellites = kExclusionMinSatOff;
+  std::optional<double> MaxPDOP;
+  std::optional<double> MaxRMS2D;
+  std::optional<double> MaxRMS1D;
+  std::optional<int> MinSatellites;
   // ", RMS2D<=0,030, ..." without its first comma: the ticked criteria as typed, each after
   // a blank; empty when no box is ticked.
   std::string Description;

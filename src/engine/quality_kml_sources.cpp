@@ -22,7 +22,7 @@ TQualityList QualityListOf(const TReportDocument& report) {
 TKmlInput KmlInputOf(const TReportDocument& report) {
   TKmlInput input;
   input.rawFilePath = report.rawFilePath;
-  input.recognizedSystem = report.recognizedSystem;
+  input.recognizedSystem = report.recognizedSystem.Name();
   input.bases = KmlBasesOf(report.bases);
   input.reportedPoints = KmlPointsOf(report.points);
   input.catalogPoints = report.catalogPoints;
@@ -46,8 +46,10 @@ std::vector<TKmlPoint> KmlPointsOf(const std::vector<tsppoint>& reported) {
 
 std::vector<TKmlPoint> KmlCatalogPointsOf(const TGpsRawReport& run) {
   std::vector<TKmlPoint> points;
-  for (const TGeoPointGNSS& point : run.StoredPointsTable.PointList)
-    points.push_back({point.name, point.x, point.y});
+  // A point without both plane coordinates has no place on the map.
+  for (const TGeoPointGNSS& point : run.StoredPointsTable.PointList) {
+    if (point.x && point.y) points.push_back({point.name, *point.x, *point.y});
+  }
   return points;
 }
 

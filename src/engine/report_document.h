@@ -22,6 +22,7 @@
 #include "engine/raw_input.h"
 #include "engine/report_options.h"
 #include "engine/report_rows.h"
+#include "engine/system_recognition.h"
 
 namespace kelvano {
 
@@ -63,7 +64,7 @@ struct TReportDocument {
   std::vector<TVectorRow> vectors;       // base-to-point vectors
   std::vector<TQualityRow> quality;      // one row per reported GNSS point
   std::vector<TKmlPoint> catalogPoints;  // the attached catalog's points, as the KML shows them
-  std::string recognizedSystem;          // a name, "" (none) or "*" (not recognised)
+  TSystemRecognition recognizedSystem;   // the coordinate system the run recognised, if any
   // Why the bases may serve no vector: the raw file had a base at all, and its datum.
   bool baseSeen = false;
   bool datumIsWgs84 = true;

@@ -338,11 +338,15 @@ std::string OptionDefaultText(const TOptionInfo& info) {
   return GetOptionByName(builtIn, info.Name);
 }
 
-bool SetOptionByName(TReportOptions& options, const std::string& controlName,
-                     const std::string& value, std::string* error) {
-  auto fail = [error](const std::string& message) {
-    if (error) *error = message;
-    return false;
+TOptionSetResult SetOptionByName(TReportOptions& options, const std::string& controlName,
+                                 const std::string& value) {
+  auto failure = [](std::string_view key, const std::string& atFault, std::string message) {
+    TDiagnostic error = ErrorDiagnostic(key, std::move(message));
+    error.value = atFault;
+    return TOptionSetResult{std::move(error)};
+  };
+  auto fail = [&](const std::string& message) {
+    return failure(diagnostic_key::kBadOptionValue, value, message);
   };
   const Entry* e = FindEntry(Trim(controlName));
   if (!e) {
@@ -350,9 +354,10 @@ bool SetOptionByName(TReportOptions& options, const std::string& controlName,
     const std::string nearest = NearestName(Trim(controlName), names);
     std::string list;
     for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-    return fail("Unknown option " + QuotedName(controlName) +
-                (nearest.empty() ? "" : "; did you mean " + QuotedName(nearest) + "?") +
-                "; valid names: " + list);
+    return failure(diagnostic_key::kUnknownOption, controlName,
+                   "Unknown option " + QuotedName(controlName) +
+                       (nearest.empty() ? "" : "; did you mean " + QuotedName(nearest) + "?") +
+                       "; valid names: " + list);
   }
   const TOptionInfo& info = e->info;
   switch (info.Kind) {
@@ -364,7 +369,7 @@ bool SetOptionByName(TReportOptions& options, const std::string& controlName,
                     QuotedName(value));
       }
       SetBool(options, info.Name, b);
-      return true;
+      return {};
     }
     case TOptionKind::SpinEdit: {
       int n;
@@ -376,7 +381,7 @@ bool SetOptionByName(TReportOptions& options, const std::string& controlName,
       std::get<IntField>(e->field)(options) = n;
       // A new template number brings its template, as in the window.
       if (info.Name == kTemplateNumberName) LoadTemplate(options, n);
-      return true;
+      return {};
     }
     case TOptionKind::NumericEdit:
       if (!IsNumberText(value)) {
@@ -384,12 +389,12 @@ bool SetOptionByName(TReportOptions& options, const std::string& controlName,
                     QuotedName(value));
       }
       std::get<TextField>(e->field)(options) = Trim(value);
-      return true;
+      return {};
     case TOptionKind::Edit:
       std::get<TextField>(e->field)(options) = value;
-      return true;
+      return {};
   }
-  return false;
+  return {};
 }
 
 std::string GetOptionByName(const TReportOptions& options, const std::string& controlName) {

@@ -10,9 +10,11 @@
 // engine/report_templates.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "infra/diagnostic.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -185,11 +187,19 @@ StringList ReportOptionNames();
 // Setting a control runs the same interlocks as clicking it (checking one radio button of a
 // pair unchecks the other, RadioButtonCoCar and RadioButtonCoCarD exclude each other,
 // unchecking CheckBoxBP moves RadioButtonCoCarD to RadioButtonCoCar).
-// On failure returns false, leaves the options unchanged and describes the fault in *error
-// (when given): an unknown name names the nearest valid one, when one is near, and lists
+// On failure leaves the options unchanged and returns the error (key
+// diagnostic_key::kUnknownOption with the name as its value, or diagnostic_key::kBadOptionValue
+// with the value): an unknown name names the nearest valid one, when one is near, and lists
 // them all; a value of the wrong form names it.
-bool SetOptionByName(TReportOptions& options, const std::string& controlName,
-                     const std::string& value, std::string* error);
+struct [[nodiscard]] TOptionSetResult {
+  std::optional<TDiagnostic> error;  // none when the option was set
+  bool success() const { return !error; }
+  explicit operator bool() const { return success(); }
+  // The error's text ("" when set).
+  std::string text() const { return error ? error->text : std::string(); }
+};
+TOptionSetResult SetOptionByName(TReportOptions& options, const std::string& controlName,
+                                 const std::string& value);
 // The value of one control in its stored form ("1"/"0", decimal, text); empty for an unknown name.
 std::string GetOptionByName(const TReportOptions& options, const std::string& controlName);
 

@@ -14,7 +14,7 @@ class TSystemRecognition {
   // Looked for and not recognised: no later coordinates are tried.
   bool Failed() const { return FState == TState::Failed; }
   bool Recognised() const { return FState == TState::Recognised; }
-  // The recognised system's name; empty unless recognised.
+  // The recognised system's name (never empty); empty unless recognised.
   const std::string& Name() const { return FName; }
 
   void Reset() { *this = TSystemRecognition(); }
@@ -26,10 +26,6 @@ class TSystemRecognition {
     FState = TState::Recognised;
     FName = std::move(name);
   }
-
-  // The form the report document carries: the name, "" (not looked for) or "*" (not
-  // recognised).
-  std::string DocumentText() const { return Failed() ? std::string("*") : FName; }
 
  private:
   enum class TState { Pending, Failed, Recognised };

@@ -3,6 +3,7 @@
 // oriented points join the point list.
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/gps_raw_report.h"
 #include "infra/dms.h"
@@ -117,15 +118,11 @@ void TGpsRawReport::HandleOC(const std::string& line) {
   Station.Oriented = false;
 }
 
-bool TGpsRawReport::JobPointByName(std::string_view name, double& n, double& e, double& h) const {
+const tsppoint* TGpsRawReport::JobPointByName(std::string_view name) const {
   for (auto point = sppointlist.rbegin(); point != sppointlist.rend(); ++point) {
-    if (point->nr.view() != name) continue;
-    n = point->x;
-    e = point->y;
-    h = point->h.value_or(kGeoTableNoValue);
-    return true;
+    if (point->nr.view() == name) return &*point;
   }
-  return false;
+  return nullptr;
 }
 
 void TGpsRawReport::HandleBK(const std::string& line) {
@@ -140,26 +137,34 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   // The orientation comes from the backsight's catalog coordinates; else from the azimuth
   // the controller oriented with (BS); else from the backsight as this job measured it (a
   // GNSS point or an earlier side shot), which is where a traverse's next station comes from.
-  std::string code;
-  double n = 0, e = 0, z = 0;
-  bool backsightKnown = false;
+  // A catalog point without both plane coordinates does not orient the station.
+  struct TKnownBacksight {
+    double n = 0, e = 0;
+    std::optional<double> z;
+  };
+  std::optional<TKnownBacksight> known;
   if (!circle.empty()) {
-    backsightKnown = StoredPointsTable.GetPointByName(backsight, code, n, e, z);
-    if (!backsightKnown && !backAzimuth.empty()) {
+    const TGeoPointGNSS* catalog = StoredPointsTable.PointByName(backsight);
+    if (catalog && catalog->x && catalog->y)
+      known = TKnownBacksight{*catalog->x, *catalog->y, catalog->h};
+    if (!known && !backAzimuth.empty()) {
       Station.Orientation = CircleReadingRadians(backAzimuth) - CircleReadingRadians(circle);
       Station.Oriented = true;
-    } else if (!backsightKnown) {
-      backsightKnown = JobPointByName(backsight, n, e, z);
+    } else if (!known) {
+      if (const tsppoint* measured = JobPointByName(backsight))
+        known = TKnownBacksight{measured->x, measured->y, measured->h};
     }
   }
+  const bool backsightKnown = known.has_value();
   double horizontalMisclosure = 0, verticalMisclosure = 0;
-  if (backsightKnown) {
-    const double azimuth = std::atan2(e - Station.StationE, n - Station.StationN);
+  if (known) {
+    const double azimuth = std::atan2(known->e - Station.StationE, known->n - Station.StationN);
     Station.Orientation = azimuth - CircleReadingRadians(circle);
     const TReducedDistance d = Reduce(StrToFloatLenient(slope), CircleReadingRadians(zenith));
     horizontalMisclosure =
-        d.horizontal - std::hypot(n - Station.StationN, e - Station.StationE);
-    verticalMisclosure = (d.vertical - Station.RodHeight) - (z - Station.StationH);
+        d.horizontal - std::hypot(known->n - Station.StationN, known->e - Station.StationE);
+    if (known->z)
+      verticalMisclosure = (d.vertical - Station.RodHeight) - (*known->z - Station.StationH);
     Station.Oriented = true;
   }
 
@@ -174,13 +179,13 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   AddLine(TableOpen() + Row(header));
 
   std::string cells = Cell(TColumn::PointName, backsight);
-  if (backsightKnown) cells += PlaneValues(n, e, z, z < kGeoTableNoValue);
+  if (known) cells += PlaneValues(known->n, known->e, known->z.value_or(0), known->z.has_value());
   cells += ObservationValues(circle, zenith, slope, FormatNumText(Station.RodHeightText, 3));
   if (backsightKnown)
     cells += Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, horizontalMisclosure)) +
              Cell(TColumn::LastDeviation,
-                  z < kGeoTableNoValue ? FormatFixed(Numbers.heightDecimals, verticalMisclosure)
-                                       : std::string());
+                  known->z ? FormatFixed(Numbers.heightDecimals, verticalMisclosure)
+                           : std::string());
   AddLine(Row(cells) + TableClose());
 }
 

@@ -1,6 +1,7 @@
 #include "import/meas_data_export_raw.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "infra/dms.h"
@@ -63,8 +64,8 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
   lines.Append({"VA,PV3,GN", data.VAGN});
 
   double currentDay = Writable(data.JBDT);
-  int lastMask = -1;
-  double lastAntennaHeight = 1e20;  // no real antenna height takes this value
+  std::optional<int> lastMask;             // none before the first mask written
+  std::optional<double> lastAntennaHeight;  // none before the first height written
   std::string lastBase;
 
   for (const auto& owned : data.MeasPointList) {
@@ -106,7 +107,7 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
     }
 
     // Exact comparison on purpose: any change of the stored height is a new set-up.
-    if (p.hAnt != lastAntennaHeight) {
+    if (!lastAntennaHeight || p.hAnt != *lastAntennaHeight) {
       lastAntennaHeight = p.hAnt;
       lines.Append({"AH,DCROVER,MA", FormatFixed(4, p.hAnt)});
     }

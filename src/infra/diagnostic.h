@@ -57,6 +57,10 @@ inline constexpr std::string_view kTemplateWithoutBody = "templateWithoutBody";
 inline constexpr std::string_view kNotWritten = "notWritten";
 // An export that has nothing to write (no points, no coordinate system in force).
 inline constexpr std::string_view kNothingToExport = "nothingToExport";
+// An option name no control has.
+inline constexpr std::string_view kUnknownOption = "unknownOption";
+// An option value of the wrong form for its control.
+inline constexpr std::string_view kBadOptionValue = "badOptionValue";
 // A request to one of the maker's services that failed (network, refused, error status).
 inline constexpr std::string_view kRequestFailed = "requestFailed";
 }  // namespace diagnostic_key

@@ -68,7 +68,8 @@ PELMO_EXPORT int PELMO_CALL LoadPelmoBase(TPelmoPointCallback callback, const ch
       if (kelvano::ParseNxyhkLine(line, setup.order, setup.separator, point) !=
           kelvano::TNxyhkLine::Point)
         continue;
-      callback(point.name.c_str(), point.code.c_str(), point.x, point.y, point.h);
+      callback(point.name.c_str(), point.code.c_str(), point.x, point.y,
+               point.h.value_or(PELMO_NO_VALUE));
       ++count;
     }
     return count;

@@ -16,6 +16,9 @@
 extern "C" {
 #endif
 
+/* The value the callback passes for a coordinate the point does not have. */
+#define PELMO_NO_VALUE 1e20
+
 typedef void(PELMO_CALL* TPelmoPointCallback)(const char* name, const char* code, double x,
                                               double y, double h);
 

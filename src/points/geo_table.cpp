@@ -46,8 +46,8 @@ void TGeoTable::Clear() {
   FIndexed = 0;
 }
 
-bool TGeoTable::AddPoint(const std::string& nr, const std::string& code, double x, double y,
-                         double h) {
+bool TGeoTable::AddPoint(const std::string& nr, const std::string& code, std::optional<double> x,
+                         std::optional<double> y, std::optional<double> h) {
   if (!FActive || nr.empty()) return false;
   TGeoPointGNSS point;
   point.id = static_cast<int>(PointList.size()) + 1;
@@ -58,12 +58,6 @@ bool TGeoTable::AddPoint(const std::string& nr, const std::string& code, double 
   point.h = h;
   PointList.push_back(std::move(point));
   return true;
-}
-
-bool TGeoTable::AddPoint(const std::string& name, const std::string& code, double n, double e,
-                         double z, bool hasN, bool hasE, bool hasZ) {
-  return AddPoint(name, code, hasN ? n : kGeoTableNoValue, hasE ? e : kGeoTableNoValue,
-                  hasZ ? z : kGeoTableNoValue);
 }
 
 bool TGeoTable::NrExists(const std::string& nr) {
@@ -81,46 +75,13 @@ bool TGeoTable::NrExists(const std::string& nr) {
   return true;
 }
 
-bool TGeoTable::GetNrCXYHbyIndex(int idx, std::string& nr, std::string& code, double& x,
-                                 double& y, double& h) const {
-  x = y = h = kGeoTableNoValue;
-  nr.clear();
-  code.clear();
-  if (idx < 1 || idx > static_cast<int>(PointList.size())) return false;
-  const TGeoPointGNSS& point = PointList[static_cast<size_t>(idx) - 1];
-  nr = point.name;
-  code = point.code;
-  x = point.x;
-  y = point.y;
-  h = point.h;
-  return true;
+const TGeoPointGNSS* TGeoTable::PointAt(int idx) const {
+  if (idx < 1 || idx > static_cast<int>(PointList.size())) return nullptr;
+  return &PointList[static_cast<size_t>(idx) - 1];
 }
 
-bool TGeoTable::GetPoint(std::string& nr, std::string& code, double& x, double& y,
-                         double& h) const {
-  return GetNrCXYHbyIndex(FCurrentIndex, nr, code, x, y, h);
-}
-
-bool TGeoTable::GetPoint(std::string& ptName, std::string& ptCode, double& n, double& e,
-                         double& z, bool& hasN, bool& hasE, bool& hasZ) const {
-  const bool found = GetPoint(ptName, ptCode, n, e, z);
-  hasN = n != kGeoTableNoValue;
-  hasE = e != kGeoTableNoValue;
-  hasZ = z != kGeoTableNoValue;
-  return found;
-}
-
-bool TGeoTable::GetPointByName(const std::string& name, std::string& code, double& n,
-                               double& e, double& z) {
-  n = e = z = kGeoTableNoValue;
-  code.clear();
-  if (!NrExists(name)) return false;
-  const TGeoPointGNSS& point = PointList[static_cast<size_t>(FCurrentIndex) - 1];
-  code = point.code;
-  n = point.x;
-  e = point.y;
-  z = point.h;
-  return true;
+const TGeoPointGNSS* TGeoTable::PointByName(const std::string& name) {
+  return NrExists(name) ? CurrentPoint() : nullptr;
 }
 
 bool TGeoTable::First() {
@@ -166,7 +127,8 @@ TDiagnostics TGeoTable::ImportFile(const std::string& filePath,
 
   const std::string library = FindVistrelLibrary(libraryPlaces);
   const TLibraryPointFn addPoint = [this](const std::string& name, const std::string& code,
-                                          double x, double y, double h) {
+                                          std::optional<double> x, std::optional<double> y,
+                                          std::optional<double> h) {
     AddPoint(name, code, x, y, h);
   };
   if (!library.empty() && LoadPointsWithLibrary(library, filePath, addPoint)) return {};

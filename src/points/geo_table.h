@@ -1,8 +1,9 @@
 // A table of named points with grid coordinates, held in memory: the catalog coordinates of
 // a report. Points keep the order they were added in; names are not checked for duplicates.
-// The value 1e20 in x, y or h stands for a missing value. One thread uses a table at a time.
+// A point may lack any of x, y and h. One thread uses a table at a time.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,7 +14,6 @@
 
 namespace kelvano {
 
-inline constexpr double kGeoTableNoValue = 1e20;
 inline constexpr size_t kGeoPointNameLength = 20;  // characters
 inline constexpr size_t kGeoPointCodeLength = 10;
 
@@ -25,9 +25,9 @@ struct TGeoPointGNSS {
   std::string longName;
   std::string name;  // at most 20 characters
   std::string code;  // at most 10 characters
-  double x = 0;      // northing, metres
-  double y = 0;      // easting, metres
-  double h = 0;
+  std::optional<double> x;  // northing, metres; none when missing
+  std::optional<double> y;  // easting, metres
+  std::optional<double> h;
   double lat = 0;
   double lon = 0;
   double eh = 0;
@@ -53,22 +53,17 @@ class TGeoTable {
 
   // Adds nothing unless the table is active and the name is not empty. The name is cut to
   // 20 characters, the code to 10.
-  bool AddPoint(const std::string& nr, const std::string& code, double x, double y, double h);
-  // The same, storing 1e20 for each value whose flag is false.
-  bool AddPoint(const std::string& name, const std::string& code, double n, double e, double z,
-                bool hasN, bool hasE, bool hasZ);
+  bool AddPoint(const std::string& nr, const std::string& code, std::optional<double> x,
+                std::optional<double> y, std::optional<double> h);
 
   // The first point of exactly this name (case-sensitive); the cursor moves onto it.
   bool NrExists(const std::string& nr);
-  // Point idx (1-based); outputs 1e20 and empty texts when idx is outside 1..count.
-  bool GetNrCXYHbyIndex(int idx, std::string& nr, std::string& code, double& x, double& y,
-                        double& h) const;
-  // The point under the cursor.
-  bool GetPoint(std::string& nr, std::string& code, double& x, double& y, double& h) const;
-  bool GetPoint(std::string& ptName, std::string& ptCode, double& n, double& e, double& z,
-                bool& hasN, bool& hasE, bool& hasZ) const;
-  bool GetPointByName(const std::string& name, std::string& code, double& n, double& e,
-                      double& z);
+  // Point idx (1-based); nullptr when idx is outside 1..count.
+  const TGeoPointGNSS* PointAt(int idx) const;
+  // The point under the cursor, or nullptr.
+  const TGeoPointGNSS* CurrentPoint() const { return PointAt(FCurrentIndex); }
+  // The first point of exactly this name, the cursor moved onto it; nullptr when none.
+  const TGeoPointGNSS* PointByName(const std::string& name);
 
   // Cursor (1-based).
   bool First();

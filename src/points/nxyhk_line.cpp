@@ -56,8 +56,9 @@ TNxyhkLine ParseNxyhkLine(std::string_view line, std::string_view order, char ex
       case 'X': hasX = ParseLenientNumber(field, point.x); break;
       case 'Y': hasY = ParseLenientNumber(field, point.y); break;
       case 'H':
-        if (!ParseLenientNumber(field, point.h)) {
-          point.h = kNxyhkNoValue;
+        if (double height = 0; ParseLenientNumber(field, height)) {
+          point.h = height;
+        } else {
           // "name x y code": the height was left out and the code follows at once.
           const size_t codeColumn = order.find('K');
           if (column + 1 != fields.size() || codeColumn == std::string_view::npos ||

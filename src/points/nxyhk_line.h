@@ -8,19 +8,18 @@
 // column holds a non-number and no code follows (that field is then the code).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kelvano {
-
-inline constexpr double kNxyhkNoValue = 1e20;
 
 struct TNxyhkPoint {
   std::string name;
   std::string code;
   double x = 0;
   double y = 0;
-  double h = kNxyhkNoValue;
+  std::optional<double> h;  // none when the line gives no height
 };
 
 enum class TNxyhkLine { Point, Blank, Invalid };

@@ -39,10 +39,18 @@ class TLoadedLibrary {
 // thread is kept here for the length of the LoadPelmoBase call.
 thread_local const TLibraryPointFn* currentReceiver = nullptr;
 
+// The library passes PELMO_NO_VALUE for a value a point does not have; anything from a tenth
+// of it up is taken as that.
+std::optional<double> LibraryValue(double value) {
+  if (value >= PELMO_NO_VALUE / 10) return std::nullopt;
+  return value;
+}
+
 void PELMO_CALL ReceivePoint(const char* name, const char* code, double x, double y, double h) {
   if (!currentReceiver) return;
   try {
-    (*currentReceiver)(AnsiToUtf8(name ? name : ""), AnsiToUtf8(code ? code : ""), x, y, h);
+    (*currentReceiver)(AnsiToUtf8(name ? name : ""), AnsiToUtf8(code ? code : ""),
+                       LibraryValue(x), LibraryValue(y), LibraryValue(h));
   } catch (...) {
     // Nothing may unwind through the library; the point is lost.
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelvano {
@@ -31,9 +32,10 @@ std::string FindVistrelLibrary(const TPointLibraryPlaces& places = DefaultPointL
 std::string GetVistrelFormats(const TPointLibraryPlaces& places = DefaultPointLibraryPlaces());
 std::string AdjustVistrelFormats(const std::string& libraryFormats);
 
-// name and code in UTF-8; x, y, h in metres (1e20 = none).
-using TLibraryPointFn = std::function<void(const std::string& name, const std::string& code,
-                                           double x, double y, double h)>;
+// name and code in UTF-8; x, y, h in metres, none where the library gave no value.
+using TLibraryPointFn =
+    std::function<void(const std::string& name, const std::string& code,
+                       std::optional<double> x, std::optional<double> y, std::optional<double> h)>;
 
 // Loads the library, calls ImportTxtSetup(1, 1, " ", "NXYHK") and LoadPelmoBase for the
 // file. False when the library cannot be loaded or lacks one of the functions.

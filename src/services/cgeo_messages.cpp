@@ -41,7 +41,7 @@ bool WriteAll(int descriptor, const std::string& bytes) {
 }  // namespace
 
 TCGeoMessage CGeoPointMessage(const TReportedPoint& point) {
-  const std::string height = point.HasHeight() ? FormatFixed(5, point.h) : std::string{};
+  const std::string height = point.h ? FormatFixed(5, *point.h) : std::string{};
   return AnsiMessage(kCGeoPointMessage, "!" + point.name + "\t" + point.code + "\t" +
                                             FormatFixed(5, point.x) + "\t" +
                                             FormatFixed(5, point.y) + "\t" + height);

@@ -30,7 +30,7 @@ std::vector<TReportedPoint> ReportedPointsOf(const TReportDocument& report) {
   std::vector<TReportedPoint> points;
   points.reserve(report.points.size());
   for (const tsppoint& point : report.points)
-    points.push_back({point.nr, point.kod, point.x, point.y, point.h.value_or(kNoCoordinate)});
+    points.push_back({point.nr, point.kod, point.x, point.y, point.h});
   return points;
 }
 

@@ -6,7 +6,7 @@ StringList PointFileLines(const std::vector<TReportedPoint>& points, int precXY,
   StringList lines;
   lines.reserve(points.size());
   for (const TReportedPoint& point : points) {
-    const std::string height = point.HasHeight() ? FormatFixed(precH, point.h) : std::string{};
+    const std::string height = point.h ? FormatFixed(precH, *point.h) : std::string{};
     lines.push_back(point.name + " " + FormatFixed(precXY, point.x) + " " +
                     FormatFixed(precXY, point.y) + " " + height + " " + point.code);
   }

@@ -2,6 +2,7 @@
 // point file they write: "name x y h code", one point a line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,15 +10,12 @@
 
 namespace kelvano {
 
-inline constexpr double kNoCoordinate = 1e20;
-
 struct TReportedPoint {
   std::string name;
   std::string code;
   double x = 0;              // northing, metres
   double y = 0;              // easting, metres
-  double h = kNoCoordinate;  // height, metres; kNoCoordinate = none
-  bool HasHeight() const { return h <= 1e19; }
+  std::optional<double> h;  // height, metres; none for a point without height
 };
 
 // One line per point: name, x, y, h, code separated by single blanks; x and y with precXY

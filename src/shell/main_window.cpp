@@ -328,10 +328,9 @@ void TGpsRawOpFrm::UpdateMenuStates() {
   Action("Eksportujstacjebazowe1")->setEnabled(doc && doc->HasBaseLines() && !busy);
   Action("EksportujwektorydlaWinkalk1")->setEnabled(doc && doc->HasVectorLines() && !busy);
   Action("Kontrolajakoci1")->setEnabled(doc && doc->HasQualityLines() && !busy);
-  const std::string system = doc ? doc->RecognizedSystem() : std::string();
   Action("WywietlwszystkowGoogleEarth1")
-      ->setEnabled(doc && !busy && (doc->HasPoints() || doc->HasBaseLines()) && !system.empty() &&
-                   system != "*");
+      ->setEnabled(doc && !busy && (doc->HasPoints() || doc->HasBaseLines()) &&
+                   doc->RecognizedSystem().Recognised());
 }
 
 void TGpsRawOpFrm::DetectCGeoPluginMode(const QString& programPath, const QStringList& arguments) {

@@ -55,22 +55,21 @@ std::string ReportSettings::Value(const std::string& name) const {
   return GetOptionByName(FImpl->options, name);
 }
 
-bool ReportSettings::SetValue(const std::string& name, const std::string& value,
-                              std::string* error) {
+TOptionSetResult ReportSettings::SetValue(const std::string& name, const std::string& value) {
   // The template number picks the memo's text only when the user changes it; setting it
   // here keeps the lines in force (the window loads the template itself).
   if (name == "EditReportTemplate") {
     // 0 marks a window that has not loaded its settings yet (a first start stores number 1).
     if (Trim(value) == "0") {
       FImpl->options.templateNumber = 0;
-      return true;
+      return {};
     }
     StringList lines = FImpl->options.templateLines;
-    const bool ok = SetOptionByName(FImpl->options, name, value, error);
+    TOptionSetResult set = SetOptionByName(FImpl->options, name, value);
     FImpl->options.templateLines = std::move(lines);
-    return ok;
+    return set;
   }
-  return SetOptionByName(FImpl->options, name, value, error);
+  return SetOptionByName(FImpl->options, name, value);
 }
 
 StringList ReportSettings::TemplateLines() const { return FImpl->options.templateLines; }
@@ -180,7 +179,7 @@ bool ReportDocument::HasQualityLines() const { return !FImpl->report.quality.emp
 TQualityList ReportDocument::QualityList() const {
   return QualityListOf(FImpl->report.quality, FImpl->report.rplineoffset);
 }
-const std::string& ReportDocument::RecognizedSystem() const {
+const TSystemRecognition& ReportDocument::RecognizedSystem() const {
   return FImpl->report.recognizedSystem;
 }
 

@@ -10,6 +10,8 @@
 
 #include "engine/antenna_height_table.h"
 #include "engine/quality_control.h"
+#include "engine/report_options.h"
+#include "engine/system_recognition.h"
 #include "infra/export_result.h"
 #include "infra/text_utils.h"
 #include "services/reported_point.h"
@@ -46,8 +48,9 @@ class ReportSettings {
 
   std::string Value(const std::string& name) const;
   bool BoolValue(const std::string& name) const { return Value(name) == "1"; }
-  // Sets one control, with the interlocks of clicking it; false (and *error) on a bad value.
-  bool SetValue(const std::string& name, const std::string& value, std::string* error = nullptr);
+  // Sets one control, with the interlocks of clicking it; a bad value gives the error and
+  // leaves the control as it was.
+  TOptionSetResult SetValue(const std::string& name, const std::string& value);
 
   StringList TemplateLines() const;
   void SetTemplateLines(const StringList& lines);
@@ -120,8 +123,8 @@ class ReportDocument {
   bool HasQualityLines() const;
   // The quality rows of the reported GNSS points, as quality control reads them.
   TQualityList QualityList() const;
-  // The recognised coordinate system: a name, "" (none) or "*" (not recognised).
-  const std::string& RecognizedSystem() const;
+  // The coordinate system the report run recognised: not looked for, not recognised, or by name.
+  const TSystemRecognition& RecognizedSystem() const;
 
   // The reported points in report order, as the hand-offs and the cloud take them, and the
   // decimals they are shown with.

@@ -386,8 +386,9 @@ void TKelvanoSetupFrm::UpdateOptionStates() {
 
 ReportSettings TKelvanoSetupFrm::CurrentSettings() const {
   ReportSettings settings;
+  // A control holding a value of the wrong form keeps the value it had.
   for (const OptionDescription& option : FOptions)
-    settings.SetValue(option.name, S(ValueOf(FControls.value(Q(option.name)))));
+    (void)settings.SetValue(option.name, S(ValueOf(FControls.value(Q(option.name)))));
   settings.SetTemplateLines(LinesOfText(FMemoReportTemplate->toPlainText()));
   return settings;
 }

@@ -89,7 +89,9 @@ std::string Fingerprint(const TReportDocument& d) {
   for (const std::string& line : BaseLines(d.bases)) text += line + "\n";
   for (const std::string& line : VectorLines(d.vectors)) text += line + "\n";
   for (const std::string& line : QualityLines(d.quality)) text += line + "\n";
-  return text + "system " + d.recognizedSystem + "\nwarning " + d.warning() + "\n";
+  const std::string system = d.recognizedSystem.Failed() ? "(not recognised)"
+                                                          : d.recognizedSystem.Name();
+  return text + "system " + system + "\nwarning " + d.warning() + "\n";
 }
 
 std::string ReportAlone(const ReportCase& c) {

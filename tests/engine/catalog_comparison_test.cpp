@@ -2,6 +2,8 @@
 // list: the suffix and "Stkd" names, the distance limit, days and empty values.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/quality_kml_sources.h"
 #include "report_test_engine.h"
 #include "support/temp_dir_test.h"
@@ -107,6 +109,13 @@ TEST(CatalogComparison, DeKeepsTheFirstPointOfANameSpAddsEveryOne) {
   const std::vector<TKmlPoint> catalog = KmlCatalogPointsOf(engine);
   ASSERT_EQ(catalog.size(), 3u);
   EXPECT_EQ(catalog[1].name, "2");
+  // A point without both plane coordinates (the point library may give one) is left off the
+  // map; one without height is shown.
+  engine.StoredPointsTable.AddPoint("no easting", "", 5, std::nullopt, 1);
+  engine.StoredPointsTable.AddPoint("no height", "", 5, 6, std::nullopt);
+  const std::vector<TKmlPoint> placed = KmlCatalogPointsOf(engine);
+  ASSERT_EQ(placed.size(), 4u);
+  EXPECT_EQ(placed[3].name, "no height");
   // A new body run starts with an empty table.
   engine.Generate({"DE,PN9,N 1,E 1,EL1"});
   EXPECT_EQ(engine.StoredPointsTable.PointList.size(), 1u);

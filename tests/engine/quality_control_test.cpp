@@ -87,10 +87,10 @@ TEST(QualityCriteria, LimitsOfTickedBoxesAndOffForTheOthers) {
   settings.CheckBoxRMS1D = false;
   settings.CheckBoxSAT = false;
   const TQualityCriteria criteria = GetCriteria(settings);
-  EXPECT_DOUBLE_EQ(criteria.MaxRMS2D, 0.025);
-  EXPECT_DOUBLE_EQ(criteria.MaxPDOP, 4.0);  // "4,000"
-  EXPECT_EQ(criteria.MaxRMS1D, 1e20);
-  EXPECT_EQ(criteria.MinSatellites, -1);
+  EXPECT_DOUBLE_EQ(criteria.MaxRMS2D.value_or(0), 0.025);
+  EXPECT_DOUBLE_EQ(criteria.MaxPDOP.value_or(0), 4.0);  // "4,000"
+  EXPECT_EQ(criteria.MaxRMS1D, std::nullopt);
+  EXPECT_EQ(criteria.MinSatellites, std::nullopt);
 }
 
 TEST(QualityList, LineReadFieldByField) {

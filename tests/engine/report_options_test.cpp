@@ -153,8 +153,8 @@ TEST_F(ReportOptionsTest, EveryStoredOptionRoundTrips) {
   };
   TReportOptions changed;
   for (const auto& [name, value] : changes) {
-    std::string error;
-    ASSERT_TRUE(SetOptionByName(changed, name, value, &error)) << error;
+    const TOptionSetResult set = SetOptionByName(changed, name, value);
+    ASSERT_TRUE(set) << set.text();
   }
   changed.templateNumber = 7;
   // Every stored option now differs from its default (CoCarD and the radio partners by
@@ -257,10 +257,10 @@ TEST_F(ReportOptionsTest, SetOptionByNameAcceptsEachValueForm) {
   };
   for (const Case& c : cases) {
     TReportOptions o;
-    std::string error;
-    EXPECT_TRUE(SetOptionByName(o, c.name, c.value, &error)) << c.name << " " << error;
+    const TOptionSetResult set = SetOptionByName(o, c.name, c.value);
+    EXPECT_TRUE(set) << c.name << " " << set.text();
     EXPECT_EQ(GetOptionByName(o, c.name), c.stored) << c.name << "=" << c.value;
-    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(set.text(), "");
   }
 }
 
@@ -285,8 +285,12 @@ TEST_F(ReportOptionsTest, SetOptionByNameRejectsWrongValuesAndUnknownNames) {
   };
   for (const Case& c : cases) {
     TReportOptions o;
-    std::string error;
-    EXPECT_FALSE(SetOptionByName(o, c.name, c.value, &error)) << c.name << "=" << c.value;
+    const TOptionSetResult set = SetOptionByName(o, c.name, c.value);
+    ASSERT_FALSE(set) << c.name << "=" << c.value;
+    EXPECT_EQ(set.error->severity, TSeverity::Error);
+    EXPECT_EQ(set.error->key, diagnostic_key::kBadOptionValue);
+    EXPECT_EQ(set.error->value, c.value);
+    const std::string& error = set.error->text;
     EXPECT_NE(error.find(c.mustMention), std::string::npos) << error;
     EXPECT_NE(error.find(std::string("\"") + c.name + "\""), std::string::npos) << error;
     EXPECT_NE(error.find(std::string("\"") + c.value + "\""), std::string::npos) << error;
@@ -294,30 +298,34 @@ TEST_F(ReportOptionsTest, SetOptionByNameRejectsWrongValuesAndUnknownNames) {
   }
 
   TReportOptions o;
-  std::string error;
-  EXPECT_FALSE(SetOptionByName(o, "CheckBoxDates", "1", &error));
-  EXPECT_NE(error.find("\"CheckBoxDates\""), std::string::npos);
+  const TOptionSetResult unknown = SetOptionByName(o, "CheckBoxDates", "1");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error->key, diagnostic_key::kUnknownOption);
+  EXPECT_EQ(unknown.error->value, "CheckBoxDates");
+  const std::string& error = unknown.error->text;
+  EXPECT_EQ(error.rfind("Unknown option \"CheckBoxDates\"; did you mean \"CheckBoxDate\"?", 0), 0u)
+      << error;
   for (const std::string& name : ReportOptionNames()) {
     EXPECT_NE(error.find(name), std::string::npos) << "valid name not listed: " << name;
   }
-  EXPECT_FALSE(SetOptionByName(o, "Nope", "1", nullptr));  // no error text wanted
+  EXPECT_FALSE(SetOptionByName(o, "Nope", "1"));
 }
 
 TEST_F(ReportOptionsTest, SetOptionByNameRunsTheInterlocks) {
   TReportOptions o;
-  ASSERT_TRUE(SetOptionByName(o, "RadioButtonHtmlMode", "1", nullptr));
+  ASSERT_TRUE(SetOptionByName(o, "RadioButtonHtmlMode", "1"));
   EXPECT_FALSE(o.style.text);
-  ASSERT_TRUE(SetOptionByName(o, "RadioButtonHtmlMode", "0", nullptr));
+  ASSERT_TRUE(SetOptionByName(o, "RadioButtonHtmlMode", "0"));
   EXPECT_FALSE(o.style.text);  // unchecking leaves the partner off
-  ASSERT_TRUE(SetOptionByName(o, "RadioButtonMp", "1", nullptr));
+  ASSERT_TRUE(SetOptionByName(o, "RadioButtonMp", "1"));
   EXPECT_FALSE(o.precision.asRms);
-  ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoCar", "1", nullptr));
+  ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoCar", "1"));
   EXPECT_FALSE(o.wgs84.increments);
-  ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoCarD", "1", nullptr));
+  ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoCarD", "1"));
   EXPECT_FALSE(o.wgs84.cartesian);
-  ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoGeo", "1", nullptr));
+  ASSERT_TRUE(SetOptionByName(o, "RadioButtonCoGeo", "1"));
   EXPECT_TRUE(o.wgs84.increments);  // geographic combines with either
-  ASSERT_TRUE(SetOptionByName(o, "CheckBoxBP", "0", nullptr));
+  ASSERT_TRUE(SetOptionByName(o, "CheckBoxBP", "0"));
   EXPECT_TRUE(o.wgs84.cartesian);
   EXPECT_FALSE(o.wgs84.increments);
   EXPECT_TRUE(o.wgs84.geographic);

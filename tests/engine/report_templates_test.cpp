@@ -152,7 +152,7 @@ TEST_F(ReportTemplatesTest, LaterStartsKeepTheStoreAndShowTheStoredNumber) {
   LoadConfig(first, "Polski");
   // The user edits template 2 and makes it current.
   TReportOptions o = first;
-  ASSERT_TRUE(SetOptionByName(o, "EditReportTemplate", "2", nullptr));
+  ASSERT_TRUE(SetOptionByName(o, "EditReportTemplate", "2"));
   EXPECT_EQ(o.templateLines, TemplateTextToLines(DecodeTemplateText(kTemplate2)));
   o.templateLines = {"Own heading", "$REPORT"};
   SaveTemplate(o);

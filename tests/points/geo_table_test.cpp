@@ -37,41 +37,34 @@ TEST(GeoTableTest, LookUpsFindTheFirstOfTwoSameNames) {
   table.AddPoint("A", "first", 1, 2, 3);
   table.AddPoint("B", "", 4, 5, 6);
   table.AddPoint("A", "second", 7, 8, 9);
-  std::string code;
-  double n = 0, e = 0, z = 0;
-  EXPECT_TRUE(table.GetPointByName("A", code, n, e, z));
-  EXPECT_EQ(code, "first");
-  EXPECT_EQ(n, 1);
+  const TGeoPointGNSS* found = table.PointByName("A");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->code, "first");
+  EXPECT_EQ(found->x, 1);
   EXPECT_EQ(table.GetIndex(), 1);
   EXPECT_TRUE(table.NrExists("B"));
   EXPECT_EQ(table.GetIndex(), 2);
   EXPECT_FALSE(table.NrExists("a"));
   EXPECT_EQ(table.GetIndex(), 2);
 
-  EXPECT_FALSE(table.GetPointByName("nobody", code, n, e, z));
-  EXPECT_EQ(n, 1e20);
-  EXPECT_EQ(e, 1e20);
-  EXPECT_EQ(z, 1e20);
-  EXPECT_EQ(code, "");
+  EXPECT_EQ(table.PointByName("nobody"), nullptr);
 }
 
 TEST(GeoTableTest, MissingValuesAndIndexLookUps) {
   TGeoTable table = ActiveTable();
-  table.AddPoint("P", "C", 10, 0, 0, true, false, false);
-  std::string nr, code;
-  double x = 0, y = 0, h = 0;
-  bool hasN = false, hasE = true, hasZ = true;
+  table.AddPoint("P", "C", 10, std::nullopt, std::nullopt);
+  table.AddPoint("Q", "", 0, 0, 0);
   ASSERT_TRUE(table.First());
-  EXPECT_TRUE(table.GetPoint(nr, code, x, y, h, hasN, hasE, hasZ));
-  EXPECT_EQ(nr, "P");
-  EXPECT_TRUE(hasN);
-  EXPECT_FALSE(hasE);
-  EXPECT_FALSE(hasZ);
-  for (int outside : {0, 2, -1}) {
-    EXPECT_FALSE(table.GetNrCXYHbyIndex(outside, nr, code, x, y, h));
-    EXPECT_EQ(nr, "");
-    EXPECT_EQ(x, 1e20);
-  }
+  const TGeoPointGNSS* point = table.CurrentPoint();
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->name, "P");
+  EXPECT_EQ(point->x, 10);
+  EXPECT_FALSE(point->y);
+  EXPECT_FALSE(point->h);
+  // 0 is a value like any other.
+  ASSERT_NE(table.PointAt(2), nullptr);
+  EXPECT_EQ(table.PointAt(2)->h, 0);
+  for (int outside : {0, 3, -1}) EXPECT_EQ(table.PointAt(outside), nullptr) << outside;
 }
 
 TEST(GeoTableTest, CursorMovesWithinTheTableAndDeleteRemovesTheCurrentPoint) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "infra/special_folders.h"
 #include "points/geo_table.h"
@@ -19,15 +20,16 @@ TEST(NxyhkLineTest, FieldsSeparatorsAndDecimalCommas) {
     const char* line;
     TNxyhkLine kind;
     const char* name;
-    double x, y, h;
+    double x, y;
+    std::optional<double> h;
     const char* code;
   } cases[] = {
       {"1 5000000.1 6500000.2 101.5 PKT", TNxyhkLine::Point, "1", 5000000.1, 6500000.2, 101.5, "PKT"},
       {"1\t5000000,1\t6500000,2\t101,5", TNxyhkLine::Point, "1", 5000000.1, 6500000.2, 101.5, ""},
       {"2;10,5;20,25;3;K", TNxyhkLine::Point, "2", 10.5, 20.25, 3, "K"},
       {"3,10.5,20.25,3,K", TNxyhkLine::Point, "3", 10.5, 20.25, 3, "K"},
-      {"4 10 20", TNxyhkLine::Point, "4", 10, 20, kNxyhkNoValue, ""},
-      {"5 10 20  PKT", TNxyhkLine::Point, "5", 10, 20, kNxyhkNoValue, "PKT"},
+      {"4 10 20", TNxyhkLine::Point, "4", 10, 20, std::nullopt, ""},
+      {"5 10 20  PKT", TNxyhkLine::Point, "5", 10, 20, std::nullopt, "PKT"},
       {"6 -10 +20 -0.5 K", TNxyhkLine::Point, "6", -10, 20, -0.5, "K"},
       {"   ", TNxyhkLine::Blank, "", 0, 0, 0, ""},
       {"Nr X Y H Kod", TNxyhkLine::Invalid, "", 0, 0, 0, ""},
@@ -44,7 +46,8 @@ TEST(NxyhkLineTest, FieldsSeparatorsAndDecimalCommas) {
     EXPECT_EQ(point.name, c.name);
     EXPECT_DOUBLE_EQ(point.x, c.x);
     EXPECT_DOUBLE_EQ(point.y, c.y);
-    EXPECT_DOUBLE_EQ(point.h, c.h);
+    EXPECT_EQ(point.h.has_value(), c.h.has_value());
+    if (point.h && c.h) EXPECT_DOUBLE_EQ(*point.h, *c.h);
     EXPECT_EQ(point.code, c.code);
   }
 }
@@ -80,10 +83,10 @@ TEST_F(PointImportTest, BothReadersGiveTheSamePoints) {
     ASSERT_EQ(table.GetCount(), 2);
     EXPECT_EQ(table.PointList[0].name, "1");
     EXPECT_EQ(table.PointList[0].code, "PKT");
-    EXPECT_DOUBLE_EQ(table.PointList[0].x, 5000000.10);
-    EXPECT_DOUBLE_EQ(table.PointList[0].h, 101.5);
-    EXPECT_DOUBLE_EQ(table.PointList[1].y, 6500002.5);
-    EXPECT_EQ(table.PointList[1].h, 1e20);
+    EXPECT_DOUBLE_EQ(table.PointList[0].x.value_or(0), 5000000.10);
+    EXPECT_DOUBLE_EQ(table.PointList[0].h.value_or(0), 101.5);
+    EXPECT_DOUBLE_EQ(table.PointList[1].y.value_or(0), 6500002.5);
+    EXPECT_EQ(table.PointList[1].h, std::nullopt);
     if (library) {
       fs::remove_all(dir / "lib");
     } else {

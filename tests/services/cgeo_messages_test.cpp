@@ -1,5 +1,6 @@
 #include "services/cgeo_messages.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,7 +18,7 @@ namespace {
 const std::string kPointText = "!7\tPKT\t5000000.10000\t6500000.20000\t";
 
 TEST(CGeoMessagesTest, PointWithoutHeightEndsAfterTheLastTab) {
-  const TCGeoMessage message = CGeoPointMessage({"7", "PKT", 5000000.1, 6500000.2, kNoCoordinate});
+  const TCGeoMessage message = CGeoPointMessage({"7", "PKT", 5000000.1, 6500000.2, std::nullopt});
   EXPECT_EQ(message.kind, 0u);
   EXPECT_EQ(message.bytes, kPointText + std::string(1, '\0'));
   EXPECT_EQ(message.bytes.size(), kPointText.size() + 1);
@@ -87,7 +88,7 @@ TEST_F(CGeoSocketTest, PeerReceivesThePointAndTheReportMessages) {
   std::vector<std::string> frames;
   std::thread receiver([&] { frames = peer.Receive(2); });
   TCGeoSocketChannel channel(socketPath);
-  SendPointsToCGEO(channel, {{"7", "PKT", 5000000.1, 6500000.2, kNoCoordinate}});
+  SendPointsToCGEO(channel, {{"7", "PKT", 5000000.1, 6500000.2, std::nullopt}});
   SendReportToCGEO(channel, {"A B"}, false, "");
   receiver.join();
   ASSERT_EQ(frames.size(), 2u);

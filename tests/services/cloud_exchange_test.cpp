@@ -1,5 +1,6 @@
 #include "services/cloud_exchange.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -166,7 +167,7 @@ TEST_F(CloudExchangeTest, OpenSharedRawFileReportsEachOutcome) {
 
 TEST_F(CloudExchangeTest, SendPointsUploadsThePointFileAndReadsTheAnswer) {
   const std::vector<TReportedPoint> points{{"1", "PKT", 5000000.1, 6500000.2, 101.25},
-                                           {"2", "", 10, 20, kNoCoordinate}};
+                                           {"2", "", 10, 20, std::nullopt}};
   for (const std::string answer : {"ok", "error", "ok\n"}) {
     SCOPED_TRACE(answer);
     StandInHttpServer server([&](const TRecordedRequest& request) {

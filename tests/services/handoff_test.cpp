@@ -1,5 +1,6 @@
 // The viewer and Google Earth hand-offs, the point library's location and format list, and
 // starting programs without a shell.
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,7 +80,7 @@ TEST_F(HandOffTest, BuiltLibraryListsItsFormats) {
 
 TEST_F(HandOffTest, ViewerFileListsThePointsWithTheirDecimals) {
   const std::string path = WriteViewerFile(
-      {{"1", "PKT", 5000000.1234, 6500000.5, 101.25}, {"ż2", "", 1, 2, kNoCoordinate}}, 3, 2,
+      {{"1", "PKT", 5000000.1234, 6500000.5, 101.25}, {"ż2", "", 1, 2, std::nullopt}}, 3, 2,
       dir.string());
   EXPECT_EQ(path, (dir / "KelvanoXYH.txt").string());
   EXPECT_EQ(test::ReadWholeFile(path),

@@ -150,8 +150,8 @@ class QualityControlWindowTest : public QObject {
     QCOMPARE(lines[4], QString::fromUtf8(" Liczba satelitów>=6"));
     QCOMPARE(lines.last(), QString(" 14"));
     const TQualityCriteria criteria = quality->GetCriteria();
-    QCOMPARE(criteria.MinSatellites, 6);
-    QCOMPARE(criteria.MaxPDOP, 1e20);
+    QVERIFY(criteria.MinSatellites == 6);
+    QCOMPARE(criteria.MaxPDOP.has_value(), false);
   }
 
   void StepsThroughTheFailingPointsInTheTextView() {
