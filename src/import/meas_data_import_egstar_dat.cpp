@@ -12,7 +12,6 @@ constexpr int kPointFields = 45;
 constexpr const char* kBaseLinePrefix = "Rem BaseStation";
 constexpr int kBaseSplitFlags = 0;  // blanks separate, runs of separators count as one
 constexpr int kPointSplitFlags = kFieldBlanksInField | kFieldHighCharsSeparate | kFieldEmptyCount;
-constexpr double kNoCoordinate = 1e20;
 
 class Fields {
  public:
@@ -49,7 +48,7 @@ class EgstarDatReader {
         ReadPoint(line, i + 1);
       }
     }
-    data_.CSNM = systemName_;
+    data_.CSNM = systemSearch_.ZoneText();
     data_.CorrectRecords();
   }
 
@@ -59,7 +58,7 @@ class EgstarDatReader {
     auto base = std::make_unique<TMeasPoint>();
     base->sourceType = kMeasBase;
     base->name = std::to_string(nextBaseNumber_++);
-    base->x = base->y = base->h = kNoCoordinate;
+    // The line gives no grid coordinates for the base: it keeps ownGridKnown false.
     base->lat = ReadPackedAngle(f.Text(3), path_, lineNumber);
     base->lon = ReadPackedAngle(f.Text(4), path_, lineNumber);
     base->eh = MeasuredLength(f.Text(5), StrToFloatLenient(f.Text(5)), path_, lineNumber,
@@ -114,7 +113,7 @@ class EgstarDatReader {
       epochCount_ = RoundHalfEven(f.Number(26), epochCount_);
     }
     p->EP = epochCount_;
-    RecognizeGridSystemOnce(systemName_, p->x, p->y, systems_);
+    RecognizeGridSystemOnce(systemSearch_, p->x, p->y, systems_);
     data_.Append(std::move(p));
   }
 
@@ -123,7 +122,7 @@ class EgstarDatReader {
   int epochCount_ = 5;
   int nextBaseNumber_ = 1001;
   bool offsetWritten_ = false;
-  std::string systemName_;
+  TGridSystemSearch systemSearch_;
   TCoordinateSystems systems_;  // the recognised system, the reader's own
 };
 

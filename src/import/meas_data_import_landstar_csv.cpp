@@ -266,7 +266,7 @@ class LandstarCsvReader {
       if (TrimView(lines[i]).empty()) continue;
       ReadPointLine(lines[i], i + 1);
     }
-    data_.CSNM = systemName_;
+    data_.CSNM = systemSearch_.ZoneText();
     data_.CorrectRecords();
   }
 
@@ -313,7 +313,7 @@ class LandstarCsvReader {
       data_.Append(std::move(base));
       return;
     }
-    if (!line.Has(kVecX) || systemName_.empty() || systemName_ == "*" ||
+    if (!line.Has(kVecX) || !systemSearch_.Found() ||
         line.Text(kVecX).empty()) {
       return;
     }
@@ -372,7 +372,7 @@ class LandstarCsvReader {
     p->SAT = ReadSatellites(line);
     p->PDOP = line.Number(kPdop);
     p->EP = ReadWholeNumber(line.Text(kEpochs));
-    RecognizeGridSystemOnce(systemName_, p->x, p->y, systems_);
+    RecognizeGridSystemOnce(systemSearch_, p->x, p->y, systems_);
     AddBase(line, *p, lineNumber);
     data_.Append(std::move(p));
   }
@@ -382,7 +382,7 @@ class LandstarCsvReader {
   const bool requireExportHeader_;
   Columns columns_{};
   std::vector<std::string_view> fields_;  // of the line being read
-  std::string systemName_;
+  TGridSystemSearch systemSearch_;
   TCoordinateSystems systems_;  // the file's system once recognised
   std::string lastColumnBase_;
   double lastVectorBaseX_ = 0;

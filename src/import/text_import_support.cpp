@@ -116,15 +116,11 @@ double ReadPackedAngle(std::string_view text, const std::string& path, std::size
 
 std::string RecognizeGridSystem(double x, double y) { return GetProjectionNameByNE(x, y); }
 
-void RecognizeGridSystemOnce(std::string& systemName, double x, double y,
+void RecognizeGridSystemOnce(TGridSystemSearch& search, double x, double y,
                              TCoordinateSystems& systems) {
-  if (!systemName.empty() || !(x > 10000 && y > 10000)) return;
-  systemName = RecognizeGridSystem(x, y);
-  if (systemName.empty()) {
-    systemName.assign(1, '*');
-  } else {
-    systems.SetInputSystem(systemName, false);
-  }
+  if (search.Made() || !(x > 10000 && y > 10000)) return;
+  search.Record(RecognizeGridSystem(x, y));
+  if (search.Found()) systems.SetInputSystem(search.Name(), false);
 }
 
 double MeasuredLength(std::string_view text, double value, const std::string& path,

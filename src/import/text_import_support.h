@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "geodesy/grid_conversions.h"
 #include "import/meas_data.h"
@@ -68,10 +69,30 @@ inline constexpr double kMaxAngleDegrees = 360.0;
 // database (thread-safe); empty when none does.
 std::string RecognizeGridSystem(double x, double y);
 
+// The search for a file's grid system from its first grid point: not made yet, made without
+// finding one (no later point is tried), or found by name.
+class TGridSystemSearch {
+ public:
+  bool Made() const { return FMade; }
+  bool Found() const { return !FName.empty(); }
+  // The system's name; empty unless found.
+  const std::string& Name() const { return FName; }
+  // The zone the RW5 text names: the system, "*" when none was found, empty before the search.
+  std::string ZoneText() const { return FMade && FName.empty() ? std::string("*") : FName; }
+  void Record(std::string name) {
+    FMade = true;
+    FName = std::move(name);
+  }
+
+ private:
+  bool FMade = false;
+  std::string FName;
+};
+
 // Recognises the file's system from its first grid point (both coordinates above 10 km) and
-// makes it the INPUT system of the reader's `systems`; `systemName` remembers the outcome
-// ("*" when none was found), so a file is tried only once.
-void RecognizeGridSystemOnce(std::string& systemName, double x, double y,
+// makes it the INPUT system of the reader's `systems`; `search` remembers the outcome, so a
+// file is tried only once.
+void RecognizeGridSystemOnce(TGridSystemSearch& search, double x, double y,
                              TCoordinateSystems& systems);
 
 }  // namespace kelvano

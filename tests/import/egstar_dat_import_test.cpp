@@ -60,8 +60,7 @@ TEST_F(EgstarDatTest, BasesPointsEpochsAndOffset) {
   EXPECT_NEAR(base1.lat, Dms(52, 10, 0), 1e-12);
   EXPECT_NEAR(base1.lon, Dms(21, 10, 0), 1e-12);
   EXPECT_DOUBLE_EQ(base1.eh, 160.5);
-  EXPECT_EQ(base1.x, 1e20);
-  EXPECT_EQ(base1.h, 1e20);
+  EXPECT_FALSE(base1.ownGridKnown);  // the line gives no grid coordinates for the base
   EXPECT_EQ(base1.time, 0);
 
   EXPECT_EQ(p0.sourceType, kMeasRover);
