@@ -32,7 +32,7 @@ TEST(RawInputHolding, MappedAndCopiedFilesGiveTheSameLines) {
       "\xEF\xBB\xBFJB,NM\xC5\xBC\r\nGS,PN1\r\n",                // UTF-8 with a mark
       "\xEF\xBB\xBFJB,NM\xC5\xBC\r\n--\xFF\r\nGS,PN1\r\n",      // ... and a bad byte
       "JB,NM\xBF\xF3\xB3w\rGS,PN1\r",                           // windows-1250
-      std::string("\xFF\xFEG\0S\0,\0P\0N\0" "1\0\r\0\n\0", 20),  // UTF-16 LE
+      std::string("\xFF\xFEG\0S\0,\0P\0N\0" "1\0\r\0\n\0", 18),  // UTF-16 LE
       "GS,PN1\r\n\xC5",                                          // UTF-8 cut at the end
       LargeRw5Text(3 << 20, zOverDot),                           // UTF-8 across the steps
       LargeRw5Text(2 << 20, "") + "--\xBF\r\n",                  // code page after a step
