@@ -2,7 +2,7 @@
 // code matches takes the line. Codes are compared exactly (case matters).
 #include "engine/gps_raw_report.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace kelvano {
@@ -60,39 +60,52 @@ std::uint64_t CodeKey(std::string_view code) {
   return key;
 }
 
+// For each code of the table, the first row that takes it in other files and in .Survey to
+// .Raw files, in a small open-addressed table: one or two comparisons a line.
+class TRouteIndex {
+ public:
+  TRouteIndex() {
+    for (const TRecordRoute& route : RecordRoutes()) {
+      TSlot& slot = SlotOf(CodeKey(route.code));
+      slot.key = CodeKey(route.code);
+      if (!slot.anyFile) slot.anyFile = &route;
+      if (!slot.surveyToRaw && !route.skipForSurveyToRaw) slot.surveyToRaw = &route;
+    }
+  }
+  const TRecordRoute* Find(std::uint64_t key, bool surveyToRaw) const {
+    for (std::size_t at = Hash(key);; at = (at + 1) % kSlots) {
+      const TSlot& slot = FSlots[at];
+      if (slot.key == key) return surveyToRaw ? slot.surveyToRaw : slot.anyFile;
+      if (slot.key == 0) return nullptr;
+    }
+  }
+
+ private:
+  struct TSlot {
+    std::uint64_t key = 0;  // 0: free (no code has it)
+    const TRecordRoute* anyFile = nullptr;
+    const TRecordRoute* surveyToRaw = nullptr;
+  };
+  // Room for four times the table's codes, so a free slot ends every search.
+  static constexpr std::size_t kSlots = 128;
+  static std::size_t Hash(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 57) % kSlots;
+  }
+  TSlot& SlotOf(std::uint64_t key) {
+    std::size_t at = Hash(key);
+    while (FSlots[at].key != 0 && FSlots[at].key != key) at = (at + 1) % kSlots;
+    return FSlots[at];
+  }
+  std::array<TSlot, kSlots> FSlots{};
+};
+
 }  // namespace
 
 const TRecordRoute* FindRecordRoute(std::string_view code, bool surveyToRaw) {
-  // The table's distinct codes as numbers, sorted, each with its rows in table order: a few
-  // comparisons in a small array instead of a hash lookup for every line.
-  struct TCodeRows {
-    std::uint64_t key;
-    std::vector<const TRecordRoute*> rows;
-  };
-  static const std::vector<TCodeRows> byCode = [] {
-    std::vector<TCodeRows> codes;
-    for (const TRecordRoute& route : RecordRoutes()) {
-      const std::uint64_t key = CodeKey(route.code);
-      auto at = std::find_if(codes.begin(), codes.end(),
-                             [key](const TCodeRows& c) { return c.key == key; });
-      if (at == codes.end()) at = codes.insert(codes.end(), TCodeRows{key, {}});
-      at->rows.push_back(&route);
-    }
-    std::sort(codes.begin(), codes.end(),
-              [](const TCodeRows& a, const TCodeRows& b) { return a.key < b.key; });
-    return codes;
-  }();
+  static const TRouteIndex index;
   const std::uint64_t key = CodeKey(code);
   if (key == 0) return nullptr;
-  const auto found = std::lower_bound(
-      byCode.begin(), byCode.end(), key,
-      [](const TCodeRows& c, std::uint64_t k) { return c.key < k; });
-  if (found == byCode.end() || found->key != key) return nullptr;
-  for (const TRecordRoute* route : found->rows) {
-    if (route->skipForSurveyToRaw && surveyToRaw) continue;
-    return route;
-  }
-  return nullptr;
+  return index.Find(key, surveyToRaw);
 }
 
 bool HoldsRw5Record(const TTextLines& lines) {
