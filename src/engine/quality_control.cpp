@@ -94,27 +94,24 @@ bool FailsCriteria(const TQualityCheckRow& row, const TQualityCriteria& criteria
          (row.satellites && BelowLimit(*row.satellites, criteria.MinSatellites));
 }
 
-int QualityControlFindNext(const TQualityList& list, int startLine,
-                           const TQualityCriteria& criteria, std::string& pointName,
-                           int& reportLine) {
+std::optional<TFailingRow> QualityControlFindNext(const TQualityList& list, int startLine,
+                                                  const TQualityCriteria& criteria) {
   const int count = static_cast<int>(list.rows.size());
   for (int i = startLine < 0 ? 0 : startLine; i < count; ++i) {
     const TQualityCheckRow& row = list.rows[static_cast<std::size_t>(i)];
     if (!FailsCriteria(row, criteria)) continue;
-    pointName = row.name;
-    reportLine = row.reportLine + list.rplineoffset - 2;
-    return i;
+    return TFailingRow{i, row.name, row.reportLine + list.rplineoffset - 2};
   }
-  return -1;
+  return std::nullopt;
 }
 
-int FindPointRow(const std::vector<std::string>& reportLines, int fromLine,
-                 const std::string& pointName) {
+std::optional<int> FindPointRow(const std::vector<std::string>& reportLines, int fromLine,
+                                const std::string& pointName) {
   const std::string start = pointName + " ";
   const int count = static_cast<int>(reportLines.size());
   for (int i = fromLine < 0 ? 0 : fromLine; i < count; ++i)
     if (StartsWith(reportLines[static_cast<std::size_t>(i)], start)) return i;
-  return -1;
+  return std::nullopt;
 }
 
 TQualityReport GenerateQualityReport(const TQualityList& list,
@@ -127,11 +124,9 @@ TQualityReport GenerateQualityReport(const TQualityList& list,
   text += Tr("msgQualityCr", "Kryteria kontroli jakości") + ":\r\n";
   text += criteria.Description + "\r\n\r\n";
 
-  std::string name;
-  int reportLine = 0;
-  for (int i = QualityControlFindNext(list, 0, criteria, name, reportLine); i >= 0;
-       i = QualityControlFindNext(list, i + 1, criteria, name, reportLine))
-    report.FailingPoints.push_back(name);
+  for (std::optional<TFailingRow> failing = QualityControlFindNext(list, 0, criteria); failing;
+       failing = QualityControlFindNext(list, failing->index + 1, criteria))
+    report.FailingPoints.push_back(std::move(failing->pointName));
 
   if (report.FailingPoints.empty()) {
     text += Tr("msgQualityAllPtsOK", "Wszystkie punkty spełniają kryteria kontroli jakości.");

@@ -67,17 +67,23 @@ TQualityCriteria GetCriteria(const TQualityControlSettings& settings);
 // True when a present value of the row is beyond a limit of the criteria.
 bool FailsCriteria(const TQualityCheckRow& row, const TQualityCriteria& criteria);
 
-// The index of the first failing row at or after `startLine`, or -1 (also when `startLine` is
-// past the end). For a failing row, `pointName` receives its name and `reportLine` the report
-// line (0-based) where the search for the point's row starts.
-int QualityControlFindNext(const TQualityList& list, int startLine,
-                           const TQualityCriteria& criteria, std::string& pointName,
-                           int& reportLine);
+// A failing row of the list: its index, its point's name and the report line (0-based) where
+// the search for the point's row starts.
+struct TFailingRow {
+  int index = 0;
+  std::string pointName;
+  int reportLine = 0;
+};
+
+// The first failing row at or after `startLine`; none when there is none (also when
+// `startLine` is past the end).
+std::optional<TFailingRow> QualityControlFindNext(const TQualityList& list, int startLine,
+                                                  const TQualityCriteria& criteria);
 
 // The first report line at or after `fromLine` that begins with the point name and a blank;
-// -1 when there is none.
-int FindPointRow(const std::vector<std::string>& reportLines, int fromLine,
-                 const std::string& pointName);
+// none when there is none.
+std::optional<int> FindPointRow(const std::vector<std::string>& reportLines, int fromLine,
+                                const std::string& pointName);
 
 struct TQualityReport {
   std::string Text;  // CR LF line ends

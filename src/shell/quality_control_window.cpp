@@ -180,18 +180,20 @@ void TQualityControlFrm::ButtonRefreshQualityReportClick() {
   const bool failing = !report.FailingPoints.empty();
   FButtonShowPoint->setEnabled(failing);
   FButtonDeleteAndRefreshMain->setEnabled(failing);
-  FShownLine = -1;
+  FShownLine.reset();
 }
 
 void TQualityControlFrm::ButtonShowPointClick() {
-  std::string pointName;
-  int reportLine = 0;
-  FShownLine = QualityControlFindNext(CurrentList(), FShownLine + 1, GetCriteria(), pointName,
-                                      reportLine);
-  if (FShownLine < 0) return;
-  if (FMain.HtmlViewActive()) FMain.HtmlRepUpdate("#" + Q(pointName));
-  else SelectReportRow(pointName, reportLine);
-  const QString name = Q(pointName);
+  const std::optional<TFailingRow> failing =
+      QualityControlFindNext(CurrentList(), FShownLine ? *FShownLine + 1 : 0, GetCriteria());
+  if (!failing) {
+    FShownLine.reset();
+    return;
+  }
+  FShownLine = failing->index;
+  if (FMain.HtmlViewActive()) FMain.HtmlRepUpdate("#" + Q(failing->pointName));
+  else SelectReportRow(failing->pointName, failing->reportLine);
+  const QString name = Q(failing->pointName);
   QTimer::singleShot(kShowPointPauseMs, this, [this, name] { SelectResultName(name); });
 }
 

@@ -55,7 +55,7 @@ class TQualityControlFrm : public QDialog {
   QPushButton* ButtonDeleteAndRefreshMain() const { return FButtonDeleteAndRefreshMain; }
   QPushButton* BitBtn2() const { return FBitBtn2; }
   // Index in the quality list of the failing point shown last; -1 = none yet.
-  int ShownLine() const { return FShownLine; }
+  std::optional<int> ShownLine() const { return FShownLine; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -84,7 +84,7 @@ class TQualityControlFrm : public QDialog {
   QPushButton* FBitBtn1;
   QPushButton* FButtonDeleteAndRefreshMain;
   QPushButton* FBitBtn2;
-  int FShownLine = -1;  // "fline"
+  std::optional<int> FShownLine;  // "fline": the failing row shown last; none before the first
 };
 
 }  // namespace kelvano::shell

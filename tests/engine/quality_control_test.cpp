@@ -161,30 +161,31 @@ TEST(QualityControlFindNext, WalksTheFailingPointsInOrderAndEnds) {
     list.rows.push_back(ReadQualityLine(line));
   list.rplineoffset = 3;
   const TQualityCriteria criteria = GetCriteria({});
-  std::string name;
-  int reportLine = -1;
-  ASSERT_EQ(QualityControlFindNext(list, 0, criteria, name, reportLine), 1);
-  EXPECT_EQ(name, "2");
-  EXPECT_EQ(reportLine, 6 + 3 - 2);
-  ASSERT_EQ(QualityControlFindNext(list, 2, criteria, name, reportLine), 3);
-  EXPECT_EQ(name, "4");
-  EXPECT_EQ(reportLine, 8 + 3 - 2);
-  EXPECT_EQ(QualityControlFindNext(list, 4, criteria, name, reportLine), -1);
-  EXPECT_EQ(QualityControlFindNext(list, 99, criteria, name, reportLine), -1);
+  std::optional<TFailingRow> found = QualityControlFindNext(list, 0, criteria);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->index, 1);
+  EXPECT_EQ(found->pointName, "2");
+  EXPECT_EQ(found->reportLine, 6 + 3 - 2);
+  found = QualityControlFindNext(list, 2, criteria);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->index, 3);
+  EXPECT_EQ(found->pointName, "4");
+  EXPECT_EQ(found->reportLine, 8 + 3 - 2);
+  EXPECT_FALSE(QualityControlFindNext(list, 4, criteria));
+  EXPECT_FALSE(QualityControlFindNext(list, 99, criteria));
 }
 
 TEST(QualityControlFindNext, ReportLineLeadsToThePointsRow) {
   const auto engine = ZoneSixReport();
   const TQualityList list = QualityListOf(*engine);
-  std::string name;
-  int reportLine = -1;
-  const int found = QualityControlFindNext(list, 0, GetCriteria({}), name, reportLine);
-  ASSERT_GE(found, 0);
-  EXPECT_EQ(name, "12");
-  const int row = FindPointRow(engine->lines, reportLine, name);
-  ASSERT_GE(row, 0);
-  EXPECT_EQ(row + 1, list.rows[static_cast<std::size_t>(found)].reportLine);
-  EXPECT_EQ(FindPointRow(engine->lines, static_cast<int>(engine->lines.size()), name), -1);
+  const std::optional<TFailingRow> found = QualityControlFindNext(list, 0, GetCriteria({}));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->pointName, "12");
+  const std::optional<int> row = FindPointRow(engine->lines, found->reportLine, found->pointName);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(*row + 1, list.rows[static_cast<std::size_t>(found->index)].reportLine);
+  const int pastTheEnd = static_cast<int>(engine->lines.size());
+  EXPECT_FALSE(FindPointRow(engine->lines, pastTheEnd, found->pointName));
 }
 
 TEST(QualityReport, ListsTheFailingPoints) {

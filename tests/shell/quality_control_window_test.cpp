@@ -112,7 +112,7 @@ class QualityControlWindowTest : public QObject {
     QCOMPARE(quality->Memo1()->toPlainText(), kTwoFailing);
     QVERIFY(quality->ButtonShowPoint()->isEnabled());
     QVERIFY(quality->ButtonDeleteAndRefreshMain()->isEnabled());
-    QCOMPARE(quality->ShownLine(), -1);
+    QVERIFY(!quality->ShownLine());
   }
 
   void CriteriaAsTypedAndTheirLimits() {
@@ -165,7 +165,7 @@ class QualityControlWindowTest : public QObject {
       quality->ButtonShowPoint()->click();
       if (!point) {
         // After the last failing point the click only starts the walk over.
-        QCOMPARE(quality->ShownLine(), -1);
+        QVERIFY(!quality->ShownLine());
         continue;
       }
       QVERIFY2(SelectedReportLine(window).startsWith(QString(point) + ' '),
@@ -187,7 +187,7 @@ class QualityControlWindowTest : public QObject {
     for (const char* point : std::initializer_list<const char*>{"12", "15", nullptr, "12", "15"}) {
       quality->ButtonShowPoint()->click();
       if (!point) {
-        QCOMPARE(quality->ShownLine(), -1);
+        QVERIFY(!quality->ShownLine());
         continue;
       }
       QCOMPARE(ShownAnchor(window), QString(point));
