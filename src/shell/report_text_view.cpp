@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QResizeEvent>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
@@ -24,14 +25,14 @@ constexpr int kSliceMs = 30;
 constexpr int kTurnBudgetMs = 40;
 
 // `text` with its lines kLinesPerBlock to a paragraph: every '\n' but each kLinesPerBlock-th
-// becomes a line separator.
-QString GroupLines(QString text) {
-  int inGroup = 0;
+// becomes a line separator. `lineBreaksInBlock` counts the separators of the block the text goes
+// on, from one slice of a text to the next.
+QString GroupLines(QString text, int& lineBreaksInBlock) {
   QChar* const end = text.data() + text.size();
   for (QChar* c = text.data(); c != end; ++c) {
     if (*c != u'\n') continue;
-    if (++inGroup < ReportTextView::kLinesPerBlock) *c = QChar::LineSeparator;
-    else inGroup = 0;
+    if (++lineBreaksInBlock < ReportTextView::kLinesPerBlock) *c = QChar::LineSeparator;
+    else lineBreaksInBlock = 0;
   }
   return text;
 }
@@ -62,7 +63,7 @@ void ReportTextView::Fill(QString text) {
     document()->setUndoRedoEnabled(true);
     FFilling = false;
   }
-  text = GroupLines(std::move(text));
+  FLineBreaksInBlock = 0;
   FSliceChars = kFirstSliceChars;
   qsizetype first = std::min(text.size(), FSliceChars);
   if (first < text.size()) {
@@ -70,12 +71,12 @@ void ReportTextView::Fill(QString text) {
     first = lineEnd < 0 ? text.size() : lineEnd;
   }
   if (first >= text.size()) {
-    setPlainText(text);
+    setPlainText(GroupLines(std::move(text), FLineBreaksInBlock));
     CountBlockLines(document()->firstBlock());
     emit Filled();
     return;
   }
-  setPlainText(text.left(first));
+  setPlainText(GroupLines(text.left(first), FLineBreaksInBlock));
   CountBlockLines(document()->firstBlock());
   FPending = std::move(text);
   FPendingPos = first;  // the '\n' that ends the first slice starts the next one
@@ -102,9 +103,11 @@ void ReportTextView::FillSlices(int budgetMs) {
       stop = lineEnd < 0 ? FPending.size() : lineEnd;
     }
     slice.start();
+    // The slice starts on the last block (its first line break may be a separator).
     const QTextBlock last = document()->lastBlock();
-    end.insertText(QStringView(FPending).mid(FPendingPos, stop - FPendingPos).toString());
-    CountBlockLines(last.next());
+    end.insertText(GroupLines(QStringView(FPending).mid(FPendingPos, stop - FPendingPos).toString(),
+                              FLineBreaksInBlock));
+    CountBlockLines(last);
     FPendingPos = stop;
     const qint64 took = slice.elapsed();
     if (took * 3 < kSliceMs) FSliceChars = std::min(FSliceChars * 2, kMaxSliceChars);
@@ -125,8 +128,16 @@ void ReportTextView::EndFill() {
   emit Filled();
 }
 
+void ReportTextView::resizeEvent(QResizeEvent* event) {
+  // A new width makes the control count every block as one line again.
+  const bool widthChanged = event->oldSize().width() != event->size().width();
+  QPlainTextEdit::resizeEvent(event);
+  if (widthChanged) CountBlockLines(document()->firstBlock());
+}
+
 void ReportTextView::CountBlockLines(QTextBlock from) {
-  if (!from.isValid()) return;
+  // Wrapped lines are known only when laid out.
+  if (!from.isValid() || lineWrapMode() != NoWrap) return;
   bool changed = false;
   for (QTextBlock block = from; block.isValid(); block = block.next()) {
     // A block laid out knows its lines; the others count as one line until they are.

@@ -42,6 +42,9 @@ class ReportTextView : public QPlainTextEdit {
  signals:
   void Filled();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   // Appends slices until `budgetMs` milliseconds have passed (all of it when negative).
   void FillSlices(int budgetMs);
@@ -56,6 +59,7 @@ class ReportTextView : public QPlainTextEdit {
   QString FPending;
   qsizetype FPendingPos = 0;
   qsizetype FSliceChars = 0;
+  int FLineBreaksInBlock = 0;
   bool FFilling = false;
   bool FWasReadOnly = false;
 };

@@ -30,6 +30,7 @@ class ReportTextViewTest : public QObject {
  private slots:
   void LongTextFillsInSlicesBetweenEvents() {
     ReportTextView view;
+    view.setLineWrapMode(QPlainTextEdit::NoWrap);  // as the window has it
     view.show();
     const QString text = NumberedLines(600000);
     QSignalSpy filled(&view, &ReportTextView::Filled);
@@ -54,6 +55,8 @@ class ReportTextViewTest : public QObject {
     // The lines go a group to a block; the scroll bar spans every line all the same.
     QCOMPARE(view.document()->blockCount(), (600000 + ReportTextView::kLinesPerBlock - 1) /
                                                 ReportTextView::kLinesPerBlock);
+    QVERIFY(view.verticalScrollBar()->maximum() > 600000 - 100);
+    view.resize(view.width() + 50, view.height());  // the control lays out anew
     QVERIFY(view.verticalScrollBar()->maximum() > 600000 - 100);
     // The filled text is no edit of the user's to undo.
     QVERIFY(!view.document()->isUndoAvailable());
