@@ -198,21 +198,12 @@ void TQualityControlFrm::ButtonShowPointClick() {
 }
 
 void TQualityControlFrm::SelectReportRow(const std::string& pointName, int fromLine) {
-  QPlainTextEdit* memo = FMain.Memo2();
-  const QString start = Q(pointName) + ' ';
-  for (QTextBlock block = memo->document()->findBlockByNumber(std::max(fromLine, 0));
-       block.isValid(); block = block.next()) {
-    if (!block.text().startsWith(start)) continue;
-    // The cursor at the start keeps the view on the point's name.
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
-    memo->setTextCursor(cursor);
-    memo->centerCursor();
-    FMain.activateWindow();
-    memo->setFocus();
-    return;
-  }
+  ReportTextView* memo = FMain.TextView();
+  // The cursor at the line's start keeps the view on the point's name.
+  if (!memo->SelectLineStartingWith(Q(pointName) + ' ', fromLine)) return;
+  memo->centerCursor();
+  FMain.activateWindow();
+  memo->setFocus();
 }
 
 void TQualityControlFrm::SelectResultName(const QString& pointName) {

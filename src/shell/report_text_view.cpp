@@ -1,7 +1,10 @@
 #include "shell/report_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QResizeEvent>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,6 +24,30 @@ constexpr int kSliceMs = 30;
 // between turns.
 constexpr int kTurnBudgetMs = 40;
 
+// `text` with its lines kLinesPerBlock to a paragraph: every '\n' but each kLinesPerBlock-th
+// becomes a line separator. `lineBreaksInBlock` counts the separators of the block the text goes
+// on, from one slice of a text to the next.
+QString GroupLines(QString text, int& lineBreaksInBlock) {
+  QChar* const end = text.data() + text.size();
+  for (QChar* c = text.data(); c != end; ++c) {
+    if (*c != u'\n') continue;
+    if (++lineBreaksInBlock < ReportTextView::kLinesPerBlock) *c = QChar::LineSeparator;
+    else lineBreaksInBlock = 0;
+  }
+  return text;
+}
+
+int LinesInBlock(const QString& blockText) {
+  return static_cast<int>(blockText.count(QChar::LineSeparator)) + 1;
+}
+
+// Where the line after the `count`-th line separator of `blockText` starts.
+qsizetype StartAfterSeparators(const QString& blockText, int count) {
+  qsizetype at = 0;
+  for (; count > 0; --count) at = blockText.indexOf(QChar::LineSeparator, at) + 1;
+  return at;
+}
+
 }  // namespace
 
 ReportTextView::ReportTextView(QWidget* parent) : QPlainTextEdit(parent) {
@@ -36,6 +63,7 @@ void ReportTextView::Fill(QString text) {
     document()->setUndoRedoEnabled(true);
     FFilling = false;
   }
+  FLineBreaksInBlock = 0;
   FSliceChars = kFirstSliceChars;
   qsizetype first = std::min(text.size(), FSliceChars);
   if (first < text.size()) {
@@ -43,11 +71,13 @@ void ReportTextView::Fill(QString text) {
     first = lineEnd < 0 ? text.size() : lineEnd;
   }
   if (first >= text.size()) {
-    setPlainText(text);
+    setPlainText(GroupLines(std::move(text), FLineBreaksInBlock));
+    CountBlockLines(document()->firstBlock());
     emit Filled();
     return;
   }
-  setPlainText(text.left(first));
+  setPlainText(GroupLines(text.left(first), FLineBreaksInBlock));
+  CountBlockLines(document()->firstBlock());
   FPending = std::move(text);
   FPendingPos = first;  // the '\n' that ends the first slice starts the next one
   FFilling = true;
@@ -73,7 +103,11 @@ void ReportTextView::FillSlices(int budgetMs) {
       stop = lineEnd < 0 ? FPending.size() : lineEnd;
     }
     slice.start();
-    end.insertText(QStringView(FPending).mid(FPendingPos, stop - FPendingPos).toString());
+    // The slice starts on the last block (its first line break may be a separator).
+    const QTextBlock last = document()->lastBlock();
+    end.insertText(GroupLines(QStringView(FPending).mid(FPendingPos, stop - FPendingPos).toString(),
+                              FLineBreaksInBlock));
+    CountBlockLines(last);
     FPendingPos = stop;
     const qint64 took = slice.elapsed();
     if (took * 3 < kSliceMs) FSliceChars = std::min(FSliceChars * 2, kMaxSliceChars);
@@ -92,6 +126,95 @@ void ReportTextView::EndFill() {
   document()->setModified(false);
   setReadOnly(FWasReadOnly);
   emit Filled();
+}
+
+void ReportTextView::resizeEvent(QResizeEvent* event) {
+  // A new width makes the control count every block as one line again.
+  const bool widthChanged = event->oldSize().width() != event->size().width();
+  QPlainTextEdit::resizeEvent(event);
+  if (widthChanged) CountBlockLines(document()->firstBlock());
+}
+
+void ReportTextView::CountBlockLines(QTextBlock from) {
+  // Wrapped lines are known only when laid out.
+  if (!from.isValid() || lineWrapMode() != NoWrap) return;
+  bool changed = false;
+  for (QTextBlock block = from; block.isValid(); block = block.next()) {
+    // A block laid out knows its lines; the others count as one line until they are.
+    if (!block.isVisible() || block.layout()->lineCount() > 0) continue;
+    const int lines = LinesInBlock(block.text());
+    if (lines == block.lineCount()) continue;
+    block.setLineCount(lines);
+    changed = true;
+  }
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  if (changed) emit layout->documentSizeChanged(layout->documentSize());
+}
+
+QTextBlock ReportTextView::BlockOfLine(int line, int* lineInBlock) const {
+  if (line < 0) return {};
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+    const int lines = LinesInBlock(block.text());
+    if (line < lines) {
+      *lineInBlock = line;
+      return block;
+    }
+    line -= lines;
+  }
+  return {};
+}
+
+int ReportTextView::LineCount() const {
+  int count = 0;
+  for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+    count += LinesInBlock(block.text());
+  return count;
+}
+
+int ReportTextView::LineStart(int line) const {
+  int inBlock = 0;
+  const QTextBlock block = BlockOfLine(line, &inBlock);
+  if (!block.isValid()) return -1;
+  return block.position() + static_cast<int>(StartAfterSeparators(block.text(), inBlock));
+}
+
+int ReportTextView::LineEnd(int line) const {
+  int inBlock = 0;
+  const QTextBlock block = BlockOfLine(line, &inBlock);
+  if (!block.isValid()) return -1;
+  const QString text = block.text();
+  const qsizetype end = text.indexOf(QChar::LineSeparator, StartAfterSeparators(text, inBlock));
+  return block.position() + static_cast<int>(end < 0 ? text.size() : end);
+}
+
+QString ReportTextView::LineText(int line) const {
+  int inBlock = 0;
+  const QTextBlock block = BlockOfLine(line, &inBlock);
+  if (!block.isValid()) return {};
+  return block.text().split(QChar::LineSeparator).at(inBlock);
+}
+
+bool ReportTextView::SelectLineStartingWith(const QString& start, int fromLine) {
+  int inBlock = 0;
+  for (QTextBlock block = BlockOfLine(std::max(fromLine, 0), &inBlock); block.isValid();
+       block = block.next(), inBlock = 0) {
+    const QString text = block.text();
+    qsizetype lineStart = StartAfterSeparators(text, inBlock);
+    while (true) {
+      qsizetype lineEnd = text.indexOf(QChar::LineSeparator, lineStart);
+      if (lineEnd < 0) lineEnd = text.size();
+      if (QStringView(text).mid(lineStart, lineEnd - lineStart).startsWith(start)) {
+        QTextCursor cursor(document());
+        cursor.setPosition(block.position() + static_cast<int>(lineEnd));
+        cursor.setPosition(block.position() + static_cast<int>(lineStart), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        return true;
+      }
+      if (lineEnd >= text.size()) break;
+      lineStart = lineEnd + 1;
+    }
+  }
+  return false;
 }
 
 }  // namespace kelvano::shell

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -109,6 +110,29 @@ class MainWindowTest : public QObject {
     window.SetupForm()->ButtonCancel()->click();
     QCOMPARE(window.SetupForm()->Control("CheckBoxGMT")->property("checked").toBool(), false);
     QVERIFY(window.SetupForm()->MemoReportTemplate()->toPlainText().startsWith("Data: $DATAR"));
+  }
+
+  void FindWalksTheMatchesAcrossTheTextBlocks() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    QStringList messages;
+    window.MessageHook = [&](const QString& text) { messages << text; };
+    window.FormShow();
+    // The view holds the lines in groups; the matches sit at and after a group's edges.
+    QStringList lines;
+    for (int i = 0; i < 400; ++i) lines << QString("%1  5785997.770  7500003.420").arg(i);
+    const int matchLines[] = {10, 63, 64, 127, 128, 390};
+    for (int line : matchLines) lines[line] += "  needle";
+    window.TextView()->Fill(lines.join('\n'));
+    window.TextView()->FinishFill();
+    for (int line : matchLines) {
+      window.FindRequest("NEEDLE", false);
+      const QTextCursor found = window.Memo2()->textCursor();
+      QCOMPARE(found.selectedText(), QString("needle"));
+      QCOMPARE(found.selectionEnd(), window.TextView()->LineEnd(line));
+    }
+    window.FindRequest("needle", false);
+    QCOMPARE(messages, QStringList{"Nie znaleziono więcej wystąpień tekstu \"needle\""});
   }
 
   void FindWalksTheMatchesThenReportsNone() {

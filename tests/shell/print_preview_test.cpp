@@ -180,6 +180,17 @@ class PrintPreviewTest : public QObject {
     QCOMPARE(p.PageCount(), 4);
   }
 
+  void AReportFilledInBlocksIsPrintedLineByLine() {
+    SettingsSandbox sandbox;
+    TGpsRawOpFrm window({}, nullptr);
+    window.TextView()->Fill(NumberedReport(300));
+    window.TextView()->FinishFill();
+    PreviewOf of(window);
+    QCOMPARE(of.preview.PageCount(), 3);  // 111 lines a page upright, as line by line
+    QCOMPARE(of.preview.Document().lines.size(), 300);
+    QCOMPARE(of.preview.Document().lines[200], NumberedReport(300).split('\n')[200]);
+  }
+
   void APageRangeIsPrintedAndAPageExported() {
     SettingsSandbox sandbox;
     TGpsRawOpFrm window({}, nullptr);

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -173,6 +174,47 @@ class QualityControlWindowTest : public QObject {
       QVERIFY(SelectedReportLine(window).endsWith("abc"));  // the whole row
       QTRY_COMPARE(SelectedResultName(*quality), QString(point));
     }
+  }
+
+  void ShowsAFailingPointFarDownALongReport() {
+    SettingsSandbox sandbox;
+    // qc_job.rw5 with 150 passing copies of point 11 before point 15: 15's row lies in a
+    // later group of the text view's lines.
+    QFile source(sandbox.Fixture("qc_job.rw5"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString job = QString::fromUtf8(source.readAll());
+    const QStringList lines = job.split('\n');
+    const QString point11 = lines.mid(13, 12).join('\n') + '\n';
+    QVERIFY(point11.startsWith("--DT") && point11.contains("PN11,"));
+    QString copies;
+    for (int i = 0; i < 150; ++i) copies += QString(point11).replace("PN11,", QString("PN2%1,").arg(i, 3, 10, QChar('0')));
+    const qsizetype before15 = job.indexOf("--DT03-02-2025\n--TM09:25:00");
+    QVERIFY(before15 > 0);
+    QFile longJob(sandbox.Path("qc_long.rw5"));
+    QVERIFY(longJob.open(QIODevice::WriteOnly));
+    longJob.write((job.left(before15) + copies + job.mid(before15)).toUtf8());
+    longJob.close();
+
+    TGpsRawOpFrm window({}, nullptr);
+    window.FormShow();
+    QVERIFY(OpenAndWait(window, longJob.fileName()));
+    window.UpdateMenuStates();
+    window.Action("Kontrolajakoci1")->trigger();
+    TQualityControlFrm* quality = window.QualityControlForm();
+    QVERIFY(quality->isVisible());
+    for (const char* point : {"12", "15"}) {
+      quality->Memo1()->moveCursor(QTextCursor::Start);
+      quality->ButtonShowPoint()->click();
+      QVERIFY2(SelectedReportLine(window).startsWith(QString(point) + ' '),
+               qPrintable(SelectedReportLine(window)));
+      QVERIFY(SelectedReportLine(window).endsWith("abc"));
+    }
+    // 15's row: after the copies, on screen.
+    ReportTextView* view = window.TextView();
+    const int row = view->toPlainText().left(view->textCursor().position()).count('\n');
+    QVERIFY(row > 150);
+    QVERIFY(view->LineText(row).startsWith("15 "));
+    QVERIFY(view->viewport()->rect().contains(view->cursorRect().center()));
   }
 
   void StepsThroughTheFailingPointsInTheHtmlView() {
