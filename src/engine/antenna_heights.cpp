@@ -14,36 +14,36 @@ constexpr double kUnknownHeight = 99;
 void TGpsRawReport::AntennaHeightChange(const std::string& value) {
   double number = 0;
   if (!TryStrToFloat(ReplaceAll(value, ",", "."), number)) return;  // not a height: ignored
-  if (!Antenna.rangeWaiting) {
+  if (!FAntenna.rangeWaiting) {
     // Inside a range the corrected height stays in force; the file's change only moves
     // the correction.
-    Antenna.correction = Antenna.correction - StrToFloatLenient(Antenna.fileHeight) + number;
-    Antenna.fileHeight = value;
+    FAntenna.correction = FAntenna.correction - StrToFloatLenient(FAntenna.fileHeight) + number;
+    FAntenna.fileHeight = value;
     return;
   }
-  if (value == Antenna.height || number == StrToFloatLenient(Antenna.height)) {
+  if (value == FAntenna.height || number == StrToFloatLenient(FAntenna.height)) {
     // The same height entered again says again whether heights are known (a side shot
     // without a rod height may have left them unknown); no new line.
-    Antenna.unknown = number == kUnknownHeight;
+    FAntenna.unknown = number == kUnknownHeight;
     return;
   }
-  Antenna.height = value;
-  Antenna.unknown = number == kUnknownHeight;
+  FAntenna.height = value;
+  FAntenna.unknown = number == kUnknownHeight;
   if (Options.pointColumns.antennaHeight) return;  // shown in the column of every point instead
-  Antenna.waitingLine = Text("msgRXRA", "Wysokość anteny") + ": " +
-                        (Antenna.unknown ? std::string("-") : FormatFixed(3, number));
-  if (mode == TOpenBlock::GnssPoints) {
+  FAntenna.waitingLine = Text("msgRXRA", "Wysokość anteny") + ": " +
+                        (FAntenna.unknown ? std::string("-") : FormatFixed(3, number));
+  if (FMode == TOpenBlock::GnssPoints) {
     EndSection();
-    AddLine(Antenna.waitingLine);
-    Antenna.waitingLine.clear();
+    AddLine(FAntenna.waitingLine);
+    FAntenna.waitingLine.clear();
   }
 }
 
 void TGpsRawReport::WritePendingAntennaHeightLine() {
-  if (Antenna.waitingLine.empty()) return;
+  if (FAntenna.waitingLine.empty()) return;
   EndSection();
-  AddLine(Antenna.waitingLine);
-  Antenna.waitingLine.clear();
+  AddLine(FAntenna.waitingLine);
+  FAntenna.waitingLine.clear();
 }
 
 void TGpsRawReport::HandleLS(const std::string& line) {
@@ -61,7 +61,7 @@ void TGpsRawReport::HandleLS(const std::string& line) {
     double rod = 0;
     // No rod height (empty or not a number): the record changes nothing.
     if (!TryStrToFloat(ReplaceAll(Rw5Field(line, "HR"), ",", "."), rod)) return;
-    height = FormatFixed(4, rod - StrToFloatLenient(Job.l1Offset));
+    height = FormatFixed(4, rod - StrToFloatLenient(FJob.l1Offset));
   }
   AntennaHeightChange(height);
 }
@@ -73,46 +73,46 @@ void TGpsRawReport::HandleAH(const std::string& line) {
 }
 
 void TGpsRawReport::StartHeightCorrectionRange(const std::string& pointName) {
-  if (Antenna.boundaryPoint.empty() || pointName != Antenna.boundaryPoint ||
-      !Antenna.rangeWaiting || !AntennaHeightTable)
+  if (FAntenna.boundaryPoint.empty() || pointName != FAntenna.boundaryPoint ||
+      !FAntenna.rangeWaiting || !AntennaHeightTable)
     return;
-  if (Antenna.fileHeight.empty()) Antenna.fileHeight = Antenna.height;
-  Antenna.correction = 0;
+  if (FAntenna.fileHeight.empty()) FAntenna.fileHeight = FAntenna.height;
+  FAntenna.correction = 0;
   AntennaHeightChange(
-      FormatFixed(3, StrToFloatLenient(AntennaHeightTable->Height(Antenna.tableRow))));
+      FormatFixed(3, StrToFloatLenient(AntennaHeightTable->Height(FAntenna.tableRow))));
   // Recorded minus correct: a pole entered too high gave ground heights too low.
-  Antenna.correction = StrToFloatLenient(Antenna.fileHeight) - StrToFloatLenient(Antenna.height);
-  const std::string last = AntennaHeightTable->ToPoint(Antenna.tableRow);
-  if (!last.empty()) Antenna.boundaryPoint = last;
-  Antenna.rangeWaiting = false;
+  FAntenna.correction = StrToFloatLenient(FAntenna.fileHeight) - StrToFloatLenient(FAntenna.height);
+  const std::string last = AntennaHeightTable->ToPoint(FAntenna.tableRow);
+  if (!last.empty()) FAntenna.boundaryPoint = last;
+  FAntenna.rangeWaiting = false;
 }
 
 void TGpsRawReport::EndHeightCorrectionRange(const std::string& pointName) {
-  if (Antenna.boundaryPoint.empty() || pointName != Antenna.boundaryPoint || Antenna.rangeWaiting)
+  if (FAntenna.boundaryPoint.empty() || pointName != FAntenna.boundaryPoint || FAntenna.rangeWaiting)
     return;
-  Antenna.correction = 0;
-  const TOpenBlock open = mode;
-  mode = TOpenBlock::None;  // the restored height's line waits for the next point
-  Antenna.rangeWaiting = true;
-  AntennaHeightChange(Antenna.fileHeight);
-  Antenna.fileHeight.clear();
-  mode = open;
+  FAntenna.correction = 0;
+  const TOpenBlock open = FMode;
+  FMode = TOpenBlock::None;  // the restored height's line waits for the next point
+  FAntenna.rangeWaiting = true;
+  AntennaHeightChange(FAntenna.fileHeight);
+  FAntenna.fileHeight.clear();
+  FMode = open;
   NextHeightCorrectionRow();
 }
 
 void TGpsRawReport::NextHeightCorrectionRow() {
-  ++Antenna.tableRow;
-  Antenna.boundaryPoint = (AntennaHeightTable && Antenna.tableRow <= AntennaHeightTable->RowCount())
-                              ? AntennaHeightTable->FromPoint(Antenna.tableRow)
+  ++FAntenna.tableRow;
+  FAntenna.boundaryPoint = (AntennaHeightTable && FAntenna.tableRow <= AntennaHeightTable->RowCount())
+                              ? AntennaHeightTable->FromPoint(FAntenna.tableRow)
                               : std::string();
 }
 
 void TGpsRawReport::PassExcludedPointThroughRanges(const std::string& pointName) {
-  if (Antenna.boundaryPoint.empty() || pointName != Antenna.boundaryPoint || !AntennaHeightTable)
+  if (FAntenna.boundaryPoint.empty() || pointName != FAntenna.boundaryPoint || !AntennaHeightTable)
     return;
-  if (!Antenna.rangeWaiting) return EndHeightCorrectionRange(pointName);
+  if (!FAntenna.rangeWaiting) return EndHeightCorrectionRange(pointName);
   // A range of this point alone corrects nothing that is reported.
-  const std::string last = AntennaHeightTable->ToPoint(Antenna.tableRow);
+  const std::string last = AntennaHeightTable->ToPoint(FAntenna.tableRow);
   if (last.empty() || last == pointName) return NextHeightCorrectionRow();
   StartHeightCorrectionRange(pointName);
 }
@@ -120,8 +120,8 @@ void TGpsRawReport::PassExcludedPointThroughRanges(const std::string& pointName)
 bool TGpsRawReport::PointHeightUnknown() const {
   // Inside a range the corrected height is in force, but a correction needs the height
   // the file recorded: without one the file's heights cannot be put right.
-  return Antenna.unknown ||
-         (!Antenna.rangeWaiting && StrToFloatLenient(Antenna.fileHeight) == kUnknownHeight);
+  return FAntenna.unknown ||
+         (!FAntenna.rangeWaiting && StrToFloatLenient(FAntenna.fileHeight) == kUnknownHeight);
 }
 
 }  // namespace kelvano

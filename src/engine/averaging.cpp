@@ -152,7 +152,7 @@ void TGpsRawReport::AverageRepeatedPoints() {
   settings.useHeight = Options.averaging.heightsInSearch;
   settings.weighted = Options.averaging.weightedByPrecision;
   settings.byDay = Options.averaging.splitByDate;
-  settings.day = Dates.current;
+  settings.day = FDates.current;
   TAveragingResult result = AverageRepeats(sppointlist, settings);
   sppointlist = std::move(result.points);
   if (result.groups.empty()) return;

@@ -32,31 +32,31 @@ constexpr std::string_view kBaseIdMarker = "Base ID read at rover: ";
 std::optional<std::string> TGpsRawReport::SynthesizeBaseRecord(const std::string& gpsLine) {
   if (!Lines() || LineIndex() < 0) return std::nullopt;
   return BaseRecordFromRoverVector(*Lines(), static_cast<std::size_t>(LineIndex()), gpsLine,
-                                   Job.firmwareName, &ReaderField,
+                                   FJob.firmwareName, &ReaderField,
                                    static_cast<const TRw5Reader*>(this), Systems);
 }
 
 void TGpsRawReport::HandleBP(const std::string& line) {
-  Bases.BaseSeen = true;
+  FBases.BaseSeen = true;
   std::string name = Rw5Field(line, "PN");
   if (name.empty() && Lines() && NextLineIndex() >= 0) {
     // Some controllers name the base in a later comment.
     const TTextLines& lines = *Lines();
     const std::size_t from = static_cast<std::size_t>(NextLineIndex());
-    const bool reuse = Bases.BaseIdSearchedFrom && *Bases.BaseIdSearchedFrom <= from &&
-                       (!Bases.BaseIdFoundAt || *Bases.BaseIdFoundAt >= from);
+    const bool reuse = FBases.BaseIdSearchedFrom && *FBases.BaseIdSearchedFrom <= from &&
+                       (!FBases.BaseIdFoundAt || *FBases.BaseIdFoundAt >= from);
     if (!reuse) {
-      Bases.BaseIdSearchedFrom = from;
-      Bases.BaseIdFoundAt.reset();
+      FBases.BaseIdSearchedFrom = from;
+      FBases.BaseIdFoundAt.reset();
       for (std::size_t j = from; j < lines.size(); ++j) {
         if (lines[j].find(kBaseIdMarker, 1) != std::string_view::npos) {
-          Bases.BaseIdFoundAt = j;
+          FBases.BaseIdFoundAt = j;
           break;
         }
       }
     }
-    if (Bases.BaseIdFoundAt) {
-      const std::string_view marked = lines[*Bases.BaseIdFoundAt];
+    if (FBases.BaseIdFoundAt) {
+      const std::string_view marked = lines[*FBases.BaseIdFoundAt];
       name = marked.substr(marked.find(kBaseIdMarker, 1) + kBaseIdMarker.size());
     }
   }
@@ -72,96 +72,96 @@ void TGpsRawReport::HandleBP(const std::string& line) {
 
   const std::string la = Rw5Field(line, "LA");
   const std::string ln = Rw5Field(line, "LN");
-  if (!IsSameBase(Bases, name, la, ln, NamedBaseCollector())) {
-    Bases.BaseLineWritten = false;
+  if (!IsSameBase(FBases, name, la, ln, NamedBaseCollector())) {
+    FBases.BaseLineWritten = false;
     const std::string ht = Rw5Field(line, "HT");
     const std::string el = Rw5Field(line, "EL");
-    Bases.BaseHeight = ht.empty() ? el : ht;
-    Bases.BaseName = name;
-    Bases.BaseLat = la;
-    Bases.BaseLon = ln;
-    Bases.BaseLatDeg = PackedDegrees(la);
-    Bases.BaseLonDeg = PackedDegrees(ln);
-    const TCartesian c = Systems.GeodeticToCartesian(Bases.BaseLatDeg, Bases.BaseLonDeg, StrToFloatLenient(Bases.BaseHeight));
-    Bases.BaseX = static_cast<double>(c.X);
-    Bases.BaseY = static_cast<double>(c.Y);
-    Bases.BaseZ = static_cast<double>(c.Z);
+    FBases.BaseHeight = ht.empty() ? el : ht;
+    FBases.BaseName = name;
+    FBases.BaseLat = la;
+    FBases.BaseLon = ln;
+    FBases.BaseLatDeg = PackedDegrees(la);
+    FBases.BaseLonDeg = PackedDegrees(ln);
+    const TCartesian c = Systems.GeodeticToCartesian(FBases.BaseLatDeg, FBases.BaseLonDeg, StrToFloatLenient(FBases.BaseHeight));
+    FBases.BaseX = static_cast<double>(c.X);
+    FBases.BaseY = static_cast<double>(c.Y);
+    FBases.BaseZ = static_cast<double>(c.Z);
 
-    if (nextIsGs && (nextName == Bases.BaseName || nextName == "SBT-" + Bases.BaseName)) {
-      Bases.BaseN = Rw5Field(next, "N ");
-      Bases.BaseE = Rw5Field(next, "E ");
-      Bases.BaseTableH = Rw5Field(next, "EL");
-      Bases.BaseHeightAwaitingSeparation.reset();
+    if (nextIsGs && (nextName == FBases.BaseName || nextName == "SBT-" + FBases.BaseName)) {
+      FBases.BaseN = Rw5Field(next, "N ");
+      FBases.BaseE = Rw5Field(next, "E ");
+      FBases.BaseTableH = Rw5Field(next, "EL");
+      FBases.BaseHeightAwaitingSeparation.reset();
     } else {
-      Bases.BaseN = Rw5Field(line, "N ");
-      Bases.BaseE = Rw5Field(line, "E ");
-      Bases.BaseTableH = ht.empty() ? std::string() : el;
-      Bases.BaseHeightAwaitingSeparation.reset();
+      FBases.BaseN = Rw5Field(line, "N ");
+      FBases.BaseE = Rw5Field(line, "E ");
+      FBases.BaseTableH = ht.empty() ? std::string() : el;
+      FBases.BaseHeightAwaitingSeparation.reset();
     }
-    if (Bases.BaseN.empty() && RecognizedCS.Recognised()) {
-      const TGridPointD grid = Systems.Wgs84ToGrid(Bases.BaseLatDeg, Bases.BaseLonDeg);
-      Bases.BaseN = FormatFixed(3, grid.N);
-      Bases.BaseE = FormatFixed(3, grid.E);
+    if (FBases.BaseN.empty() && FRecognizedCS.Recognised()) {
+      const TGridPointD grid = Systems.Wgs84ToGrid(FBases.BaseLatDeg, FBases.BaseLonDeg);
+      FBases.BaseN = FormatFixed(3, grid.N);
+      FBases.BaseE = FormatFixed(3, grid.E);
     }
-    if (!Bases.BaseN.empty() && Bases.BaseTableH.empty() && !Bases.BaseHeightAwaitingSeparation) {
-      const double h = StrToFloatLenient(Bases.BaseHeight);
-      if (Bases.LastGeoidSep)
-        Bases.BaseTableH = FormatFixed(3, h - *Bases.LastGeoidSep);
+    if (!FBases.BaseN.empty() && FBases.BaseTableH.empty() && !FBases.BaseHeightAwaitingSeparation) {
+      const double h = StrToFloatLenient(FBases.BaseHeight);
+      if (FBases.LastGeoidSep)
+        FBases.BaseTableH = FormatFixed(3, h - *FBases.LastGeoidSep);
       else
-        Bases.BaseHeightAwaitingSeparation = BaseHeightForLaterSeparation(h);
+        FBases.BaseHeightAwaitingSeparation = BaseHeightForLaterSeparation(h);
     }
-    if (Bases.BaseTime.empty()) Bases.BaseTime = Obs.ObsTime;
+    if (FBases.BaseTime.empty()) FBases.BaseTime = FObs.ObsTime;
     if (Options.sections.baseStations) PrepareBaseTable();
     // The time belongs to this base; the next one takes its own.
-    Bases.BaseTime.clear();
+    FBases.BaseTime.clear();
   }
-  Obs.ObsTime.clear();
-  Obs.ObsSolution.clear();
+  FObs.ObsTime.clear();
+  FObs.ObsSolution.clear();
 }
 
 void TGpsRawReport::PrepareBaseTable() {
-  if (Options.sections.onlyUsedBaseStations) Bases.PendingBaseTables.clear();
-  const bool geographic = Options.wgs84.geographic || !Job.datumIsWgs84;
-  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
+  if (Options.sections.onlyUsedBaseStations) FBases.PendingBaseTables.clear();
+  const bool geographic = Options.wgs84.geographic || !FJob.datumIsWgs84;
+  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84;
   TBaseStationState::TPendingBaseTable table;
-  table.hasHeight = !Bases.BaseN.empty();
+  table.hasHeight = !FBases.BaseN.empty();
   std::string& header = table.captions;
   std::string& values = table.values;
-  header = Msg.TDmsgNr;
-  AppendCell(values, TColumn::PointName, Bases.BaseName);
+  header = FMsg.TDmsgNr;
+  AppendCell(values, TColumn::PointName, FBases.BaseName);
   if (!CollectorSurvX) {
     if (Options.pointColumns.date) {
-      AppendCaption(header, TColumn::Date, Msg.msgDate);
-      AppendCell(values, TColumn::Date, Dates.current);
+      AppendCaption(header, TColumn::Date, FMsg.msgDate);
+      AppendCell(values, TColumn::Date, FDates.current);
     }
-    AppendCaption(header, TColumn::Time, Msg.msgTime);
-    AppendCell(values, TColumn::Time, Bases.BaseTime);
+    AppendCaption(header, TColumn::Time, FMsg.msgTime);
+    AppendCell(values, TColumn::Time, FBases.BaseTime);
   }
   if (geographic) {
     header += GeographicHeader();
-    values += GeographicValues(Bases.BaseLat, Bases.BaseLon, Bases.BaseHeight);
+    values += GeographicValues(FBases.BaseLat, FBases.BaseLon, FBases.BaseHeight);
   }
   if (geocentric) {
     header += GeocentricHeader();
-    values += GeocentricValues(Bases.BaseX, Bases.BaseY, Bases.BaseZ);
+    values += GeocentricValues(FBases.BaseX, FBases.BaseY, FBases.BaseZ);
   }
   if (table.hasHeight) {
     header += PlaneHeader();
-    AppendCell(values, TColumn::PlaneX, FormatNumText(Bases.BaseN, Numbers.planeDecimals));
-    AppendCell(values, TColumn::PlaneY, FormatNumText(Bases.BaseE, Numbers.planeDecimals));
-    table.heightText = Bases.BaseTableH;
-    table.heightAwaitingSeparation = Bases.BaseHeightAwaitingSeparation;
+    AppendCell(values, TColumn::PlaneX, FormatNumText(FBases.BaseN, Numbers.planeDecimals));
+    AppendCell(values, TColumn::PlaneY, FormatNumText(FBases.BaseE, Numbers.planeDecimals));
+    table.heightText = FBases.BaseTableH;
+    table.heightAwaitingSeparation = FBases.BaseHeightAwaitingSeparation;
   }
-  Bases.PendingBaseTables.push_back(std::move(table));
+  FBases.PendingBaseTables.push_back(std::move(table));
 }
 
 void TGpsRawReport::WritePendingBaseTable() {
-  if (Bases.PendingBaseTables.empty()) return;
+  if (FBases.PendingBaseTables.empty()) return;
   EndSection();
   const TReportRenderer& renderer = Renderer();
-  for (const TBaseStationState::TPendingBaseTable& table : Bases.PendingBaseTables) {
+  for (const TBaseStationState::TPendingBaseTable& table : FBases.PendingBaseTables) {
     // The title stands as it is, without a line break of its own in HTML.
-    ReportSL.push_back(Title(Esc(Msg.msgRpBaseSt)));
+    ReportSL.push_back(Title(Esc(FMsg.msgRpBaseSt)));
     ReportSL.push_back(TableOpen() + Row(table.captions));
     std::string row;
     renderer.BeginRow(row);
@@ -171,7 +171,7 @@ void TGpsRawReport::WritePendingBaseTable() {
         // A height still waiting for the separation shows as an empty cell; in plain text
         // the cell is its text and a blank, without the column's room.
         const std::optional<std::string> height = BaseTableHeightText(
-            *table.heightAwaitingSeparation, Bases.LastGeoidSep, Numbers.heightDecimals);
+            *table.heightAwaitingSeparation, FBases.LastGeoidSep, Numbers.heightDecimals);
         renderer.AppendCell(row, {TCellKind::Text, height.value_or(std::string()), 1});
       } else {
         AppendCell(row, TColumn::PlaneH, table.heightText);
@@ -181,37 +181,37 @@ void TGpsRawReport::WritePendingBaseTable() {
     renderer.EndTableOnRow(row);
     ReportSL.push_back(std::move(row));
   }
-  Bases.PendingBaseTables.clear();
+  FBases.PendingBaseTables.clear();
 }
 
 void TGpsRawReport::RecordVector(const std::string& pointName, double x, double y) {
-  if (!Job.datumIsWgs84 || !Bases.BaseSeen || RecognizedCS.Failed()) return;
-  if (RecognizedCS.Pending()) {
+  if (!FJob.datumIsWgs84 || !FBases.BaseSeen || FRecognizedCS.Failed()) return;
+  if (FRecognizedCS.Pending()) {
     const std::string name = RecognizeSystem(x, y);
     if (name.find("2000") == std::string::npos) {
-      RecognizedCS.Fail();
+      FRecognizedCS.Fail();
       return;
     }
-    RecognizedCS.Recognise(name);
+    FRecognizedCS.Recognise(name);
     Systems.SetInputSystem(name, false);
     Systems.SetOutputSystem(name, false);
   }
-  if (Bases.BaseN.empty() || Bases.BaseE.empty()) {
-    const TGridPoint grid = Systems.GeodeticToGrid(Bases.BaseLatDeg, Bases.BaseLonDeg);
-    Bases.BaseN = FormatFixedExt(3, grid.N);
-    Bases.BaseE = FormatFixedExt(3, grid.E);
+  if (FBases.BaseN.empty() || FBases.BaseE.empty()) {
+    const TGridPoint grid = Systems.GeodeticToGrid(FBases.BaseLatDeg, FBases.BaseLonDeg);
+    FBases.BaseN = FormatFixedExt(3, grid.N);
+    FBases.BaseE = FormatFixedExt(3, grid.E);
   }
-  if ((Obs.ObsRMSN.empty() || Obs.ObsRMSE.empty()) && !Obs.ObsRMS2D.empty()) {
-    Obs.ObsRMSN = Obs.ObsRMSE = FormatFixed(3, StrToFloatLenient(Obs.ObsRMS2D) / std::sqrt(2.0));
+  if ((FObs.ObsRMSN.empty() || FObs.ObsRMSE.empty()) && !FObs.ObsRMS2D.empty()) {
+    FObs.ObsRMSN = FObs.ObsRMSE = FormatFixed(3, StrToFloatLenient(FObs.ObsRMS2D) / std::sqrt(2.0));
   }
-  const double baseX = StrToFloatLenient(Bases.BaseN);
-  const double baseY = StrToFloatLenient(Bases.BaseE);
-  VectorRows.push_back({Bases.BaseName, pointName, x - baseX, y - baseY, Obs.ObsRMSN, Obs.ObsRMSE});
-  if (!Bases.BaseLineWritten) {
-    TBaseRow base{Bases.BaseName, Bases.BaseN, Bases.BaseE};
+  const double baseX = StrToFloatLenient(FBases.BaseN);
+  const double baseY = StrToFloatLenient(FBases.BaseE);
+  VectorRows.push_back({FBases.BaseName, pointName, x - baseX, y - baseY, FObs.ObsRMSN, FObs.ObsRMSE});
+  if (!FBases.BaseLineWritten) {
+    TBaseRow base{FBases.BaseName, FBases.BaseN, FBases.BaseE};
     if (std::find(BaseRows.begin(), BaseRows.end(), base) == BaseRows.end())
       BaseRows.push_back(std::move(base));
-    Bases.BaseLineWritten = true;
+    FBases.BaseLineWritten = true;
   }
 }
 

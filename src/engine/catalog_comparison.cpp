@@ -73,7 +73,7 @@ void TGpsRawReport::CompareWithCatalog() {
     if (Source.isXml && StartsWith(measuredName, "Stkd")) onName(measuredName.substr(4));
   };
   const auto compared = [this](const tsppoint& measured) {
-    return !Options.control.splitByDate || measured.date == Dates.current;
+    return !Options.control.splitByDate || measured.date == FDates.current;
   };
   std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
   for (const tsppoint& measured : sppointlist) {

@@ -24,14 +24,14 @@ std::string OffsetMetres(const std::string& value) {
 }  // namespace
 
 void TGpsRawReport::StartInfoBlock() {
-  if (mode != TOpenBlock::InformationLines) EndSection();
-  mode = TOpenBlock::InformationLines;
+  if (FMode != TOpenBlock::InformationLines) EndSection();
+  FMode = TOpenBlock::InformationLines;
 }
 
 void TGpsRawReport::HandleComment(const std::string& line) {
   CommentStreamName(line);
   if (StartsWith(line, "--RTK Method:")) CommentRtkMethod(line);
-  if (Job.firmwareName.empty()) CommentFirmware(line);
+  if (FJob.firmwareName.empty()) CommentFirmware(line);
   if (StartsWith(line, "--Plik odste") || StartsWith(line, "--Geoid Separation File:"))
     CommentGeoidFile(line);
   if (StartsWith(line, "--Uzytkownika:") || StartsWith(line, "--User Defined: "))
@@ -51,22 +51,22 @@ void TGpsRawReport::CommentStreamName(const std::string& line) {
   if (close == std::string::npos || close - open - 1 < 2) return;
   const std::string name = line.substr(open + 1, close - open - 1);
   if (Contains(name, "VRS") || Contains(name, "FKP") || Contains(name, "MAC"))
-    Job.streamName = name;
+    FJob.streamName = name;
 }
 
 void TGpsRawReport::CommentRtkMethod(const std::string& line) {
   const std::string fields = "," + line;
   const std::string format = GetRw5Value(fields, "--RTK Method: ");
   const std::string stream = GetRw5Value(fields, " Network: ");
-  if (!format.empty() && format != Job.written.rtkFormat) {
-    Job.written.rtkFormat = format;
+  if (!format.empty() && format != FJob.written.rtkFormat) {
+    FJob.written.rtkFormat = format;
     StartInfoBlock();
     AddValueLine(Tr("msgRtkMethod", "Format poprawek"), format);
   }
   // A comment without a network keeps the stream named elsewhere.
-  if (!stream.empty() && stream != Job.streamName) {
+  if (!stream.empty() && stream != FJob.streamName) {
     StartInfoBlock();
-    Job.streamName = stream;
+    FJob.streamName = stream;
     AddValueLine(Tr("msgSNT", "Strumień poprawek"), stream);
   }
 }
@@ -74,9 +74,9 @@ void TGpsRawReport::CommentRtkMethod(const std::string& line) {
 void TGpsRawReport::CommentFirmware(const std::string& line) {
   if (Contains(line, "SurvCE Version ") || Contains(line, "FieldGenius v") ||
       StartsWith(line, "--FAST Survey Version") || StartsWith(line, "--QuickGNSS ")) {
-    Job.firmwareName = line.substr(2);
+    FJob.firmwareName = line.substr(2);
   } else if (StartsWith(line, "--wersja programu: ")) {
-    Job.firmwareName = "Survey Pro" + line.substr(19);
+    FJob.firmwareName = "Survey Pro" + line.substr(19);
   }
 }
 
@@ -85,16 +85,16 @@ void TGpsRawReport::CommentGeoidFile(const std::string& line) {
   const std::size_t gsf = file.find(".gsf ");
   if (gsf != std::string::npos) file.resize(gsf + 4);
   file = Trim(file);
-  if (file == Job.written.geoidFile) return;
-  Job.written.geoidFile = file;
+  if (file == FJob.written.geoidFile) return;
+  FJob.written.geoidFile = file;
   StartInfoBlock();
   AddValueLine(Tr("msgVAGN", "Plik geoidy"), file);
 }
 
 void TGpsRawReport::CommentUserSystem(const std::string& line) {
   const std::string name = Trim(AfterFirstColon(line));
-  if (name == Job.written.userCS) return;
-  Job.written.userCS = name;
+  if (name == FJob.written.userCS) return;
+  FJob.written.userCS = name;
   StartInfoBlock();
   AddValueLine(Tr("msgCS", "Układ współrzędnych"), name);
   SelectRecognizedSystem(ReplaceAll(name, "POLAND/ETRS89 CS2000/Zone ", "2000/"));
@@ -104,8 +104,8 @@ void TGpsRawReport::CommentEquipment(const std::string& line) {
   const std::string fields = ReplaceAll("," + line, " SN:", ",SN");
   std::string type = GetRw5Value(fields, "--Sprzet:");
   if (type.empty()) type = GetRw5Value(fields, "--Equipment:");
-  Job.receiverType = WithoutBlanks(type);
-  Job.receiverSerial = GetRw5Value(fields, "SN");
+  FJob.receiverType = WithoutBlanks(type);
+  FJob.receiverSerial = GetRw5Value(fields, "SN");
 }
 
 void TGpsRawReport::CommentAntenna(const std::string& line) {
@@ -115,14 +115,14 @@ void TGpsRawReport::CommentAntenna(const std::string& line) {
   for (const char* noise : {"NONE", "[", "]", "Desc="}) name = ReplaceAll(name, noise, "");
   name = WithoutBlanks(name);
 
-  const bool newAntenna = name != Job.written.antenna;
+  const bool newAntenna = name != FJob.written.antenna;
   if (newAntenna) {
-    Job.written.antenna = name;
+    FJob.written.antenna = name;
     EndSection();
     AddHeading(Text("msgEQ", "Odbiornik GPS"));
-    if (!Job.receiverType.empty()) AddDetail(Tr("msgEQRX", "Typ odbiornika"), Job.receiverType);
-    if (!Job.receiverSerial.empty())
-      AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), Job.receiverSerial);
+    if (!FJob.receiverType.empty()) AddDetail(Tr("msgEQRX", "Typ odbiornika"), FJob.receiverType);
+    if (!FJob.receiverSerial.empty())
+      AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), FJob.receiverSerial);
     AddDetail(Tr("msgEQAT", "Typ anteny"), name);
   }
 
@@ -141,15 +141,15 @@ void TGpsRawReport::CommentAntenna(const std::string& line) {
       l1 = FormatFixed(4, d);
     }
   }
-  Job.l1Offset = l1;
+  FJob.l1Offset = l1;
 
   if (!newAntenna) return;
-  if (StrToFloatLenient(Job.l1Offset) != 0)
-    AddDetail(Tr("msgEQVO", "Przesunięcie L1"), FormatNumText(Job.l1Offset, 3));
+  if (StrToFloatLenient(FJob.l1Offset) != 0)
+    AddDetail(Tr("msgEQVO", "Przesunięcie L1"), FormatNumText(FJob.l1Offset, 3));
   if (StrToFloatLenient(l2) != 0)
     AddDetail(Tr("msgEQHO", "Przesunięcie L2"), FormatNumText(l2, 3));
-  if (!Job.firmwareName.empty())
-    AddDetail(Tr("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), Job.firmwareName);
+  if (!FJob.firmwareName.empty())
+    AddDetail(Tr("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), FJob.firmwareName);
 }
 
 }  // namespace kelvano

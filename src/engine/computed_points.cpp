@@ -97,12 +97,12 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
     HandleEP(record);
     const bool geographic =
         Options.wgs84.geographic ||
-        (!Job.datumIsWgs84 && (Options.wgs84.cartesian || Options.wgs84.increments));
+        (!FJob.datumIsWgs84 && (Options.wgs84.cartesian || Options.wgs84.increments));
     const bool cartesian =
-        (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
-    const bool increments = cartesian && !Options.wgs84.cartesian && Bases.BaseSeen;
-    if (mode != TOpenBlock::OffsetPoints) {
-      mode = TOpenBlock::OffsetPoints;
+        (Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84;
+    const bool increments = cartesian && !Options.wgs84.cartesian && FBases.BaseSeen;
+    if (FMode != TOpenBlock::OffsetPoints) {
+      FMode = TOpenBlock::OffsetPoints;
       std::string header;
       if (geographic) header += GeographicHeader();
       if (cartesian)
@@ -110,13 +110,13 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
       AddLine(TableOpen() + Row(header));
     }
     std::string cells;
-    if (geographic) cells += GeographicValues(Obs.ObsLat, Obs.ObsLon, Obs.ObsHeight);
+    if (geographic) cells += GeographicValues(FObs.ObsLat, FObs.ObsLon, FObs.ObsHeight);
     if (cartesian) {
       const TCartesian c = Systems.GeodeticToCartesian(
-          PackedDegrees(Obs.ObsLat), PackedDegrees(Obs.ObsLon), StrToFloatLenient(Obs.ObsHeight));
+          PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon), StrToFloatLenient(FObs.ObsHeight));
       const double X = static_cast<double>(c.X), Y = static_cast<double>(c.Y),
                    Z = static_cast<double>(c.Z);
-      cells += increments ? IncrementsValues(X - Bases.BaseX, Y - Bases.BaseY, Z - Bases.BaseZ)
+      cells += increments ? IncrementsValues(X - FBases.BaseX, Y - FBases.BaseY, Z - FBases.BaseZ)
                           : GeocentricValues(X, Y, Z);
     }
     AppendCell(cells, TColumn::Last,
@@ -160,7 +160,7 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   if (kind == TComputedKind::None) return AddCatalogPoint(line);
   if (!Options.sections.computedPoints) return;
 
-  const std::string nr = Msg.msgNr;
+  const std::string nr = FMsg.msgNr;
   const std::string distance = Tr("msgDistance1", "Odl.");
   const std::string offset = Tr("msgOffset", "Domiar");
   const std::string right = Tr("msgRight", "Prawo"), left = Tr("msgLeft", "Lewo");
@@ -220,13 +220,13 @@ void TGpsRawReport::HandleSP(const std::string& line) {
     block = TOpenBlock::LineIntersections;
     title = Tr("msgOffsetFromIntersectionOfLines", "Przecięcie odcinków");
   }
-  if (mode != block) {
+  if (FMode != block) {
     EndSection();
-    mode = block;
+    FMode = block;
     AddHeading(Esc(title));
     AddLine(TableOpen() +
-            Row(Msg.TDmsgNr + PlaneHeader() +
-                Caption(TColumn::MeasurementData, Tr("msgMeasData", "Dane pomiarowe")) + Msg.TDmsgCode));
+            Row(FMsg.TDmsgNr + PlaneHeader() +
+                Caption(TColumn::MeasurementData, Tr("msgMeasData", "Dane pomiarowe")) + FMsg.TDmsgCode));
   }
 
   tsppoint point;
@@ -235,9 +235,9 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   point.x = StrToFloatLenient(Rw5Field(line, "N "));
   point.y = StrToFloatLenient(Rw5Field(line, "E "));
   const std::string el = Rw5Field(line, "EL");
-  const bool hasHeight = !Antenna.unknown && !el.empty();
+  const bool hasHeight = !FAntenna.unknown && !el.empty();
   if (hasHeight) point.h = StrToFloatLenient(el);
-  point.date = Dates.current;
+  point.date = FDates.current;
   AddLine(Row(Cell(TColumn::PointName, point.nr) +
               PlaneValues(point.x, point.y, point.h.value_or(0), hasHeight) +
               Cell(TColumn::MeasurementData, description) + Cell(TColumn::Code, point.kod)));
@@ -246,11 +246,11 @@ void TGpsRawReport::HandleSP(const std::string& line) {
 
 void TGpsRawReport::HandleGR(const std::string& line) {
   if (!Options.sections.computedPoints) return;
-  if (mode != TOpenBlock::AdjustedPoints) {
+  if (FMode != TOpenBlock::AdjustedPoints) {
     EndSection();
-    mode = TOpenBlock::AdjustedPoints;
+    FMode = TOpenBlock::AdjustedPoints;
     AddHeading(Text("msgRpAdjPt", "Wyrównane współrzędne punktów"));
-    AddLine(TableOpen() + Row(Msg.TDmsgNr + PlaneHeader() + Msg.TDmsgCode));
+    AddLine(TableOpen() + Row(FMsg.TDmsgNr + PlaneHeader() + FMsg.TDmsgCode));
   }
   const std::string name = Rw5Field(line, "PN");
   const std::string code = Rw5Field(line, "--");

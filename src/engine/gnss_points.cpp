@@ -44,7 +44,7 @@ bool SurveyCeTypeFile(const TGpsRawReport& r) {
 // The antenna height for the ellipsoidal-height reduction. The unknown height (99) is no
 // height at all: reducing by it would put the point 99 m off, so it counts as 0.
 double ReductionAntennaHeight(const TGpsRawReport& r) {
-  return r.Antenna.unknown ? 0.0 : StrToFloatLenient(r.Antenna.height);
+  return r.Antenna().unknown ? 0.0 : StrToFloatLenient(r.Antenna().height);
 }
 
 // A count as the report shows it (FormatFixed(0) of its value): the usual plain digits as
@@ -60,20 +60,20 @@ std::string WholeNumberText(const std::string& text) {
 }  // namespace
 
 void TGpsRawReport::LoadCompanionCoordinates() {
-  Companion.CrdPoints.clear();
-  Companion.CrdFirstOfName.clear();
-  Companion.CrdPointsRead = false;
+  FCompanion.CrdPoints.clear();
+  FCompanion.CrdFirstOfName.clear();
+  FCompanion.CrdPointsRead = false;
   if (SourceConverted || !Options.survce.useCrdFile || RawFilePath.empty()) return;
   const std::string path = CompanionPath(RawFilePath, ".crd");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
-  Companion.CrdPoints = ReadCrdFile(path);
-  Companion.CrdPointsRead = true;
+  FCompanion.CrdPoints = ReadCrdFile(path);
+  FCompanion.CrdPointsRead = true;
   // A record with a value no measurement can have gives no coordinates: the raw file's own
   // are reported for that point.
   std::size_t kept = 0, dropped = 0;
-  for (std::size_t i = 0; i < Companion.CrdPoints.size(); ++i) {
-    const TCrdPoint& point = Companion.CrdPoints[i];
+  for (std::size_t i = 0; i < FCompanion.CrdPoints.size(); ++i) {
+    const TCrdPoint& point = FCompanion.CrdPoints[i];
     const struct {
       const char* what;
       double value;
@@ -82,7 +82,7 @@ void TGpsRawReport::LoadCompanionCoordinates() {
       return !PlausibleValue(v.value, TQuantity::Length);
     });
     if (implausible == std::end(values)) {
-      if (kept != i) Companion.CrdPoints[kept] = std::move(Companion.CrdPoints[i]);
+      if (kept != i) FCompanion.CrdPoints[kept] = std::move(FCompanion.CrdPoints[i]);
       ++kept;
       continue;
     }
@@ -91,18 +91,18 @@ void TGpsRawReport::LoadCompanionCoordinates() {
         path, static_cast<long long>(i) + 1, point.name + " " + implausible->what,
         FormatG(implausible->value)));
   }
-  Companion.CrdPoints.resize(kept);
-  Companion.CrdFirstOfName.reserve(Companion.CrdPoints.size());
-  for (std::size_t i = 0; i < Companion.CrdPoints.size(); ++i)
-    Companion.CrdFirstOfName.emplace(Companion.CrdPoints[i].name, i);
+  FCompanion.CrdPoints.resize(kept);
+  FCompanion.CrdFirstOfName.reserve(FCompanion.CrdPoints.size());
+  for (std::size_t i = 0; i < FCompanion.CrdPoints.size(); ++i)
+    FCompanion.CrdFirstOfName.emplace(FCompanion.CrdPoints[i].name, i);
   if (dropped > kImplausibleValuesKept)
     AddImportWarning(MoreImplausibleValuesDiagnostic(path, dropped - kImplausibleValuesKept));
 }
 
 void TGpsRawReport::ResetGnssPointState() {
-  Obs.Reset(std::to_string(Numbers.elevationMask));
-  Bases = TBaseStationState();
-  PointFromHashLine = false;
+  FObs.Reset(std::to_string(Numbers.elevationMask));
+  FBases = TBaseStationState();
+  FPointFromHashLine = false;
 }
 
 void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
@@ -138,46 +138,46 @@ void TGpsRawReport::HandleEP(const std::string& line) {
   const auto field = [&](std::string_view key) {
     return starts.MayHold(key) ? Rw5Field(line, key) : std::string();
   };
-  Obs.ObsTime = CutAtDot(field("TM"));
-  Obs.ObsLat = field("LA");
-  Obs.ObsLon = field("LN");
-  Obs.ObsHeight = field("HT");
-  if (Obs.ObsHeight.empty()) Obs.ObsHeight = field("EL");
-  Obs.ObsRMS2D = field("RH");
-  Obs.ObsRMSN = field("RN");
-  Obs.ObsRMSE = field("RE");
-  Obs.ObsRMS1D = field("RV");
-  Obs.ObsHDOP = field("DH");
-  Obs.ObsVDOP = field("DV");
-  if (Obs.ObsRMS2D.empty() && !Obs.ObsRMSN.empty() && !Obs.ObsRMSE.empty())
-    Obs.ObsRMS2D = RootSumSquares(Obs.ObsRMSN, Obs.ObsRMSE, 4);
-  ApplyGMSolution(Obs, field("GM"));
+  FObs.ObsTime = CutAtDot(field("TM"));
+  FObs.ObsLat = field("LA");
+  FObs.ObsLon = field("LN");
+  FObs.ObsHeight = field("HT");
+  if (FObs.ObsHeight.empty()) FObs.ObsHeight = field("EL");
+  FObs.ObsRMS2D = field("RH");
+  FObs.ObsRMSN = field("RN");
+  FObs.ObsRMSE = field("RE");
+  FObs.ObsRMS1D = field("RV");
+  FObs.ObsHDOP = field("DH");
+  FObs.ObsVDOP = field("DV");
+  if (FObs.ObsRMS2D.empty() && !FObs.ObsRMSN.empty() && !FObs.ObsRMSE.empty())
+    FObs.ObsRMS2D = RootSumSquares(FObs.ObsRMSN, FObs.ObsRMSE, 4);
+  ApplyGMSolution(FObs, field("GM"));
 }
 
 void TGpsRawReport::HandleGQ(const std::string& line) {
-  Obs.ObsPDOP = Rw5Field(line, "PD");
-  Obs.ObsSats = Rw5Field(line, "SV");
-  Obs.ObsEpochs = Rw5Field(line, "NE");
+  FObs.ObsPDOP = Rw5Field(line, "PD");
+  FObs.ObsSats = Rw5Field(line, "SV");
+  FObs.ObsEpochs = Rw5Field(line, "NE");
   const std::string week = Rw5Field(line, "WE");
   if (week.empty()) return;
   const TDateTime t =
       GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(Rw5Field(line, "ES")));
-  Obs.ObsTime = TimeText(t);
+  FObs.ObsTime = TimeText(t);
   DateChange(DateText(t));
 }
 
-void TGpsRawReport::HandleCV(const std::string& line) { Obs.ObsSats = Rw5Field(line, "SV"); }
+void TGpsRawReport::HandleCV(const std::string& line) { FObs.ObsSats = Rw5Field(line, "SV"); }
 
 void TGpsRawReport::HandleBL(const std::string& line) {
-  Obs.ObsHP = Rw5Field(line, "HP");
-  Obs.ObsVP = Rw5Field(line, "VP");
+  FObs.ObsHP = Rw5Field(line, "HP");
+  FObs.ObsVP = Rw5Field(line, "VP");
 }
 
 void TGpsRawReport::HandleRG(const std::string& line) {
   const std::string mask = Rw5Field(line, "EM");
-  if (!mask.empty()) Obs.ElevMask = mask;
+  if (!mask.empty()) FObs.ElevMask = mask;
   const std::string baseTime = Rw5Field(line, "BT");
-  if (!baseTime.empty()) Bases.BaseTime = baseTime;
+  if (!baseTime.empty()) FBases.BaseTime = baseTime;
   if (StartsWith(line, "RG,TX")) {
     const std::string text = Rw5Field(line, "TX");
     if (text.empty())
@@ -194,38 +194,38 @@ void TGpsRawReport::HandleHCRV(const std::string& line) {
 }
 
 std::optional<std::string> TGpsRawReport::ReadCollectorStatistics(const std::string& line) {
-  ReadStatisticsComment(line, Obs);
-  return BaseRecordFromStatistics(line, Bases.BaseName, ReadsDecimalAngles());
+  ReadStatisticsComment(line, FObs);
+  return BaseRecordFromStatistics(line, FBases.BaseName, ReadsDecimalAngles());
 }
 
 // --- "#" coordinate lines.
 
 std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
-  if (RecognizedCS.Failed() || !Bases.LastGeoidSep) return line;
+  if (FRecognizedCS.Failed() || !FBases.LastGeoidSep) return line;
   const StringList fields = SplitFields(line, 0);
   if (fields.size() != 4) return line;
   const double n = StrToFloatLenient(fields[1]);
   const double e = StrToFloatLenient(fields[2]);
   const double h = StrToFloatLenient(fields[3]);
-  if (RecognizedCS.Pending()) {
+  if (FRecognizedCS.Pending()) {
     const std::string name = RecognizeSystem(n, e);
     if (name.find("2000") == std::string::npos) {
-      RecognizedCS.Fail();
+      FRecognizedCS.Fail();
       return line;
     }
     Systems.SetInputSystem(name, false);
-    RecognizedCS.Recognise(name);
+    FRecognizedCS.Recognise(name);
   }
   const TLatLon geo = Systems.GridToGeodetic(n, e);
   // Only the position is known: the line carries no solution, time or quality figures,
   // and none are made up for it.
-  Obs.ObsLat = FormatDms(static_cast<double>(geo.B));
-  Obs.ObsLon = FormatDms(static_cast<double>(geo.L));
-  Obs.ObsHeight = FormatFixed(3, h + *Bases.LastGeoidSep);
+  FObs.ObsLat = FormatDms(static_cast<double>(geo.B));
+  FObs.ObsLon = FormatDms(static_cast<double>(geo.L));
+  FObs.ObsHeight = FormatFixed(3, h + *FBases.LastGeoidSep);
   if (SurveyCeTypeFile(*this))
-    Obs.ObsHeight = FormatFixed(4, StrToFloatLenient(Obs.ObsHeight) + ReductionAntennaHeight(*this) +
-                                   StrToFloatLenient(Job.l1Offset));
-  PointFromHashLine = true;
+    FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) + ReductionAntennaHeight(*this) +
+                                   StrToFloatLenient(FJob.l1Offset));
+  FPointFromHashLine = true;
   std::string name = fields[0];
   if (StartsWith(name, "#")) name.erase(0, 1);
   return "GS,PN" + name + ",N " + FormatFixed(3, n) + ",E " + FormatFixed(3, e) + ",EL" +
@@ -235,18 +235,18 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
 // --- Stored points.
 
 bool TGpsRawReport::UsesIncrements() const {
-  return Options.wgs84.increments && !Options.wgs84.cartesian && Job.datumIsWgs84 && Bases.BaseSeen;
+  return Options.wgs84.increments && !Options.wgs84.cartesian && FJob.datumIsWgs84 && FBases.BaseSeen;
 }
 
 void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
-  header += Msg.TDmsgNr;
-  if (Options.pointColumns.date) AppendCaption(header, TColumn::Date, Msg.msgDate);
-  AppendCaption(header, TColumn::Time, Msg.msgTime);
+  header += FMsg.TDmsgNr;
+  if (Options.pointColumns.date) AppendCaption(header, TColumn::Date, FMsg.msgDate);
+  AppendCaption(header, TColumn::Time, FMsg.msgTime);
   if (Options.pointColumns.utcTime) AppendCaption(header, TColumn::Gmt, "GMT");
-  header += Msg.TDmsgMode;
+  header += FMsg.TDmsgMode;
   if (Options.pointColumns.wgs84) {
-    if (Options.wgs84.geographic || !Job.datumIsWgs84) AppendGeographicHeader(header);
-    if ((Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84) {
+    if (Options.wgs84.geographic || !FJob.datumIsWgs84) AppendGeographicHeader(header);
+    if ((Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84) {
       if (UsesIncrements())
         AppendIncrementsHeader(header);
       else
@@ -259,80 +259,80 @@ void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
     AppendCaption(header, TColumn::AntennaHeight, Tr("msgAntH", "H.ant"));
   if (Options.pointColumns.elevationMask)
     AppendCaption(header, TColumn::ElevationMask, Tr("msgEMA", "EMA"));
-  if (Options.pointColumns.code) header += Msg.TDmsgCode;
+  if (Options.pointColumns.code) header += FMsg.TDmsgCode;
 }
 
 void TGpsRawReport::HandleGS(const std::string& line) {
-  const bool fromHashLine = PointFromHashLine;
-  PointFromHashLine = false;
+  const bool fromHashLine = FPointFromHashLine;
+  FPointFromHashLine = false;
   std::string name;
   {
     const std::string pn = Rw5Field(line, "PN");
     if (!pn.empty()) name = pn;
   }
   const std::string code = Rw5Field(line, "--");
-  Obs.ExtraCode.clear();
+  FObs.ExtraCode.clear();
 
   if (IsDeletedLater(name, LineIndex())) return;
 
-  FillObservationGaps(Obs);
+  FillObservationGaps(FObs);
   // Points from "#" lines carry no statistics after them.
-  if (!fromHashLine && Obs.ObsSolution.empty() && Obs.ObsPDOP.empty() && Obs.ObsRMS2D.empty() &&
-      Obs.ObsRMS1D.empty() && Obs.ObsTime.empty() && Lines()) {
+  if (!fromHashLine && FObs.ObsSolution.empty() && FObs.ObsPDOP.empty() && FObs.ObsRMS2D.empty() &&
+      FObs.ObsRMS1D.empty() && FObs.ObsTime.empty() && Lines()) {
     const TTextLines& lines = *Lines();
     ScanPointStatistics(
-        lines, static_cast<std::size_t>(NextLineIndex() - 1), Obs,
+        lines, static_cast<std::size_t>(NextLineIndex() - 1), FObs,
         [this](const std::string& date) { DateChange(date); },
         [this, &lines]() -> const TStatisticsScanIndex* {
-          if (!StatisticsIndex) StatisticsIndex = std::make_unique<TStatisticsScanIndex>(lines);
-          return StatisticsIndex.get();
+          if (!FStatisticsIndex) FStatisticsIndex = std::make_unique<TStatisticsScanIndex>(lines);
+          return FStatisticsIndex.get();
         },
         &FStatisticsLine);
   }
-  Obs.ObsSolution = NormaliseSolution(Obs.ObsSolution);
-  if (Obs.ObsLat.empty() && Obs.ObsLon.empty() && Obs.ObsHeight.empty() && !Bases.BaseName.empty() &&
-      name == Bases.BaseName) {
-    Obs.ObsLat = Bases.BaseLat;
-    Obs.ObsLon = Bases.BaseLon;
-    Obs.ObsHeight = Bases.BaseHeight;
+  FObs.ObsSolution = NormaliseSolution(FObs.ObsSolution);
+  if (FObs.ObsLat.empty() && FObs.ObsLon.empty() && FObs.ObsHeight.empty() && !FBases.BaseName.empty() &&
+      name == FBases.BaseName) {
+    FObs.ObsLat = FBases.BaseLat;
+    FObs.ObsLon = FBases.BaseLon;
+    FObs.ObsHeight = FBases.BaseHeight;
   }
-  if (Obs.ObsRMS2D.empty() && !Obs.ObsRMSN.empty() && !Obs.ObsRMSE.empty())
-    Obs.ObsRMS2D = RootSumSquares(Obs.ObsRMSN, Obs.ObsRMSE, 4);
+  if (FObs.ObsRMS2D.empty() && !FObs.ObsRMSN.empty() && !FObs.ObsRMSE.empty())
+    FObs.ObsRMS2D = RootSumSquares(FObs.ObsRMSN, FObs.ObsRMSE, 4);
 
   // The quality figures read once, for the exclusion test, the row and the point list (an
   // empty text reads as 0); they do not change until the point is written.
-  const double pdop = StrToFloatLenient(Obs.ObsPDOP);
-  const double rms2d = StrToFloatLenient(Obs.ObsRMS2D);
-  const double rms1d = StrToFloatLenient(Obs.ObsRMS1D);
+  const double pdop = StrToFloatLenient(FObs.ObsPDOP);
+  const double rms2d = StrToFloatLenient(FObs.ObsRMS2D);
+  const double rms1d = StrToFloatLenient(FObs.ObsRMS1D);
   const bool excluded =
-      (!Obs.ObsPDOP.empty() && AboveLimit(pdop, Exclusion.MaxPDOP)) ||
-      (!Obs.ObsRMS2D.empty() && AboveLimit(rms2d, Exclusion.MaxRMS2D)) ||
-      (!Obs.ObsRMS1D.empty() && AboveLimit(rms1d, Exclusion.MaxRMS1D)) ||
-      (!Obs.ObsSats.empty() && BelowLimit(StrToFloatLenient(Obs.ObsSats), Exclusion.MinSat));
+      (!FObs.ObsPDOP.empty() && AboveLimit(pdop, Exclusion.MaxPDOP)) ||
+      (!FObs.ObsRMS2D.empty() && AboveLimit(rms2d, Exclusion.MaxRMS2D)) ||
+      (!FObs.ObsRMS1D.empty() && AboveLimit(rms1d, Exclusion.MaxRMS1D)) ||
+      (!FObs.ObsSats.empty() && BelowLimit(StrToFloatLenient(FObs.ObsSats), Exclusion.MinSat));
   if (excluded) {
     PassExcludedPointThroughRanges(name);
-    Obs.ClearAfterPoint();
+    FObs.ClearAfterPoint();
     return;
   }
 
   const std::string el = Rw5Field(line, "EL");
   // The separation needs both heights; a point without either leaves it unknown.
-  const bool heightsKnown = !Obs.ObsHeight.empty() && !el.empty();
+  const bool heightsKnown = !FObs.ObsHeight.empty() && !el.empty();
   // SurvCE-type heights are of the antenna: the separation is that of the ground point.
-  if (!Bases.LastGeoidSep && heightsKnown)
-    Bases.LastGeoidSep =
-        StrToFloatLenient(Obs.ObsHeight) - StrToFloatLenient(el) -
-        (SurveyCeTypeFile(*this) ? ReductionAntennaHeight(*this) + StrToFloatLenient(Job.l1Offset)
+  if (!FBases.LastGeoidSep && heightsKnown)
+    FBases.LastGeoidSep =
+        StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el) -
+        (SurveyCeTypeFile(*this) ? ReductionAntennaHeight(*this) + StrToFloatLenient(FJob.l1Offset)
                                  : 0.0);
 
   WritePendingBaseTable();
   StartHeightCorrectionRange(name);
   WritePendingAntennaHeightLine();
 
-  if (mode != TOpenBlock::GnssPoints) {
+  if (FMode != TOpenBlock::GnssPoints) {
     EndSection();
-    mode = TOpenBlock::GnssPoints;
-    AddHeading(Esc(Msg.msgRpMeasPt));
+    FMode = TOpenBlock::GnssPoints;
+    AddHeading(Esc(FMsg.msgRpMeasPt));
     std::string& line = FLineBeingBuilt;
     line.clear();
     Renderer().BeginTable(line);
@@ -345,15 +345,15 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // Ellipsoidal height of the ground point for the WGS columns.
   const bool surveyCeType = SurveyCeTypeFile(*this);
   const double antenna = ReductionAntennaHeight(*this);
-  const double l1 = StrToFloatLenient(Job.l1Offset);
-  if (!Obs.ObsHeight.empty()) {
+  const double l1 = StrToFloatLenient(FJob.l1Offset);
+  if (!FObs.ObsHeight.empty()) {
     if (Options.wgs84.reducedByAntennaHeight) {
-      if (surveyCeType) Obs.ObsHeight = FormatFixed(4, StrToFloatLenient(Obs.ObsHeight) - antenna - l1);
-      if (!el.empty()) Bases.LastGeoidSep = StrToFloatLenient(Obs.ObsHeight) - StrToFloatLenient(el);
+      if (surveyCeType) FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) - antenna - l1);
+      if (!el.empty()) FBases.LastGeoidSep = StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el);
     } else {
-      if (!surveyCeType) Obs.ObsHeight = FormatFixed(4, StrToFloatLenient(Obs.ObsHeight) + antenna + l1);
+      if (!surveyCeType) FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) + antenna + l1);
       if (!el.empty())
-        Bases.LastGeoidSep = StrToFloatLenient(Obs.ObsHeight) - StrToFloatLenient(el) - antenna - l1;
+        FBases.LastGeoidSep = StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el) - antenna - l1;
     }
   }
 
@@ -361,24 +361,24 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   std::string xText = Rw5Field(line, "N ");
   std::string yText = Rw5Field(line, "E ");
   std::string hText = el;
-  if (Companion.CrdPointsRead) {
-    if (const auto found = Companion.CrdFirstOfName.find(name); found != Companion.CrdFirstOfName.end()) {
-      const TCrdPoint* crd = &Companion.CrdPoints[found->second];
+  if (FCompanion.CrdPointsRead) {
+    if (const auto found = FCompanion.CrdFirstOfName.find(name); found != FCompanion.CrdFirstOfName.end()) {
+      const TCrdPoint* crd = &FCompanion.CrdPoints[found->second];
       xText = FormatFixed(Numbers.planeDecimals, crd->x);
       yText = FormatFixed(Numbers.planeDecimals, crd->y);
       hText = FormatFixed(Numbers.heightDecimals, crd->h);
     }
   }
-  if (Antenna.correction != 0 && !hText.empty())
-    hText = FormatFixed(Numbers.heightDecimals, StrToFloatLenient(hText) + Antenna.correction);
+  if (FAntenna.correction != 0 && !hText.empty())
+    hText = FormatFixed(Numbers.heightDecimals, StrToFloatLenient(hText) + FAntenna.correction);
 
-  std::string epochs = Obs.ObsEpochs;
+  std::string epochs = FObs.ObsEpochs;
   if (epochs.empty())
     epochs = (CollectorFieldGenius || CollectorSurvX)
-                 ? Obs.StatEpochs
+                 ? FObs.StatEpochs
                  : std::to_string(Options.survce.defaultEpochCount);
-  std::string sats = Obs.ObsSats;
-  if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = Obs.StatSats;
+  std::string sats = FObs.ObsSats;
+  if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = FObs.StatSats;
 
   // The row is written straight into its line, which the report then keeps.
   const TReportRenderer& renderer = Renderer();
@@ -388,17 +388,17 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // The point's name is the anchor the desktop program jumps to.
   renderer.AppendCell(cells, {TCellKind::Anchor, name, Columns().ValueWidth(TColumn::PointName),
                               true});
-  if (Options.pointColumns.date) AppendCell(cells, TColumn::Date, Dates.current);
-  AppendCell(cells, TColumn::Time, Obs.ObsTime);
+  if (Options.pointColumns.date) AppendCell(cells, TColumn::Date, FDates.current);
+  AppendCell(cells, TColumn::Time, FObs.ObsTime);
   if (Options.pointColumns.utcTime)
-    AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(Obs.ObsTime, Dates.current));
-  AppendCell(cells, TColumn::Mode, Obs.ObsSolution);
+    AppendCell(cells, TColumn::Gmt, LocalTimeTextToUtc(FObs.ObsTime, FDates.current));
+  AppendCell(cells, TColumn::Mode, FObs.ObsSolution);
   if (Options.pointColumns.wgs84) {
-    if (Options.wgs84.geographic || !Job.datumIsWgs84)
-      cells += GeographicValues(Obs.ObsLat, Obs.ObsLon, Obs.ObsHeight);
-    if ((Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84) {
+    if (Options.wgs84.geographic || !FJob.datumIsWgs84)
+      cells += GeographicValues(FObs.ObsLat, FObs.ObsLon, FObs.ObsHeight);
+    if ((Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84) {
       const bool increments = UsesIncrements();
-      if (Obs.ObsLat.empty() || Obs.ObsLon.empty()) {
+      if (FObs.ObsLat.empty() || FObs.ObsLon.empty()) {
         // No observed position: nothing to convert.
         for (TColumn column : increments ? std::array{TColumn::IncrementX, TColumn::IncrementY,
                                                       TColumn::IncrementZ}
@@ -406,12 +406,12 @@ void TGpsRawReport::HandleGS(const std::string& line) {
                                                       TColumn::GeocentricZ})
           AppendCell(cells, column, "");
       } else {
-        const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(Obs.ObsLat), PackedDegrees(Obs.ObsLon),
-                                                 StrToFloatLenient(Obs.ObsHeight));
+        const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon),
+                                                 StrToFloatLenient(FObs.ObsHeight));
         if (increments)
-          AppendIncrementsValues(cells, static_cast<double>(c.X) - Bases.BaseX,
-                                 static_cast<double>(c.Y) - Bases.BaseY,
-                                 static_cast<double>(c.Z) - Bases.BaseZ);
+          AppendIncrementsValues(cells, static_cast<double>(c.X) - FBases.BaseX,
+                                 static_cast<double>(c.Y) - FBases.BaseY,
+                                 static_cast<double>(c.Z) - FBases.BaseZ);
         else
           AppendGeocentricValues(cells, static_cast<double>(c.X), static_cast<double>(c.Y),
                                  static_cast<double>(c.Z));
@@ -436,18 +436,18 @@ void TGpsRawReport::HandleGS(const std::string& line) {
     valueCell(TColumn::PlaneH, hText, h, Numbers.heightDecimals);
   AppendCell(cells, TColumn::Epochs, WholeNumberText(epochs));
   AppendCell(cells, TColumn::Satellites, WholeNumberText(sats));
-  valueCell(TColumn::Pdop, Obs.ObsPDOP, pdop, 1);
-  valueCell(TColumn::Rms2D, Obs.ObsRMS2D, rms2d, 3);
-  valueCell(TColumn::Rms1D, Obs.ObsRMS1D, rms1d, 3);
+  valueCell(TColumn::Pdop, FObs.ObsPDOP, pdop, 1);
+  valueCell(TColumn::Rms2D, FObs.ObsRMS2D, rms2d, 3);
+  valueCell(TColumn::Rms1D, FObs.ObsRMS1D, rms1d, 3);
   if (Options.pointColumns.antennaHeight)
     AppendCell(cells, TColumn::AntennaHeight,
-               Antenna.unknown ? std::string() : FormatFixed(3, antenna));
-  if (Options.pointColumns.elevationMask) AppendCell(cells, TColumn::ElevationMask, Obs.ElevMask);
+               FAntenna.unknown ? std::string() : FormatFixed(3, antenna));
+  if (Options.pointColumns.elevationMask) AppendCell(cells, TColumn::ElevationMask, FObs.ElevMask);
   if (Options.pointColumns.code) {
-    if (Obs.ExtraCode.empty())
+    if (FObs.ExtraCode.empty())
       AppendCell(cells, TColumn::Code, TrimView(code));
     else
-      AppendCell(cells, TColumn::Code, Trim(code + " " + Obs.ExtraCode));
+      AppendCell(cells, TColumn::Code, Trim(code + " " + FObs.ExtraCode));
   }
   renderer.EndRow(cells);
   // The next row starts with the room this one needed.
@@ -462,13 +462,13 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (!heightUnknown) point.h = h;
   point.mp = rms2d == 0 ? 0.001 : rms2d;
   point.mh = rms1d == 0 ? 0.001 : rms1d;
-  point.date = Dates.current;
+  point.date = FDates.current;
   sppointlist.push_back(std::move(point));
   QualityRows.push_back(
-      {name, Obs.ObsPDOP, Obs.ObsRMS2D, Obs.ObsRMS1D, sats, static_cast<std::uint32_t>(ReportSL.size())});
+      {name, FObs.ObsPDOP, FObs.ObsRMS2D, FObs.ObsRMS1D, sats, static_cast<std::uint32_t>(ReportSL.size())});
   RecordVector(name, x, y);
   EndHeightCorrectionRange(name);
-  Obs.ClearAfterPoint();
+  FObs.ClearAfterPoint();
 }
 
 }  // namespace kelvano

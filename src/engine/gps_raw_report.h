@@ -105,8 +105,6 @@ class TGpsRawReport : public TRw5Reader {
   // The attached file is in StoredPointsTable (read once a body run, by the first control
   // list or at the end of the body).
   bool AttachedCatalogImported = false;
-  TSystemRecognition RecognizedCS;  // the system recognised from the coordinates met
-  std::string locfp;          // the SurvCE ".loc" file, found anew by every run
   std::string PointsFilePath; // catalog coordinates file attached by the user
   int rplineoffset = 0;       // lines inserted by template expansion ahead of the point rows
   // What the user must hear of the input although it was read (a job read only up to an
@@ -142,33 +140,22 @@ class TGpsRawReport : public TRw5Reader {
   // Today's date "dd-mm-yyyy" for "$DATAR"; the clock's date unless replaced.
   std::function<std::string()> TodayText;
 
-  // --- Messages, set at the start of every GenerateReport.
-  TReportMessages Msg;
-
-  // --- Report state shared by the sections.
-  // Kind of block open in the report.
-  TOpenBlock mode = TOpenBlock::None;
-  TDateLines Dates;
-  std::string NtripStreamName;  // correction stream of the report ("$EUPOS_INFO", "$RT?")
-  // The report lines that template expansion fills once the body has run: a list
-  // keyword's line, or (listKeyword none) a template line holding report-text keywords; in
-  // report order.
-  struct TTemplateKeywordLine {
-    std::size_t line = 0;
-    const TTemplateKeyword* listKeyword = nullptr;
-  };
-  std::vector<TTemplateKeywordLine> TemplateKeywordLines;
-  std::string ReportDateText;   // "$DATAR"
-  std::string FileDateText;     // "$DATAP"
-
-  // --- Job and equipment state of one body run.
-  TJobEquipmentState Job;
-
-  // Built at the first statistics scan of a body run, over the lines it walks.
-  std::unique_ptr<TStatisticsScanIndex> StatisticsIndex;
-
-  // --- Antenna heights and correction ranges of one body run.
-  TAntennaHeightState Antenna;
+  // --- The parts of the run's state, as the last run left them.
+  // The captions of the run, set at the start of every GenerateReport.
+  const TReportMessages& Messages() const { return FMsg; }
+  // The kind of block open in the report.
+  TOpenBlock OpenBlock() const { return FMode; }
+  const TDateLines& Dates() const { return FDates; }
+  const TJobEquipmentState& Job() const { return FJob; }
+  const TAntennaHeightState& Antenna() const { return FAntenna; }
+  const TBaseStationState& Bases() const { return FBases; }
+  const TTotalStationState& Station() const { return FStation; }
+  // The system recognised from the coordinates met.
+  const TSystemRecognition& RecognizedCS() const { return FRecognizedCS; }
+  // The correction stream of the report ("$EUPOS_INFO", "$RT?").
+  const std::string& NtripStreamName() const { return FNtripStreamName; }
+  const std::string& ReportDateText() const { return FReportDateText; }  // "$DATAR"
+  const std::string& FileDateText() const { return FFileDateText; }      // "$DATAP"
 
   // Makes a read raw file the run's input: its path, source flags and warning, and its
   // lines as BodyLines (read in place, not copied: `input` must outlive the run).
@@ -213,7 +200,6 @@ class TGpsRawReport : public TRw5Reader {
   void AddHeading(std::string_view text);
   // Adds the line built in FLineBeingBuilt (which keeps its room for the next one).
   void AddBuiltLine();
-  std::string FLineBeingBuilt;
   // A line of the template (a line naming a keyword stays as written in HTML).
   void AddTemplateLine(std::string&& text);
   // A detail line " label: value" (the label a message, the value raw-file text: both
@@ -291,21 +277,13 @@ class TGpsRawReport : public TRw5Reader {
   void ReserveForStoredPoints(const TTextLines& lines);
   // Writes the waiting base tables (before a reported point, and at offset comments).
   void WritePendingBaseTable();
-  // The observation values waiting for the next stored point.
-  TPendingObservation Obs;
-  // The current base and the base tables waiting for a point.
-  TBaseStationState Bases;
-  // The SurvCE companion coordinates.
-  TCompanionCoordinates Companion;
-  bool PointFromHashLine = false;  // the stored point being handled came from a "#" line
 
   // --- Catalog coordinates, total station and computed points (catalog_comparison.cpp,
   // total_station.cpp, computed_points.cpp).
-  TTotalStationState Station;
   // Start of a body run: an empty, active catalog table and no station.
   void ResetStationAndCatalogState();
   // The control list: measured points that match a catalog point by name, with the
-  // differences. With CheckBoxCtrRepByDay only the points of the day Dates.current.
+  // differences. With CheckBoxCtrRepByDay only the points of the day FDates.current.
   void CompareWithCatalog();
   // Adds the points of the attached file (PointsFilePath) to StoredPointsTable, once a body run.
   void ImportAttachedCatalog();
@@ -315,7 +293,7 @@ class TGpsRawReport : public TRw5Reader {
   void CommentComputedPoints(const std::string& line);
 
   // --- Averaging of repeated measurements (averaging.cpp).
-  // Replaces groups of repeated points of sppointlist (of the day Dates.current only, with
+  // Replaces groups of repeated points of sppointlist (of the day FDates.current only, with
   // CheckBoxAvRepByDay) by their averages and appends the list of the groups to the report.
   void AverageRepeatedPoints();
 
@@ -323,7 +301,6 @@ class TGpsRawReport : public TRw5Reader {
   // Asks the user for the SurvCE ".loc" file, given the file-type filter
   // ("Description (*.loc)|*.loc"); returns the chosen path or "" for none. Unset: no file.
   std::function<std::string(const std::string& filter)> AskLocFile;
-  TLocalisationList Localisation;  // the localisation-point measurement list of the run
   // Start of a body run: the table of the localisation points of the SurvCE companion files.
   void WriteCompanionLocalisationReport();
   // At an HA or VA record: writes the waiting localisation-point list.
@@ -332,6 +309,8 @@ class TGpsRawReport : public TRw5Reader {
   bool EndsLocalisationScan(std::string_view line) const;
 
  protected:
+  // A new block of `kind` is open (its caller ended the section before).
+  void SetOpenBlock(TOpenBlock kind) { FMode = kind; }
   void DispatchRecord(std::string_view code, const std::string& line) override;
   std::optional<std::string> SynthesizeBaseRecord(const std::string& gpsLine) override;
   std::string RewriteHashLine(const std::string& line) override;
@@ -379,7 +358,7 @@ class TGpsRawReport : public TRw5Reader {
   void StartInfoBlock();
   // The next row of the antenna-height correction table becomes the waiting range.
   void NextHeightCorrectionRow();
-  // Selects a recognised system name as input and output system, or resets RecognizedCS.
+  // Selects a recognised system name as input and output system, or resets FRecognizedCS.
   void SelectRecognizedSystem(const std::string& name);
   bool HasEpsgCode(const std::string& name) const;
   // The system whose box holds N, E, through SystemNameAt or the program's database.
@@ -407,6 +386,38 @@ class TGpsRawReport : public TRw5Reader {
   const tsppoint* JobPointByName(std::string_view name) const;
   // Catalog points from DE and SP records.
   void AddCatalogPoint(const std::string& line);
+
+  TSystemRecognition FRecognizedCS;  // the system recognised from the coordinates met
+  std::string FLocFile;          // the SurvCE ".loc" file, found anew by every run
+  // --- The run's state in parts.
+  TReportMessages FMsg;                 // set at the start of every GenerateReport
+  TOpenBlock FMode = TOpenBlock::None;  // kind of block open in the report
+  TDateLines FDates;
+  std::string FNtripStreamName;
+  // The report lines that template expansion fills once the body has run: a list
+  // keyword's line, or (listKeyword none) a template line holding report-text keywords; in
+  // report order.
+  struct TTemplateKeywordLine {
+    std::size_t line = 0;
+    const TTemplateKeyword* listKeyword = nullptr;
+  };
+  std::vector<TTemplateKeywordLine> FTemplateKeywordLines;
+  std::string FReportDateText;
+  std::string FFileDateText;
+  TJobEquipmentState FJob;  // job and equipment of one body run
+  // Built at the first statistics scan of a body run, over the lines it walks.
+  std::unique_ptr<TStatisticsScanIndex> FStatisticsIndex;
+  TAntennaHeightState FAntenna;  // antenna heights and correction ranges of one body run
+  // The observation values waiting for the next stored point.
+  TPendingObservation FObs;
+  // The current base and the base tables waiting for a point.
+  TBaseStationState FBases;
+  // The SurvCE companion coordinates.
+  TCompanionCoordinates FCompanion;
+  bool FPointFromHashLine = false;  // the stored point being handled came from a "#" line
+  TTotalStationState FStation;
+  TLocalisationList FLocalisation;  // the localisation-point measurement list of the run
+  std::string FLineBeingBuilt;  // the line AddBuiltLine adds
 
   // The room the longest point row needed so far (the next row's line starts with it), and
   // a statistics line written anew, whose room is kept from one point to the next.

@@ -46,14 +46,14 @@ std::string ProjectionName(int code) {
 
 void TGpsRawReport::HandleJB(const std::string& line) {
   const std::string name = Rw5Field(line, "NM");
-  if (!name.empty() && name != Job.written.jobName) {
-    Job.written.jobName = name;
+  if (!name.empty() && name != FJob.written.jobName) {
+    FJob.written.jobName = name;
     EndSection();
     AddHeading(Text("msgJBNM", "Nazwa projektu") + ": " + Esc(name));
   }
   const std::string date = Rw5Field(line, "DT");
-  if (!date.empty() && date != Job.written.jobDate) {
-    Job.written.jobDate = date;
+  if (!date.empty() && date != FJob.written.jobDate) {
+    FJob.written.jobDate = date;
     const std::string parts = ReplaceAll(date, "-", " ");
     const std::string f1 = GetField(parts, 0, 1), f2 = GetField(parts, 0, 2),
                       f3 = GetField(parts, 0, 3);
@@ -66,15 +66,15 @@ void TGpsRawReport::HandleJB(const std::string& line) {
 void TGpsRawReport::HandleES(const std::string& line) {
   if (!Options.sections.ellipsoid) return;
   const std::string name = Rw5Field(line, "EM");
-  if (name.empty() || name == Job.written.ellipsoid) return;
-  Job.written.ellipsoid = name;
+  if (name.empty() || name == FJob.written.ellipsoid) return;
+  FJob.written.ellipsoid = name;
   EndSection();
   AddValueLine(Tr("msgESEM", "Elipsoida"), name);
 }
 
 void TGpsRawReport::HandlePJ(const std::string& line) {
-  if (!Options.sections.projection || line == Job.written.pjLine) return;
-  Job.written.pjLine = line;
+  if (!Options.sections.projection || line == FJob.written.pjLine) return;
+  FJob.written.pjLine = line;
   const std::string tp = Rw5Field(line, "TP");
   std::string name;
   if (!tp.empty()) {
@@ -99,8 +99,8 @@ void TGpsRawReport::HandlePJ(const std::string& line) {
 }
 
 void TGpsRawReport::HandleDT(const std::string& line) {
-  if (!Options.sections.datumTransformation || line == Job.written.dtLine) return;
-  Job.written.dtLine = line;
+  if (!Options.sections.datumTransformation || line == FJob.written.dtLine) return;
+  FJob.written.dtLine = line;
   std::string type;
   const int code = WholeNumberOr(Rw5Field(line, "DA"), 0);
   switch (code) {
@@ -111,8 +111,8 @@ void TGpsRawReport::HandleDT(const std::string& line) {
     case 517: type = Tr("msgDTDA517", "WGS84"); break;
     default: break;
   }
-  Job.datumIsWgs84 = type.empty() || code == 517;
-  if (Job.datumIsWgs84 && Options.sections.noTransformationForWgs84) return;
+  FJob.datumIsWgs84 = type.empty() || code == 517;
+  if (FJob.datumIsWgs84 && Options.sections.noTransformationForWgs84) return;
   EndSection();
   AddHeading(Text("msgDT", "Transformacja (Datum)"));
   if (!type.empty()) AddDetail(Tr("msgDTDA", "Typ transformacji"), type);
@@ -128,8 +128,8 @@ void TGpsRawReport::HandleDT(const std::string& line) {
 }
 
 void TGpsRawReport::HandleHA(const std::string& line) {
-  if (!Options.sections.horizontalAdjustment || line == Job.written.haLine) return;
-  Job.written.haLine = line;
+  if (!Options.sections.horizontalAdjustment || line == FJob.written.haLine) return;
+  FJob.written.haLine = line;
   WritePendingLocalisationList();
   std::string scale = Rw5Field(line, "SF");
   if (scale.empty()) scale = Rw5Field(line, "SC");
@@ -149,8 +149,8 @@ void TGpsRawReport::HandleHA(const std::string& line) {
 }
 
 void TGpsRawReport::HandleVA(const std::string& line) {
-  if (!Options.sections.verticalAdjustment || line == Job.written.vaLine) return;
-  Job.written.vaLine = line;
+  if (!Options.sections.verticalAdjustment || line == FJob.written.vaLine) return;
+  FJob.written.vaLine = line;
   WritePendingLocalisationList();
   const std::string n = Rw5Field(line, "N"), e = Rw5Field(line, "E"), lz = Rw5Field(line, "LZ"),
                     so = Rw5Field(line, "SO"), sa = Rw5Field(line, "SA"),
@@ -182,18 +182,18 @@ bool TGpsRawReport::HasEpsgCode(const std::string& name) const {
 
 void TGpsRawReport::SelectRecognizedSystem(const std::string& name) {
   if (!name.empty() && HasEpsgCode(name)) {
-    RecognizedCS.Recognise(name);
+    FRecognizedCS.Recognise(name);
     Systems.SetInputSystem(name, true);
     Systems.SetOutputSystem(name, true);
   } else {
-    RecognizedCS.Reset();
+    FRecognizedCS.Reset();
   }
 }
 
 void TGpsRawReport::HandleCS(const std::string& line) {
-  if (!Options.sections.coordinateSystem || line == Job.written.csLine) return;
-  Job.written.csLine = line;
-  RecognizedCS.Reset();
+  if (!Options.sections.coordinateSystem || line == FJob.written.csLine) return;
+  FJob.written.csLine = line;
+  FRecognizedCS.Reset();
   const std::string zone = Rw5Field(line, "ZN");
   if (zone.empty()) return;
   EndSection();
@@ -211,38 +211,38 @@ void TGpsRawReport::HandleCS(const std::string& line) {
 }
 
 void TGpsRawReport::HandleRX(const std::string& line) {
-  Job.rxAntennaHeight = Rw5Field(line, "RA");
+  FJob.rxAntennaHeight = Rw5Field(line, "RA");
 }
 
 void TGpsRawReport::HandleEQ(const std::string& line) {
   if (!Options.sections.receiver) return;
   const std::string serial = Rw5Field(line, "RS");
-  if (serial.empty() || serial == Job.receiverSerial) return;
-  Job.receiverType = Rw5Field(line, "RX");
-  Job.receiverSerial = serial;
+  if (serial.empty() || serial == FJob.receiverSerial) return;
+  FJob.receiverType = Rw5Field(line, "RX");
+  FJob.receiverSerial = serial;
   const std::string vo = Rw5Field(line, "VO");
   const std::size_t star = vo.find('*');
-  Job.l1Offset = (star != std::string::npos && star > 0) ? vo.substr(0, star) : vo;
+  FJob.l1Offset = (star != std::string::npos && star > 0) ? vo.substr(0, star) : vo;
 
   EndSection();
   AddHeading(Text("msgEQ", "Odbiornik GPS"));
-  AddDetail(Tr("msgEQRX", "Typ odbiornika"), Job.receiverType);
-  AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), Job.receiverSerial);
+  AddDetail(Tr("msgEQRX", "Typ odbiornika"), FJob.receiverType);
+  AddDetail(Tr("msgEQRS", "Numer seryjny odbiornika"), FJob.receiverSerial);
   const std::string antenna = Rw5Field(line, "AT"), antennaSerial = Rw5Field(line, "TS");
   if (!antenna.empty()) AddDetail(Tr("msgEQAT", "Typ anteny"), antenna);
   if (!antennaSerial.empty()) AddDetail(Tr("msgEQTS", "Numer seryjny anteny"), antennaSerial);
-  if (!Job.rxAntennaHeight.empty())
+  if (!FJob.rxAntennaHeight.empty())
     AddDetail(
         Tr("msgRXRA", "Wysokość anteny"),
-        FormatFixed(3, StrToFloatLenient(Job.rxAntennaHeight) - StrToFloatLenient(Job.l1Offset)));
-  if (!IsZero(Job.l1Offset))
-    AddDetail(Tr("msgEQVO", "Przesunięcie L1"), FormatNumText(Job.l1Offset, 3));
+        FormatFixed(3, StrToFloatLenient(FJob.rxAntennaHeight) - StrToFloatLenient(FJob.l1Offset)));
+  if (!IsZero(FJob.l1Offset))
+    AddDetail(Tr("msgEQVO", "Przesunięcie L1"), FormatNumText(FJob.l1Offset, 3));
   const std::string l2 = Rw5Field(line, "HO");
   if (!IsZero(l2)) AddDetail(Tr("msgEQHO", "Przesunięcie L2"), FormatNumText(l2, 3));
-  if (!Job.streamName.empty()) AddDetail(Tr("msgSNT", "Strumień poprawek"), Job.streamName);
-  if (!Job.firmwareName.empty())
-    AddDetail(Tr("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), Job.firmwareName);
-  Job.rxAntennaHeight.clear();
+  if (!FJob.streamName.empty()) AddDetail(Tr("msgSNT", "Strumień poprawek"), FJob.streamName);
+  if (!FJob.firmwareName.empty())
+    AddDetail(Tr("msgIntSoftName", "Nazwa oprogramowania wewnętrznego"), FJob.firmwareName);
+  FJob.rxAntennaHeight.clear();
 }
 
 }  // namespace kelvano

@@ -98,20 +98,20 @@ bool TGpsRawReport::EndsLocalisationScan(std::string_view line) const {
 }
 
 void TGpsRawReport::WriteCompanionLocalisationReport() {
-  Localisation = TLocalisationList();
+  FLocalisation = TLocalisationList();
   if (!Options.survce.useLocFiles) return;
   const std::vector<TSysPair> pairs = ReadCompanionSysPairs(RawFilePath);
   if (!AnyPairUsed(pairs)) return;
   const TResiduals residuals = ComputeResiduals(pairs);
 
-  if (const std::string named = CompanionLocFile(RawFilePath); !named.empty()) locfp = named;
-  if (!IsFile(locfp) && AskLocFile) locfp = AskLocFile(LocFileFilter());
-  if (!IsFile(locfp)) return;
+  if (const std::string named = CompanionLocFile(RawFilePath); !named.empty()) FLocFile = named;
+  if (!IsFile(FLocFile) && AskLocFile) FLocFile = AskLocFile(LocFileFilter());
+  if (!IsFile(FLocFile)) return;
 
-  TLocFileReader loc(LoadTextLines(locfp));
+  TLocFileReader loc(LoadTextLines(FLocFile));
   AddHeading(Text("msgLocReport",
                    "Lokalizacja - zestawienie współrzędnych punktów dostosowania wraz z odchyłkami"));
-  std::string header = Msg.TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ"));
+  std::string header = FMsg.TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ"));
   if (Options.wgs84.geographic) header += GeographicHeader();
   if (Options.wgs84.cartesian || Options.wgs84.increments) header += GeocentricHeader();
   header += Caption(TColumn::LocalisationX, "x") + Caption(TColumn::LocalisationY, "y") +
@@ -135,7 +135,7 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
                    TQuantity::Length}};
     for (const auto& value : values) {
       if (PlausibleValueText(*value.text, value.quantity)) continue;
-      AddImportWarning(ImplausibleValueDiagnostic(locfp, static_cast<long long>(value.line),
+      AddImportWarning(ImplausibleValueDiagnostic(FLocFile, static_cast<long long>(value.line),
                                                value.what, *value.text));
       value.text->clear();
     }
@@ -178,50 +178,50 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
 void TGpsRawReport::HandleCT(const std::string& line) {
   // The list stays open until an adjustment writes it: whatever stands between one control
   // point and the next (comments, observations, other points) loses none of its rows.
-  Localisation.pointName = Rw5Field(line, "PN");
+  FLocalisation.pointName = Rw5Field(line, "PN");
   switch (WholeNumberOr(Rw5Field(line, "DM"), 0)) {
-    case 1: Localisation.pointType = "0D"; break;
-    case 2: Localisation.pointType = "1D"; break;
-    case 3: Localisation.pointType = "2D"; break;
+    case 1: FLocalisation.pointType = "0D"; break;
+    case 2: FLocalisation.pointType = "1D"; break;
+    case 3: FLocalisation.pointType = "2D"; break;
     case 4:
-    case 5: Localisation.pointType = "3D"; break;
-    default: Localisation.pointType.clear(); break;
+    case 5: FLocalisation.pointType = "3D"; break;
+    default: FLocalisation.pointType.clear(); break;
   }
-  Localisation.horizontalResidual = Rw5Field(line, "RH");
-  Localisation.verticalResidual = Rw5Field(line, "RV");
+  FLocalisation.horizontalResidual = Rw5Field(line, "RH");
+  FLocalisation.verticalResidual = Rw5Field(line, "RV");
   // A vertical residual the controller could not compute is written as a huge number.
-  if (StrToFloatLenient(Localisation.verticalResidual) > 1e8) Localisation.verticalResidual.clear();
+  if (StrToFloatLenient(FLocalisation.verticalResidual) > 1e8) FLocalisation.verticalResidual.clear();
   // The measurement of the control point starts here: only the elevation mask, the north and
   // east precisions and the statistics counts carry over.
-  for (std::string* value : {&Obs.ObsSats, &Obs.ObsPDOP, &Obs.ObsHDOP, &Obs.ObsVDOP, &Obs.ObsHP, &Obs.ObsVP, &Obs.ObsTime,
-                             &Obs.ObsLat, &Obs.ObsLon, &Obs.ObsHeight, &Obs.ObsSolution, &Obs.ObsRMS1D, &Obs.ObsRMS2D,
-                             &Obs.ObsEpochs})
+  for (std::string* value : {&FObs.ObsSats, &FObs.ObsPDOP, &FObs.ObsHDOP, &FObs.ObsVDOP, &FObs.ObsHP, &FObs.ObsVP, &FObs.ObsTime,
+                             &FObs.ObsLat, &FObs.ObsLon, &FObs.ObsHeight, &FObs.ObsSolution, &FObs.ObsRMS1D, &FObs.ObsRMS2D,
+                             &FObs.ObsEpochs})
     value->clear();
 }
 
 void TGpsRawReport::HandleRP(const std::string& line) {
-  FillObservationGaps(Obs);
-  if (!Localisation.open) {
-    Localisation.lines.clear();
-    Localisation.open = true;
-    Localisation.lines.push_back(LineForm(
+  FillObservationGaps(FObs);
+  if (!FLocalisation.open) {
+    FLocalisation.lines.clear();
+    FLocalisation.open = true;
+    FLocalisation.lines.push_back(LineForm(
         Text("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
-    Localisation.lines.push_back(LineForm(
+    FLocalisation.lines.push_back(LineForm(
         TableOpen() +
-        Row(Msg.TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ")) + PlaneHeader() +
+        Row(FMsg.TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ")) + PlaneHeader() +
             Caption(TColumn::LocalisationResidual, Tr("msgHdev", "o.poz.")) +
             Caption(TColumn::Last, Tr("msgVdev", "o.pion.")))));
   }
-  const bool observed = !Obs.ObsLat.empty();
-  const bool geographic = Options.wgs84.geographic || !Job.datumIsWgs84;
-  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && Job.datumIsWgs84;
-  if (observed && mode != TOpenBlock::Observations) {
+  const bool observed = !FObs.ObsLat.empty();
+  const bool geographic = Options.wgs84.geographic || !FJob.datumIsWgs84;
+  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84;
+  if (observed && FMode != TOpenBlock::Observations) {
     EndSection();
-    mode = TOpenBlock::Observations;
+    FMode = TOpenBlock::Observations;
     AddHeading(Text("msgRpMeasCtPt", "Pomiar punktów dostosowania"));
-    std::string header = Msg.TDmsgNr;
-    if (Options.pointColumns.date) header += Caption(TColumn::Date, Msg.msgDate);
-    header += Caption(TColumn::Time, Msg.msgTime) + Msg.TDmsgMode;
+    std::string header = FMsg.TDmsgNr;
+    if (Options.pointColumns.date) header += Caption(TColumn::Date, FMsg.msgDate);
+    header += Caption(TColumn::Time, FMsg.msgTime) + FMsg.TDmsgMode;
     if (geographic) header += GeographicHeader();
     if (geocentric) header += GeocentricHeader();
     header += QualityHeader();
@@ -231,13 +231,13 @@ void TGpsRawReport::HandleRP(const std::string& line) {
   }
 
   const std::string el = Rw5Field(line, "EL");
-  Localisation.lines.push_back(LineForm(Row(
-      Cell(TColumn::PointName, Localisation.pointName) +
-      Cell(TColumn::LocalisationType, Localisation.pointType) +
+  FLocalisation.lines.push_back(LineForm(Row(
+      Cell(TColumn::PointName, FLocalisation.pointName) +
+      Cell(TColumn::LocalisationType, FLocalisation.pointType) +
       PlaneValues(StrToFloatLenient(Rw5Field(line, "N ")), StrToFloatLenient(Rw5Field(line, "E ")),
                   StrToFloatLenient(el), !el.empty()) +
-      Cell(TColumn::LocalisationResidual, FormatNumText(Localisation.horizontalResidual, 3)) +
-      Cell(TColumn::Last, FormatNumText(Localisation.verticalResidual, 3)))));
+      Cell(TColumn::LocalisationResidual, FormatNumText(FLocalisation.horizontalResidual, 3)) +
+      Cell(TColumn::Last, FormatNumText(FLocalisation.verticalResidual, 3)))));
 
   if (observed) {
     // The quality figures of the measurement: the GQ records before the RP, and the EP
@@ -248,56 +248,56 @@ void TGpsRawReport::HandleRP(const std::string& line) {
         if (EndsLocalisationScan(before)) break;
         if (StartsWith(before, "GQ,")) {
           HandleGQ(before);
-        } else if (StartsWith(before, "EP,") && Rw5Field(before, "LA") == Obs.ObsLat &&
-                   Rw5Field(before, "LN") == Obs.ObsLon && Rw5Field(before, "HT") == Obs.ObsHeight) {
+        } else if (StartsWith(before, "EP,") && Rw5Field(before, "LA") == FObs.ObsLat &&
+                   Rw5Field(before, "LN") == FObs.ObsLon && Rw5Field(before, "HT") == FObs.ObsHeight) {
           HandleEP(before);
-          if (!Obs.ObsHDOP.empty()) break;
+          if (!FObs.ObsHDOP.empty()) break;
         }
       }
     }
-    std::string epochs = Obs.ObsEpochs;
+    std::string epochs = FObs.ObsEpochs;
     if (epochs.empty())
       epochs = (CollectorFieldGenius || CollectorSurvX)
-                   ? Obs.StatEpochs
+                   ? FObs.StatEpochs
                    : std::to_string(Options.survce.defaultEpochCount);
-    std::string sats = Obs.ObsSats;
-    if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = Obs.StatSats;
+    std::string sats = FObs.ObsSats;
+    if (sats.empty() && (CollectorFieldGenius || CollectorSurvX)) sats = FObs.StatSats;
 
-    std::string cells = Cell(TColumn::PointName, Localisation.pointName);
-    if (Options.pointColumns.date) cells += Cell(TColumn::Date, Dates.current);
-    cells += Cell(TColumn::Time, Obs.ObsTime) + Cell(TColumn::Mode, Obs.ObsSolution);
-    if (geographic) cells += GeographicValues(Obs.ObsLat, Obs.ObsLon, Obs.ObsHeight);
+    std::string cells = Cell(TColumn::PointName, FLocalisation.pointName);
+    if (Options.pointColumns.date) cells += Cell(TColumn::Date, FDates.current);
+    cells += Cell(TColumn::Time, FObs.ObsTime) + Cell(TColumn::Mode, FObs.ObsSolution);
+    if (geographic) cells += GeographicValues(FObs.ObsLat, FObs.ObsLon, FObs.ObsHeight);
     if (geocentric) {
       const TCartesian c = Systems.GeodeticToCartesian(
-          PackedDegrees(Obs.ObsLat), PackedDegrees(Obs.ObsLon), StrToFloatLenient(Obs.ObsHeight));
+          PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon), StrToFloatLenient(FObs.ObsHeight));
       cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
                                 static_cast<double>(c.Z));
     }
     cells += Cell(TColumn::Epochs, FormatNumText(epochs, 0)) +
              Cell(TColumn::Satellites, FormatNumText(sats, 0)) +
-             Cell(TColumn::Pdop, FormatNumText(Obs.ObsPDOP, 1)) +
-             Cell(TColumn::Rms2D, FormatNumText(Obs.ObsRMS2D, 3)) +
-             Cell(TColumn::Rms1D, FormatNumText(Obs.ObsRMS1D, 3));
+             Cell(TColumn::Pdop, FormatNumText(FObs.ObsPDOP, 1)) +
+             Cell(TColumn::Rms2D, FormatNumText(FObs.ObsRMS2D, 3)) +
+             Cell(TColumn::Rms1D, FormatNumText(FObs.ObsRMS1D, 3));
     if (Options.pointColumns.antennaHeight)
       cells +=
           Cell(TColumn::Last,
-               Antenna.unknown ? std::string() : FormatFixed(3, StrToFloatLenient(Antenna.height)));
+               FAntenna.unknown ? std::string() : FormatFixed(3, StrToFloatLenient(FAntenna.height)));
     AddLine(Row(cells));
   }
-  Localisation.pointType.clear();
+  FLocalisation.pointType.clear();
   // The measurement belongs to this control point: the next point starts afresh, as after
   // a stored point.
-  Obs.ClearAfterPoint();
+  FObs.ClearAfterPoint();
 }
 
 void TGpsRawReport::WritePendingLocalisationList() {
-  if (Localisation.lines.empty()) return;
+  if (FLocalisation.lines.empty()) return;
   if (std::string end; Renderer().TableEndLine(TTableEnd::OwnLine, end))
-    Localisation.lines.push_back(std::move(end));
+    FLocalisation.lines.push_back(std::move(end));
   EndSection();
-  ReportSL.insert(ReportSL.end(), Localisation.lines.begin(), Localisation.lines.end());
-  Localisation.lines.clear();
-  Localisation.open = false;
+  ReportSL.insert(ReportSL.end(), FLocalisation.lines.begin(), FLocalisation.lines.end());
+  FLocalisation.lines.clear();
+  FLocalisation.open = false;
 }
 
 }  // namespace kelvano

@@ -33,9 +33,9 @@ TReportDocument TakeReportDocument(TGpsRawReport& run) {
   doc.vectors = std::move(run.VectorRows);
   doc.quality = std::move(run.QualityRows);
   doc.catalogPoints = KmlCatalogPointsOf(run);
-  doc.recognizedSystem = run.RecognizedCS;
-  doc.baseSeen = run.Bases.BaseSeen;
-  doc.datumIsWgs84 = run.Job.datumIsWgs84;
+  doc.recognizedSystem = run.RecognizedCS();
+  doc.baseSeen = run.Bases().BaseSeen;
+  doc.datumIsWgs84 = run.Job().datumIsWgs84;
   doc.diagnostics = run.ImportDiagnostics;
   doc.rplineoffset = run.rplineoffset;
   doc.precXY = run.Numbers.planeDecimals;

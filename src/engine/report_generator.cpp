@@ -60,16 +60,16 @@ std::string TGpsRawReport::RecognizeSystem(double n, double e) const {
 }
 
 void TGpsRawReport::SetMessages() {
-  Msg.msgRpBaseSt = Tr("msgRpBaseSt", "Stacja bazowa GNSS");
-  Msg.msgRpMeasPt = Tr("msgRpMeasPt", "Pomiary GNSS");
-  Msg.msgNr = Tr("msgNr", "Nr");
-  Msg.msgCode = Tr("msgCode", "Kod");
-  Msg.msgMode = Tr("msgMode", "Tryb");
-  Msg.msgDate = Tr("msgDate", "Data");
-  Msg.msgTime = Tr("msgTime", "Czas");
-  Msg.TDmsgNr = Caption(TColumn::PointName, Msg.msgNr);
-  Msg.TDmsgCode = Caption(TColumn::Code, Msg.msgCode);
-  Msg.TDmsgMode = Caption(TColumn::Mode, Msg.msgMode);
+  FMsg.msgRpBaseSt = Tr("msgRpBaseSt", "Stacja bazowa GNSS");
+  FMsg.msgRpMeasPt = Tr("msgRpMeasPt", "Pomiary GNSS");
+  FMsg.msgNr = Tr("msgNr", "Nr");
+  FMsg.msgCode = Tr("msgCode", "Kod");
+  FMsg.msgMode = Tr("msgMode", "Tryb");
+  FMsg.msgDate = Tr("msgDate", "Data");
+  FMsg.msgTime = Tr("msgTime", "Czas");
+  FMsg.TDmsgNr = Caption(TColumn::PointName, FMsg.msgNr);
+  FMsg.TDmsgCode = Caption(TColumn::Code, FMsg.msgCode);
+  FMsg.TDmsgMode = Caption(TColumn::Mode, FMsg.msgMode);
 }
 
 void TGpsRawReport::GenerateReport() {
@@ -78,10 +78,10 @@ void TGpsRawReport::GenerateReport() {
 
   ReportSL.clear();
   ReportSL.reserve(10000);
-  Dates = TDateLines{};
-  NtripStreamName.clear();
-  ReportDateText = TodayText ? TodayText() : FormatDateTime("dd-mm-yyyy", Now());
-  FileDateText = kelvano::FileDateText(RawFilePath);
+  FDates = TDateLines{};
+  FNtripStreamName.clear();
+  FReportDateText = TodayText ? TodayText() : FormatDateTime("dd-mm-yyyy", Now());
+  FFileDateText = kelvano::FileDateText(RawFilePath);
 
   // The template as the report's blocks: the body where a body keyword stands, a keyword
   // line where a list keyword stands (filled once the body has run), and text lines whose
@@ -92,14 +92,14 @@ void TGpsRawReport::GenerateReport() {
     RunReportBody();
     ReportSL.clear();
   }
-  TemplateKeywordLines.clear();
+  FTemplateKeywordLines.clear();
   for (const TTemplateBlock& block : blocks.blocks) {
     switch (block.kind) {
       case TKind::Body:
         RunReportBody();
         break;
       case TKind::List:
-        TemplateKeywordLines.push_back({ReportSL.size(), block.keyword});
+        FTemplateKeywordLines.push_back({ReportSL.size(), block.keyword});
         ReportSL.emplace_back(block.line);
         break;
       case TKind::Text: {
@@ -109,7 +109,7 @@ void TGpsRawReport::GenerateReport() {
             expanded = ReplaceAll(expanded, k.keyword, k.text(*this));
         for (const TTemplateKeyword& k : TemplateKeywords())
           if (k.place == TKeywordPlace::ReportText && Contains(expanded, k.keyword)) {
-            TemplateKeywordLines.push_back({ReportSL.size(), nullptr});
+            FTemplateKeywordLines.push_back({ReportSL.size(), nullptr});
             break;
           }
         AddTemplateLine(std::move(expanded));
@@ -119,7 +119,7 @@ void TGpsRawReport::GenerateReport() {
   }
 
   ExpandKeywords();
-  TemplateKeywordLines.clear();
+  FTemplateKeywordLines.clear();
   // NUL, escape and the other control bytes of a damaged raw file (or template) are no
   // text: a report shows none of them. Tabs and line breaks stay, as layouts use them.
   for (std::string& line : ReportSL) RemoveControlCharacters(line);
@@ -131,16 +131,16 @@ void TGpsRawReport::ResetBodyState() {
   VectorRows.clear();
   BaseRows.clear();
   QualityRows.clear();
-  RecognizedCS.Reset();
-  mode = TOpenBlock::None;
+  FRecognizedCS.Reset();
+  FMode = TOpenBlock::None;
   rplineoffset = 0;
   // A second "$REPORT" shows its dates too, not only the ones the first body did not show.
-  Dates = TDateLines{};
-  Job = TJobEquipmentState{};
-  Antenna = TAntennaHeightState{};
+  FDates = TDateLines{};
+  FJob = TJobEquipmentState{};
+  FAntenna = TAntennaHeightState{};
   if (AntennaHeightTable && AntennaHeightTable->RowCount() >= 1 &&
       !Trim(AntennaHeightTable->Height(1)).empty())
-    Antenna.boundaryPoint = AntennaHeightTable->FromPoint(1);
+    FAntenna.boundaryPoint = AntennaHeightTable->FromPoint(1);
 }
 
 void TGpsRawReport::RunReportBody() {
@@ -155,14 +155,14 @@ void TGpsRawReport::RunReportBody() {
   ResetGnssPointState();
   ReserveForStoredPoints(lines);
   ResetStationAndCatalogState();
-  StatisticsIndex.reset();
+  FStatisticsIndex.reset();
   RunMainPass(lines);
   WarnOfImplausibleValues();
-  StatisticsIndex.reset();
+  FStatisticsIndex.reset();
   DeletedPoints.clear();
-  Companion.CrdPoints.clear();
-  Companion.CrdFirstOfName.clear();
-  Companion.CrdPointsRead = false;
+  FCompanion.CrdPoints.clear();
+  FCompanion.CrdFirstOfName.clear();
+  FCompanion.CrdPointsRead = false;
   // The averaging and control-comparison lists join here.
   if (Options.averaging.enabled) AverageRepeatedPoints();
   // The attached catalog belongs to the report (KML shows it) with the control list or without.
@@ -170,7 +170,7 @@ void TGpsRawReport::RunReportBody() {
   if (Options.control.enabled) CompareWithCatalog();
   EndTableOfOpenBlock();
   // The stream the comments named is the report's correction stream.
-  if (!Job.streamName.empty()) NtripStreamName = Job.streamName;
+  if (!FJob.streamName.empty()) FNtripStreamName = FJob.streamName;
 }
 
 void TGpsRawReport::AddImportWarning(TDiagnostic diagnostic) {
@@ -202,24 +202,24 @@ void TGpsRawReport::PassProgress(std::size_t done, std::size_t total) {
 
 void TGpsRawReport::DateChange(const std::string& newDate) {
   // An empty date is a time that could not be read: no day ends.
-  if (newDate.empty() || newDate == Dates.current) return;
+  if (newDate.empty() || newDate == FDates.current) return;
   // When a day ends, its averaging and comparison lists join here.
-  if (!Dates.current.empty() && Options.averaging.enabled && Options.averaging.splitByDate)
+  if (!FDates.current.empty() && Options.averaging.enabled && Options.averaging.splitByDate)
     AverageRepeatedPoints();
-  if (!Dates.current.empty() && Options.control.enabled && Options.control.splitByDate)
+  if (!FDates.current.empty() && Options.control.enabled && Options.control.splitByDate)
     CompareWithCatalog();
-  Dates.waiting = newDate;
-  if (Dates.current.empty() || (mode != TOpenBlock::None && !Options.pointColumns.date))
+  FDates.waiting = newDate;
+  if (FDates.current.empty() || (FMode != TOpenBlock::None && !Options.pointColumns.date))
     EndSection();
-  Dates.current = newDate;
+  FDates.current = newDate;
 }
 
 StringList TGpsRawReport::CoordinateListLines() const {
   StringList out;
   out.push_back(LineForm(""));
-  std::string header = Msg.TDmsgNr + PlaneHeader();
+  std::string header = FMsg.TDmsgNr + PlaneHeader();
   if (Options.precision.inCoordinateList) header += PrecisionHeader();
-  header += Msg.TDmsgCode;
+  header += FMsg.TDmsgCode;
   out.push_back(LineForm(TableOpen() + Row(header)));
   for (const tsppoint& p : sppointlist) {
     std::string cells =
@@ -236,15 +236,15 @@ StringList TGpsRawReport::CoordinateListLines() const {
   return out;
 }
 
-bool TGpsRawReport::NetworkStream() const { return IsNetworkStream(NtripStreamName); }
+bool TGpsRawReport::NetworkStream() const { return IsNetworkStream(FNtripStreamName); }
 
 StringList TGpsRawReport::StreamInfoLines() {
-  if (NtripStreamName.empty()) return {};
+  if (FNtripStreamName.empty()) return {};
   const std::string kind = NetworkStream() ? Text("msgRTN", "RTK sieciowe (RTN)")
                                            : Text("msgRTK", "RTK z pojedynczej stacji");
   StringList info = {
       LineForm(Text("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
-      LineForm(Text("msgSNT", "Wykorzystywany strumień poprawek") + ": " + Esc(NtripStreamName))};
+      LineForm(Text("msgSNT", "Wykorzystywany strumień poprawek") + ": " + Esc(FNtripStreamName))};
   rplineoffset += static_cast<int>(info.size());
   return info;
 }
@@ -259,7 +259,7 @@ void TGpsRawReport::ExpandKeywords() {
   std::size_t finalSize = 0;
   bool underlined = false;  // the line after this one was an underline, now dropped
   const TReportRenderer& renderer = Renderer();
-  auto keywordLine = TemplateKeywordLines.rbegin();  // the last line's first
+  auto keywordLine = FTemplateKeywordLines.rbegin();  // the last line's first
   for (std::size_t n = ReportSL.size(); n-- > 0;) {
     std::string& line = ReportSL[n];
     const bool wasUnderlined = underlined;
@@ -267,7 +267,7 @@ void TGpsRawReport::ExpandKeywords() {
     underlined = false;
     const TTemplateKeyword* keyword = nullptr;
     bool reportText = false;
-    if (keywordLine != TemplateKeywordLines.rend() && keywordLine->line == n) {
+    if (keywordLine != FTemplateKeywordLines.rend() && keywordLine->line == n) {
       keyword = keywordLine->listKeyword;
       reportText = keyword == nullptr;
       ++keywordLine;

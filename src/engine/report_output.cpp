@@ -133,7 +133,7 @@ void TGpsRawReport::EndOpenTable(TTableEnd end) {
 }
 
 bool TGpsRawReport::TableIsOpen() const {
-  return mode != TOpenBlock::None && mode != TOpenBlock::InformationLines;
+  return FMode != TOpenBlock::None && FMode != TOpenBlock::InformationLines;
 }
 
 void TGpsRawReport::EndTableOfOpenBlock() {
@@ -145,20 +145,20 @@ void TGpsRawReport::EndSection() {
     EndTableOfOpenBlock();
     AddLine("");
   }
-  if (!Dates.waiting.empty()) {
-    if (!Options.pointColumns.date && Dates.waiting != Dates.lastWritten) {
-      AddValueLine(Msg.msgDate, Dates.waiting);
+  if (!FDates.waiting.empty()) {
+    if (!Options.pointColumns.date && FDates.waiting != FDates.lastWritten) {
+      AddValueLine(FMsg.msgDate, FDates.waiting);
       AddLine("");
-      Dates.lastWritten = Dates.waiting;
+      FDates.lastWritten = FDates.waiting;
     }
-    Dates.waiting.clear();
+    FDates.waiting.clear();
   }
-  mode = TOpenBlock::None;
+  FMode = TOpenBlock::None;
 }
 
 void TGpsRawReport::CloseTable() {
-  if (mode == TOpenBlock::None) return;
-  mode = TOpenBlock::None;
+  if (FMode == TOpenBlock::None) return;
+  FMode = TOpenBlock::None;
   EndOpenTable(TTableEnd::OwnLineAlways);
 }
 
@@ -274,7 +274,7 @@ std::string TGpsRawReport::PrecisionHeader() const {
 }
 
 std::string TGpsRawReport::DeviationTableHeader() const {
-  return Msg.TDmsgNr + PlaneHeader() + Caption(TColumn::Deviation, Tr("msgDevX", "odch.x")) +
+  return FMsg.TDmsgNr + PlaneHeader() + Caption(TColumn::Deviation, Tr("msgDevX", "odch.x")) +
          Caption(TColumn::Deviation, Tr("msgDevY", "odch.y")) +
          Caption(TColumn::Deviation, Tr("msgHdev", "o.poz.")) +
          Caption(TColumn::LastDeviation, Tr("msgDevH", "odch.h"));

@@ -56,21 +56,21 @@ double SetupCircle(const TTextLines* lines, int index, double current, bool surv
 }  // namespace
 
 void TGpsRawReport::ResetStationAndCatalogState() {
-  Station = TTotalStationState{};
+  FStation = TTotalStationState{};
   StoredPointsTable.Clear();
   StoredPointsTable.SetActive(true);
   AttachedCatalogImported = false;
 }
 
 double TGpsRawReport::CircleReadingRadians(std::string_view reading) const {
-  if (Station.FullCircle == kDegrees) {
+  if (FStation.FullCircle == kDegrees) {
     try {
       return ParseDms(Trim(reading)) * std::numbers::pi / 180;
     } catch (const std::exception&) {
       return 0;
     }
   }
-  return StrToFloatLenient(reading) * 2 * std::numbers::pi / Station.FullCircle;
+  return StrToFloatLenient(reading) * 2 * std::numbers::pi / FStation.FullCircle;
 }
 
 std::string TGpsRawReport::ObservationHeader() const {
@@ -90,12 +90,12 @@ std::string TGpsRawReport::ObservationValues(std::string_view circle, std::strin
 }
 
 void TGpsRawReport::TotalStationHeights(const std::string& line) {
-  Station.InstrHeight = Rw5Field(line, "HI");
-  Station.RodHeightText = Rw5Field(line, "HR");
-  Station.RodHeight = StrToFloatLenient(Station.RodHeightText);
+  FStation.InstrHeight = Rw5Field(line, "HI");
+  FStation.RodHeightText = Rw5Field(line, "HR");
+  FStation.RodHeight = StrToFloatLenient(FStation.RodHeightText);
   // Controllers write the heights after the setup too: the instrument stands that much
   // above the station mark from now on.
-  Station.StationH = Station.StationElevation + StrToFloatLenient(Station.InstrHeight);
+  FStation.StationH = FStation.StationElevation + StrToFloatLenient(FStation.InstrHeight);
 }
 
 void TGpsRawReport::HandleOC(const std::string& line) {
@@ -103,19 +103,19 @@ void TGpsRawReport::HandleOC(const std::string& line) {
   EndSection();
   AddHeading(Text("msgRpTS", "Stanowisko tachimetryczne"));
   AddLine(TableOpen() +
-          Row(Msg.TDmsgNr + PlaneHeader() + Caption(TColumn::Last, Tr("msgTSH", "Wys. instrumentu"))));
+          Row(FMsg.TDmsgNr + PlaneHeader() + Caption(TColumn::Last, Tr("msgTSH", "Wys. instrumentu"))));
   AddLine(Row(Cell(TColumn::PointName, Rw5Field(line, "OP")) +
               PlaneValues(StrToFloatLenient(n), StrToFloatLenient(e), StrToFloatLenient(el),
                           !el.empty()) +
-              Cell(TColumn::Last, FormatNumText(Station.InstrHeight, Numbers.heightDecimals))) +
+              Cell(TColumn::Last, FormatNumText(FStation.InstrHeight, Numbers.heightDecimals))) +
           TableClose());
-  Station.StationN = StrToFloatLenient(n);
-  Station.StationE = StrToFloatLenient(e);
-  Station.StationElevation = StrToFloatLenient(el);
-  Station.StationH = Station.StationElevation + StrToFloatLenient(Station.InstrHeight);
-  Station.FullCircle =
-      SetupCircle(Lines(), LineIndex(), Station.FullCircle, CollectorSurveyToRaw);
-  Station.Oriented = false;
+  FStation.StationN = StrToFloatLenient(n);
+  FStation.StationE = StrToFloatLenient(e);
+  FStation.StationElevation = StrToFloatLenient(el);
+  FStation.StationH = FStation.StationElevation + StrToFloatLenient(FStation.InstrHeight);
+  FStation.FullCircle =
+      SetupCircle(Lines(), LineIndex(), FStation.FullCircle, CollectorSurveyToRaw);
+  FStation.Oriented = false;
 }
 
 const tsppoint* TGpsRawReport::JobPointByName(std::string_view name) const {
@@ -148,8 +148,8 @@ void TGpsRawReport::HandleBK(const std::string& line) {
     if (catalog && catalog->x && catalog->y)
       known = TKnownBacksight{*catalog->x, *catalog->y, catalog->h};
     if (!known && !backAzimuth.empty()) {
-      Station.Orientation = CircleReadingRadians(backAzimuth) - CircleReadingRadians(circle);
-      Station.Oriented = true;
+      FStation.Orientation = CircleReadingRadians(backAzimuth) - CircleReadingRadians(circle);
+      FStation.Oriented = true;
     } else if (!known) {
       if (const tsppoint* measured = JobPointByName(backsight))
         known = TKnownBacksight{measured->x, measured->y, measured->h};
@@ -158,19 +158,19 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   const bool backsightKnown = known.has_value();
   double horizontalMisclosure = 0, verticalMisclosure = 0;
   if (known) {
-    const double azimuth = std::atan2(known->e - Station.StationE, known->n - Station.StationN);
-    Station.Orientation = azimuth - CircleReadingRadians(circle);
+    const double azimuth = std::atan2(known->e - FStation.StationE, known->n - FStation.StationN);
+    FStation.Orientation = azimuth - CircleReadingRadians(circle);
     const TReducedDistance d = Reduce(StrToFloatLenient(slope), CircleReadingRadians(zenith));
     horizontalMisclosure =
-        d.horizontal - std::hypot(known->n - Station.StationN, known->e - Station.StationE);
+        d.horizontal - std::hypot(known->n - FStation.StationN, known->e - FStation.StationE);
     if (known->z)
-      verticalMisclosure = (d.vertical - Station.RodHeight) - (*known->z - Station.StationH);
-    Station.Oriented = true;
+      verticalMisclosure = (d.vertical - FStation.RodHeight) - (*known->z - FStation.StationH);
+    FStation.Oriented = true;
   }
 
   EndSection();
   AddHeading(Text("msgRpBK", "Nawiązanie tachimetryczne"));
-  std::string header = Msg.TDmsgNr;
+  std::string header = FMsg.TDmsgNr;
   if (backsightKnown) header += PlaneHeader();
   header += ObservationHeader();
   if (backsightKnown)
@@ -180,7 +180,7 @@ void TGpsRawReport::HandleBK(const std::string& line) {
 
   std::string cells = Cell(TColumn::PointName, backsight);
   if (known) cells += PlaneValues(known->n, known->e, known->z.value_or(0), known->z.has_value());
-  cells += ObservationValues(circle, zenith, slope, FormatNumText(Station.RodHeightText, 3));
+  cells += ObservationValues(circle, zenith, slope, FormatNumText(FStation.RodHeightText, 3));
   if (backsightKnown)
     cells += Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, horizontalMisclosure)) +
              Cell(TColumn::LastDeviation,
@@ -190,16 +190,16 @@ void TGpsRawReport::HandleBK(const std::string& line) {
 }
 
 void TGpsRawReport::HandleSS(const std::string& line) {
-  Antenna.unknown = Station.RodHeight >= kNoRodHeight;
-  if (mode == TOpenBlock::None) {
+  FAntenna.unknown = FStation.RodHeight >= kNoRodHeight;
+  if (FMode == TOpenBlock::None) {
     EndSection();
     AddHeading(Text("msgRpSS", "Pomiary tachimetryczne"));
-    std::string header = Msg.TDmsgNr;
-    if (Station.Oriented) header += PlaneHeader();
+    std::string header = FMsg.TDmsgNr;
+    if (FStation.Oriented) header += PlaneHeader();
     header += ObservationHeader();
-    if (Options.pointColumns.code) header += Msg.TDmsgCode;
+    if (Options.pointColumns.code) header += FMsg.TDmsgCode;
     AddLine(TableOpen() + Row(header));
-    mode = TOpenBlock::Observations;
+    FMode = TOpenBlock::Observations;
   }
 
   const std::string name = Rw5Field(line, "FP");
@@ -209,22 +209,22 @@ void TGpsRawReport::HandleSS(const std::string& line) {
   const std::string slope = Rw5Field(line, "SD");
 
   std::string cells = Cell(TColumn::PointName, name);
-  if (Station.Oriented) {
+  if (FStation.Oriented) {
     const TReducedDistance d = Reduce(StrToFloatLenient(slope), CircleReadingRadians(zenith));
-    const double azimuth = CircleReadingRadians(circle) + Station.Orientation;
+    const double azimuth = CircleReadingRadians(circle) + FStation.Orientation;
     tsppoint point;
     point.nr = name;
     point.kod = code;
-    point.x = Station.StationN + d.horizontal * std::cos(azimuth);
-    point.y = Station.StationE + d.horizontal * std::sin(azimuth);
-    if (!Antenna.unknown) point.h = Station.StationH + d.vertical - Station.RodHeight;
-    point.date = Dates.current;
+    point.x = FStation.StationN + d.horizontal * std::cos(azimuth);
+    point.y = FStation.StationE + d.horizontal * std::sin(azimuth);
+    if (!FAntenna.unknown) point.h = FStation.StationH + d.vertical - FStation.RodHeight;
+    point.date = FDates.current;
     cells += PlaneValues(point.x, point.y, point.h.value_or(0), point.h.has_value());
     sppointlist.push_back(std::move(point));
   }
   cells +=
       ObservationValues(circle, zenith, slope,
-                        Antenna.unknown ? std::string() : FormatNumText(Station.RodHeightText, 3));
+                        FAntenna.unknown ? std::string() : FormatNumText(FStation.RodHeightText, 3));
   if (Options.pointColumns.code) cells += Cell(TColumn::Code, code);
   AddLine(Row(cells));
 }

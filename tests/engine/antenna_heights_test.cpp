@@ -37,13 +37,13 @@ TEST(AntennaHeights, RepeatedHeightGivesOneLine) {
       "LS,HR2.0000",  // same number, other text
   });
   EXPECT_EQ(CountContaining(report, "Wysokość anteny: 2.000"), 1);
-  EXPECT_EQ(engine.Antenna.height, "2.000");
+  EXPECT_EQ(engine.Antenna().height, "2.000");
 }
 
 TEST(AntennaHeights, RodHeightMinusL1OffsetWhenNoCommentGivesIt) {
   TTestReportEngine engine;
   engine.Generate({"--Antenna Type: [A],L10.1052", "LS,HR2.1052", "GS,PN1,N 1,E 1,EL1"});
-  EXPECT_EQ(engine.Antenna.height, "2.0000");
+  EXPECT_EQ(engine.Antenna().height, "2.0000");
   EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 2.000"), 1);
 }
 
@@ -55,23 +55,23 @@ TEST(AntennaHeights, UnknownHeightLeavesHeightsEmpty) {
   ASSERT_EQ(engine.sppointlist.size(), 2u);
   EXPECT_EQ(engine.sppointlist[0].h, 5.0);
   EXPECT_EQ(engine.sppointlist[1].h, std::nullopt);
-  EXPECT_TRUE(engine.Antenna.unknown);
+  EXPECT_TRUE(engine.Antenna().unknown);
 }
 
 TEST(AntennaHeights, OtherDevicesAndNonNumbersAreIgnored) {
   TTestReportEngine engine;
   engine.Generate({"AH,DCBASE,MA1.5", "AH,DC2,MA1.6", "AH,MAabc", "AH,DCROVER,MA"});
-  EXPECT_EQ(engine.Antenna.height, "1.6");
+  EXPECT_EQ(engine.Antenna().height, "1.6");
   TTestReportEngine totalStation;
   totalStation.Generate({"LS,HI1.550,HR1.300"});
-  EXPECT_EQ(totalStation.Antenna.height, "0");
+  EXPECT_EQ(totalStation.Antenna().height, "0");
 }
 
 TEST(AntennaHeights, RodRecordWithoutAHeightChangesNothing) {
   for (const char* record : {"LS,HR", "LS,HRx", "LS,PN7"}) {
     TTestReportEngine engine;
     engine.Generate({"LS,HR2.000", "GS,PN1,N 1,E 1,EL1", record, "GS,PN2,N 1,E 1,EL1"});
-    EXPECT_EQ(engine.Antenna.height, "2.0000") << record;
+    EXPECT_EQ(engine.Antenna().height, "2.0000") << record;
     EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny"), 1) << record;
   }
 }
@@ -81,7 +81,7 @@ TEST(AntennaHeights, ColumnOptionWritesNoLines) {
   engine.Options.pointColumns.antennaHeight = true;
   engine.Generate({"LS,HR2.0", "GS,PN1,N 1,E 1,EL1", "LS,HR1.5", "GS,PN2,N 1,E 1,EL1"});
   EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny"), 0);
-  EXPECT_EQ(engine.Antenna.height, "1.5000");
+  EXPECT_EQ(engine.Antenna().height, "1.5000");
 }
 
 TEST(AntennaHeights, CorrectionRangeRaisesHeightsAndShowsBothLines) {
@@ -118,9 +118,9 @@ TEST(AntennaHeights, CorrectionRangeRaisesHeightsAndShowsBothLines) {
   EXPECT_GT(restored, point9);
   EXPECT_LT(restored, point10);
   EXPECT_EQ(CountContaining(report, "Wysokość anteny"), 3);
-  EXPECT_EQ(engine.Antenna.height, "2.000");
-  EXPECT_TRUE(engine.Antenna.rangeWaiting);
-  EXPECT_EQ(engine.Antenna.correction, 0);
+  EXPECT_EQ(engine.Antenna().height, "2.000");
+  EXPECT_TRUE(engine.Antenna().rangeWaiting);
+  EXPECT_EQ(engine.Antenna().correction, 0);
 }
 
 TEST(AntennaHeights, OnePointRangesInTableOrder) {
@@ -132,8 +132,8 @@ TEST(AntennaHeights, OnePointRangesInTableOrder) {
   const double expected[] = {100, 100, 100.1, 100, 100, 100, 99.9, 100, 100, 100};
   for (int i = 0; i < 10; ++i)
     EXPECT_NEAR(engine.sppointlist[i].h.value(), expected[i], 1e-9) << "point " << i + 1;
-  EXPECT_EQ(engine.Antenna.tableRow, 3);
-  EXPECT_TRUE(engine.Antenna.boundaryPoint.empty());
+  EXPECT_EQ(engine.Antenna().tableRow, 3);
+  EXPECT_TRUE(engine.Antenna().boundaryPoint.empty());
 }
 
 TEST(AntennaHeights, RangeWhoseStartNeverComesKeepsLaterRowsWaiting) {
@@ -156,7 +156,7 @@ TEST(AntennaHeights, RecordedChangeInsideARangeMovesTheCorrection) {
   EXPECT_NEAR(engine.sppointlist[1].h.value(), 100.7, 1e-9);
   EXPECT_NEAR(engine.sppointlist[2].h.value(), 100.7, 1e-9);
   EXPECT_NEAR(engine.sppointlist[3].h.value(), 100.0, 1e-9);
-  EXPECT_EQ(engine.Antenna.height, "2.5000");  // the recorded height is back in force
+  EXPECT_EQ(engine.Antenna().height, "2.5000");  // the recorded height is back in force
   EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 1.800"), 1);
 }
 
@@ -167,7 +167,7 @@ TEST(AntennaHeights, EmptyFirstHeightDisablesEveryRange) {
   engine.AntennaHeightTable = &table;
   engine.Generate(TenPoints("2.000"));
   for (const tsppoint& p : engine.sppointlist) EXPECT_EQ(p.h, 100.0) << p.nr;
-  EXPECT_TRUE(engine.Antenna.boundaryPoint.empty());
+  EXPECT_TRUE(engine.Antenna().boundaryPoint.empty());
 }
 
 TEST(AntennaHeights, EveryBodyRunStartsAfresh) {

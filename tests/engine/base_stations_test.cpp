@@ -115,9 +115,9 @@ TEST(BaseTables, OpenPlaceholderShowsAnEmptyCell) {
     report->RawFileSL = {"BP,PNB1,LA52.1200000,LN21.0112000,HT150.000,N 5785152.098,E 7501367.325"};
     report->GenerateReport();
     // Still waiting: the table is written as an offset comment would write it.
-    ASSERT_EQ(report->Bases.PendingBaseTables.size(), 1u);
-    ASSERT_TRUE(report->Bases.PendingBaseTables.back().heightAwaitingSeparation.has_value());
-    EXPECT_DOUBLE_EQ(*report->Bases.PendingBaseTables.back().heightAwaitingSeparation, 150.0);
+    ASSERT_EQ(report->Bases().PendingBaseTables.size(), 1u);
+    ASSERT_TRUE(report->Bases().PendingBaseTables.back().heightAwaitingSeparation.has_value());
+    EXPECT_DOUBLE_EQ(*report->Bases().PendingBaseTables.back().heightAwaitingSeparation, 150.0);
     report->WritePendingBaseTable();
     const std::string row = report->ReportSL.back();
     EXPECT_EQ(row.find("[["), std::string::npos) << row;
@@ -131,7 +131,7 @@ TEST(BaseTables, OpenPlaceholderShowsAnEmptyCell) {
 
 TEST(Vectors, VectorAndBaseLinesAfterRecognitionOfThe2000System) {
   const auto report = RunReport(PointsFixture("base_height_later.rw5"));
-  EXPECT_EQ(report->RecognizedCS.Name(), "2000/7");
+  EXPECT_EQ(report->RecognizedCS().Name(), "2000/7");
   ASSERT_EQ(report->VectorRows.size(), 1u);
   EXPECT_EQ(report->MemoWinkalk()[0], "B1 1 11.130 13.671 0.006 0.008");
   ASSERT_EQ(report->BaseRows.size(), 1u);
@@ -150,7 +150,7 @@ TEST(Vectors, NoVectorsOutsideThe2000System) {
   const auto report = RunLines({"BP,PNB1,LA52.1200000,LN21.0112000,HT150",
                                 "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,GM4",
                                 "GS,PN1,N 500.000,E 300.000,EL110"});
-  EXPECT_TRUE(report->RecognizedCS.Failed());
+  EXPECT_TRUE(report->RecognizedCS().Failed());
   EXPECT_TRUE(report->VectorRows.empty());
   EXPECT_TRUE(report->BaseRows.empty());
 }

@@ -183,7 +183,7 @@ TEST(GnssPointRow, HashLineBecomesAPointWithoutMadeUpQuality) {
   EXPECT_DOUBLE_EQ(p.x, 5785163.228);
   EXPECT_DOUBLE_EQ(p.h.value(), 110.1);
   EXPECT_DOUBLE_EQ(p.mp, 0.001);  // no precision: the placeholder of the point list
-  EXPECT_EQ(report->RecognizedCS.Name(), "2000/7");
+  EXPECT_EQ(report->RecognizedCS().Name(), "2000/7");
   // Name, then B, L, H from the plane coordinates; no time, solution, satellites, PDOP
   // or precision; the epochs show the default as for any point without them.
   const StringList cells = Cells(RowOf(*report, "P2"));
@@ -251,7 +251,7 @@ TEST(ObservationRecords, GpsTimeDateAndTextLines) {
   EXPECT_NE(RowOf(*report, "1").find("5   12  1.7  0.010"), std::string::npos)
       << RowOf(*report, "1");
   // The HCRV stamp's day, month and year.
-  EXPECT_EQ(report->Dates.current, "07-06-2025");
+  EXPECT_EQ(report->Dates().current, "07-06-2025");
 }
 
 TEST(ObservationRecords, ElevationMaskColumnAndCodeWithExtraCodes) {

@@ -17,13 +17,13 @@ TEST(JobSections, JobNameAndDateWithDateLines) {
   TTestReportEngine engine;
   const StringList& report = engine.Generate({"JB,NMsite12,DT05-24-2016,TM10:41:07"});
   EXPECT_EQ(report, (StringList{"Nazwa projektu: site12", "", "Data: 24-05-2016", ""}));
-  EXPECT_EQ(engine.Dates.current, "24-05-2016");
+  EXPECT_EQ(engine.Dates().current, "24-05-2016");
 }
 
 TEST(JobSections, SurvXDatesAreDayMonthYear) {
   TTestReportEngine engine;
   engine.Generate({"--SurvX 3.0", "JB,NMa,DT24-05-2016"});
-  EXPECT_EQ(engine.Dates.current, "24-05-2016");
+  EXPECT_EQ(engine.Dates().current, "24-05-2016");
 }
 
 TEST(JobSections, SurvXDateOrderTakenFromTheFile) {
@@ -70,7 +70,7 @@ TEST(JobSections, DateColumnOptionSuppressesDateLines) {
   const StringList& report =
       engine.Generate({"JB,NMa,DT01-01-2024", "GS,PN1,N 1,E 1,EL1", "JB,DT01-03-2024"});
   EXPECT_EQ(CountContaining(report, "Data:"), 0);
-  EXPECT_EQ(engine.Dates.current, "03-01-2024");
+  EXPECT_EQ(engine.Dates().current, "03-01-2024");
 }
 
 TEST(JobSections, RecordsEqualToTheLastWriteNothing) {
@@ -115,19 +115,19 @@ TEST(JobSections, ProjectionCodeThatIsNotAnIntegerStopsWithTheLine) {
 TEST(JobSections, DatumTransformation) {
   TTestReportEngine wgs;
   EXPECT_TRUE(wgs.Generate({"DT,DA517,RD6378137,IF298.257223563"}).empty());
-  EXPECT_TRUE(wgs.Job.datumIsWgs84);
+  EXPECT_TRUE(wgs.Job().datumIsWgs84);
 
   TTestReportEngine shown;
   shown.Options.sections.noTransformationForWgs84 = false;
   const StringList& all = shown.Generate({"DT,DA517,RD6378137"});
   EXPECT_EQ(all[0], "Transformacja (Datum)");
   EXPECT_EQ(all[1], " Typ transformacji: WGS84");
-  EXPECT_TRUE(shown.Job.datumIsWgs84);
+  EXPECT_TRUE(shown.Job().datumIsWgs84);
 
   TTestReportEngine seven;
   const StringList& report = seven.Generate(
       {"DT,DA515,RD6377397.155,IF299.15,OX1,OY2,OZ3,LX4,LY5,LZ6,SP-4.3"});
-  EXPECT_FALSE(seven.Job.datumIsWgs84);
+  EXPECT_FALSE(seven.Job().datumIsWgs84);
   EXPECT_EQ(report, (StringList{"Transformacja (Datum)", " Typ transformacji: 7-parametrowa",
                                 " Półoś główna: 6377397.155", " Spłaszczenie: 299.15",
                                 " Rotacja X: 1", " Rotacja Y: 2", " Rotacja Z: 3",
@@ -136,7 +136,7 @@ TEST(JobSections, DatumTransformation) {
 
   TTestReportEngine untyped;
   EXPECT_TRUE(untyped.Generate({"DT,DAx,RD1"}).empty());
-  EXPECT_TRUE(untyped.Job.datumIsWgs84);
+  EXPECT_TRUE(untyped.Job().datumIsWgs84);
 
   TTestReportEngine off;
   off.Options.sections.datumTransformation = false;
@@ -183,7 +183,7 @@ TEST(JobSections, CoordinateSystemRecord) {
   });
   EXPECT_EQ(report, (StringList{"System Współrzędnych", " System: POLAND",
                                 " Strefa: ETRS89.PolandCS2K-18", " Odniesienie: ETRF2000"}));
-  EXPECT_EQ(engine.RecognizedCS.Name(), "2000/6");
+  EXPECT_EQ(engine.RecognizedCS().Name(), "2000/6");
   EXPECT_EQ(lookups, 1);
 
   struct ZoneCase {
@@ -194,7 +194,7 @@ TEST(JobSections, CoordinateSystemRecord) {
   for (const ZoneCase& c : cases) {
     TTestReportEngine e;
     e.Generate({std::string("CS,ZGX,ZN") + c.zone});
-    EXPECT_EQ(e.RecognizedCS.Name(), c.recognized) << c.zone;
+    EXPECT_EQ(e.RecognizedCS().Name(), c.recognized) << c.zone;
     EXPECT_EQ(CountContaining(e.ReportSL, " Odniesienie"), 0);
   }
   TTestReportEngine noZone;
@@ -216,8 +216,8 @@ TEST(JobSections, ReceiverRecord) {
                                 " Przesunięcie L1: 0.065", " Przesunięcie L2: 0.071",
                                 " Strumień poprawek: NET_VRS",
                                 " Nazwa oprogramowania wewnętrznego: SurvCE Version 6.09"}));
-  EXPECT_EQ(engine.Job.l1Offset, "0.0653");
-  EXPECT_TRUE(engine.Job.rxAntennaHeight.empty());
+  EXPECT_EQ(engine.Job().l1Offset, "0.0653");
+  EXPECT_TRUE(engine.Job().rxAntennaHeight.empty());
 
   TTestReportEngine off;
   off.Options.sections.receiver = false;
@@ -234,18 +234,18 @@ TEST(JobSections, AntennaComment) {
   EXPECT_EQ(report, (StringList{"Odbiornik GPS", " Typ odbiornika: KelvanoRoverR12",
                                 " Numer seryjny odbiornika: R12-0042", " Typ anteny: KDR12",
                                 " Przesunięcie L1: 0.065", " Przesunięcie L2: 0.071"}));
-  EXPECT_EQ(engine.Job.l1Offset, "0.0653");
+  EXPECT_EQ(engine.Job().l1Offset, "0.0653");
 
   TTestReportEngine measured;
   measured.Generate({"--Antenna: Desc=[AX1],L10.05,L20.06,True=2.10,Meas=2.00"});
-  EXPECT_EQ(measured.Job.l1Offset, "0.1000");
+  EXPECT_EQ(measured.Job().l1Offset, "0.1000");
   EXPECT_EQ(CountContaining(measured.ReportSL, " Typ anteny: AX1"), 1);
   EXPECT_EQ(CountContaining(measured.ReportSL, " Przesunięcie L2: 0.000"), 0);
 
   TTestReportEngine off;
   off.Options.sections.receiver = false;
   EXPECT_TRUE(off.Generate({"--Antenna Type: [KDR12],L165.3"}).empty());
-  EXPECT_TRUE(off.Job.l1Offset.empty());
+  EXPECT_TRUE(off.Job().l1Offset.empty());
 }
 
 TEST(JobSections, InformationCommentsShareOneBlock) {
@@ -262,9 +262,9 @@ TEST(JobSections, InformationCommentsShareOneBlock) {
                                 "Układ współrzędnych: POLAND/ETRS89 CS2000/Zone 7",
                                 "Plik geoidy: C:\\G\\PL-geoid.gsf", "Format poprawek: RTCM V3.2",
                                 "Strumień poprawek: NET_MAC"}));
-  EXPECT_EQ(engine.RecognizedCS.Name(), "2000/7");
-  EXPECT_EQ(engine.Job.streamName, "NET_MAC");
-  EXPECT_EQ(engine.mode, TOpenBlock::InformationLines);
+  EXPECT_EQ(engine.RecognizedCS().Name(), "2000/7");
+  EXPECT_EQ(engine.Job().streamName, "NET_MAC");
+  EXPECT_EQ(engine.OpenBlock(), TOpenBlock::InformationLines);
 }
 
 TEST(JobSections, FirmwareNames) {
@@ -279,7 +279,7 @@ TEST(JobSections, FirmwareNames) {
   for (const Case& c : cases) {
     TTestReportEngine engine;
     engine.Generate({c.comment});
-    EXPECT_EQ(engine.Job.firmwareName, c.name) << c.comment;
+    EXPECT_EQ(engine.Job().firmwareName, c.name) << c.comment;
   }
 }
 
@@ -291,7 +291,7 @@ TEST(JobSections, SectionOptionsLeaveTheirBlocksOut) {
   EXPECT_TRUE(engine.Generate({"ES,EMx", "PJ,TP2062,LA1,LN2,N 3,E 4", "HA,SF2", "VA,PV1,E1",
                                "CS,ZNETRS89.PolandCS2K-18"})
                   .empty());
-  EXPECT_TRUE(engine.RecognizedCS.Pending());
+  EXPECT_TRUE(engine.RecognizedCS().Pending());
 }
 
 TEST(JobSections, HtmlDetailLinesAreEscaped) {

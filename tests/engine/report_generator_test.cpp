@@ -165,7 +165,7 @@ TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
   engine.RawFilePath = file.string();
   engine.Options.templateLines = {"$DATAR/$DATAR $DATAP 1$PRZYR_PKT_KONTR $OTHER", "$WYKAZ_WSP"};
   engine.GenerateReport();
-  const std::string fileDate = engine.FileDateText;
+  const std::string fileDate = engine.FileDateText();
   EXPECT_EQ(fileDate.size(), 10u);
   EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024 " + fileDate + " 1k $OTHER");
 
@@ -276,7 +276,7 @@ TEST(ReportTemplate, CorrectionStreamFillsEuposInfoAndRtKind) {
     const StringList& report =
         engine.Generate(lines, {"POMIARY $RT? i $RT?", "$EUPOS_INFO", "$REPORT"});
     EXPECT_EQ(report[0], std::string("POMIARY ") + c.kind + " i " + c.kind) << c.comment;
-    EXPECT_EQ(engine.NtripStreamName, c.stream);
+    EXPECT_EQ(engine.NtripStreamName(), c.stream);
     if (!*c.stream) {
       EXPECT_EQ(CountContaining(report, "$EUPOS_INFO"), 0);
       EXPECT_EQ(CountContaining(report, "Typ wykorzystanych poprawek"), 0);

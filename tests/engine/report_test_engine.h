@@ -35,18 +35,18 @@ class TTestReportEngine : public TGpsRawReport {
     const std::string name = Rw5Field(line, "PN");
     StartHeightCorrectionRange(name);
     WritePendingAntennaHeightLine();
-    if (mode != TOpenBlock::GnssPoints) {
+    if (OpenBlock() != TOpenBlock::GnssPoints) {
       EndSection();
-      mode = TOpenBlock::GnssPoints;
-      AddHeading(Msg.msgRpMeasPt);
-      AddLine(TableOpen() + Row(Msg.TDmsgNr + Caption(TColumn::PlaneH, "h")));
+      SetOpenBlock(TOpenBlock::GnssPoints);
+      AddHeading(Messages().msgRpMeasPt);
+      AddLine(TableOpen() + Row(Messages().TDmsgNr + Caption(TColumn::PlaneH, "h")));
     }
     tsppoint p;
     p.nr = name;
     p.kod = Rw5Field(line, "--");
     p.x = StrToFloatLenient(Rw5Field(line, "N "));
     p.y = StrToFloatLenient(Rw5Field(line, "E "));
-    if (!Antenna.unknown) p.h = StrToFloatLenient(Rw5Field(line, "EL")) + Antenna.correction;
+    if (!Antenna().unknown) p.h = StrToFloatLenient(Rw5Field(line, "EL")) + Antenna().correction;
     AddLine(Row(Cell(TColumn::PointName, name) +
                 Cell(TColumn::PlaneH, p.h ? FormatFixed(3, *p.h) : "")));
     sppointlist.push_back(p);

@@ -38,7 +38,7 @@ TEST(TotalStation, OrientedSideShotGetsCoordinatesAndJoinsThePointList) {
     EXPECT_NEAR(shot.x, 100, 1e-9);
     EXPECT_NEAR(shot.y, 150, 1e-9);
     EXPECT_NEAR(shot.h.value(), 10, 1e-9) << "heights after the setup: " << heightsAfterSetup;
-    EXPECT_NEAR(engine.Station.Orientation, 0, 1e-12);
+    EXPECT_NEAR(engine.Station().Orientation, 0, 1e-12);
     const std::string text = Joined(report);
     EXPECT_NE(text.find("Stanowisko tachimetryczne"), std::string::npos);
     EXPECT_NE(text.find("Nawiązanie tachimetryczne"), std::string::npos);
@@ -181,7 +181,7 @@ TEST(TotalStation, WithoutSolvedBacksightSideShotsHaveNoCoordinates) {
     engine.Generate({"SP,PN2,N 200,E 100,EL10", "OC,OP1,N 100,E 100,EL10", backsight,
                      "SS,OP1,FP3,AR100,ZE100,SD50"});
     EXPECT_TRUE(engine.sppointlist.empty()) << backsight;
-    EXPECT_FALSE(engine.Station.Oriented);
+    EXPECT_FALSE(engine.Station().Oriented);
     EXPECT_EQ(CountContaining(engine.ReportSL, "o.poz."), 0);
   }
 }
