@@ -148,13 +148,13 @@ TAveragingResult AverageRepeats(const std::vector<tsppoint>& points,
 
 void TGpsRawReport::AverageRepeatedPoints() {
   TAveragingSettings settings;
-  settings.radius = Numbers.averagingRadius;
+  settings.radius = FNumbers.averagingRadius;
   settings.useHeight = Options.averaging.heightsInSearch;
   settings.weighted = Options.averaging.weightedByPrecision;
   settings.byDay = Options.averaging.splitByDate;
   settings.day = FDates.current;
-  TAveragingResult result = AverageRepeats(sppointlist, settings);
-  sppointlist = std::move(result.points);
+  TAveragingResult result = AverageRepeats(FPoints, settings);
+  FPoints = std::move(result.points);
   if (result.groups.empty()) return;
 
   const std::string averagedText = Text("msgAvPt", "punkt uśredniony");
@@ -171,12 +171,12 @@ void TGpsRawReport::AverageRepeatedPoints() {
       const bool hasHeight = HasHeight(p);
       lines.push_back(Row(
           Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h.value_or(0), hasHeight) +
-          Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, dx)) +
-          Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, dy)) +
+          Cell(TColumn::Deviation, FormatFixed(FNumbers.planeDecimals, dx)) +
+          Cell(TColumn::Deviation, FormatFixed(FNumbers.planeDecimals, dy)) +
           Cell(TColumn::Deviation,
-               FormatFixed(Numbers.planeDecimals, std::sqrt(dx * dx + dy * dy))) +
+               FormatFixed(FNumbers.planeDecimals, std::sqrt(dx * dx + dy * dy))) +
           Cell(TColumn::LastDeviation,
-               hasHeight ? FormatFixed(Numbers.heightDecimals, *p.h - *mean.h) : std::string())));
+               hasHeight ? FormatFixed(FNumbers.heightDecimals, *p.h - *mean.h) : std::string())));
     }
     std::string meanRow = Cell(TColumn::PointName, mean.nr) +
                           PlaneValues(mean.x, mean.y, mean.h.value_or(0), HasHeight(mean));
@@ -188,9 +188,9 @@ void TGpsRawReport::AverageRepeatedPoints() {
   EndSection();
   // The title and the lines as one block, each ended by a line break: the block ends with an
   // empty line. Kept as one report line each, so that line numbers of later rows hold.
-  ReportSL.push_back(Title(Text("msgRpAvPt", "Wykaz uśrednionych współrzędnych płaskich i wysokości")));
-  for (std::string& line : lines) ReportSL.push_back(std::move(line));
-  ReportSL.push_back("");
+  FReportSL.push_back(Title(Text("msgRpAvPt", "Wykaz uśrednionych współrzędnych płaskich i wysokości")));
+  for (std::string& line : lines) FReportSL.push_back(std::move(line));
+  FReportSL.push_back("");
 }
 
 }  // namespace kelvano

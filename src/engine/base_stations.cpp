@@ -33,7 +33,7 @@ std::optional<std::string> TGpsRawReport::SynthesizeBaseRecord(const std::string
   if (!Lines() || LineIndex() < 0) return std::nullopt;
   return BaseRecordFromRoverVector(*Lines(), static_cast<std::size_t>(LineIndex()), gpsLine,
                                    FJob.firmwareName, &ReaderField,
-                                   static_cast<const TRw5Reader*>(this), Systems);
+                                   static_cast<const TRw5Reader*>(this), FSystems);
 }
 
 void TGpsRawReport::HandleBP(const std::string& line) {
@@ -82,7 +82,7 @@ void TGpsRawReport::HandleBP(const std::string& line) {
     FBases.BaseLon = ln;
     FBases.BaseLatDeg = PackedDegrees(la);
     FBases.BaseLonDeg = PackedDegrees(ln);
-    const TCartesian c = Systems.GeodeticToCartesian(FBases.BaseLatDeg, FBases.BaseLonDeg, StrToFloatLenient(FBases.BaseHeight));
+    const TCartesian c = FSystems.GeodeticToCartesian(FBases.BaseLatDeg, FBases.BaseLonDeg, StrToFloatLenient(FBases.BaseHeight));
     FBases.BaseX = static_cast<double>(c.X);
     FBases.BaseY = static_cast<double>(c.Y);
     FBases.BaseZ = static_cast<double>(c.Z);
@@ -99,7 +99,7 @@ void TGpsRawReport::HandleBP(const std::string& line) {
       FBases.BaseHeightAwaitingSeparation.reset();
     }
     if (FBases.BaseN.empty() && FRecognizedCS.Recognised()) {
-      const TGridPointD grid = Systems.Wgs84ToGrid(FBases.BaseLatDeg, FBases.BaseLonDeg);
+      const TGridPointD grid = FSystems.Wgs84ToGrid(FBases.BaseLatDeg, FBases.BaseLonDeg);
       FBases.BaseN = FormatFixed(3, grid.N);
       FBases.BaseE = FormatFixed(3, grid.E);
     }
@@ -147,8 +147,8 @@ void TGpsRawReport::PrepareBaseTable() {
   }
   if (table.hasHeight) {
     header += PlaneHeader();
-    AppendCell(values, TColumn::PlaneX, FormatNumText(FBases.BaseN, Numbers.planeDecimals));
-    AppendCell(values, TColumn::PlaneY, FormatNumText(FBases.BaseE, Numbers.planeDecimals));
+    AppendCell(values, TColumn::PlaneX, FormatNumText(FBases.BaseN, FNumbers.planeDecimals));
+    AppendCell(values, TColumn::PlaneY, FormatNumText(FBases.BaseE, FNumbers.planeDecimals));
     table.heightText = FBases.BaseTableH;
     table.heightAwaitingSeparation = FBases.BaseHeightAwaitingSeparation;
   }
@@ -161,8 +161,8 @@ void TGpsRawReport::WritePendingBaseTable() {
   const TReportRenderer& renderer = Renderer();
   for (const TBaseStationState::TPendingBaseTable& table : FBases.PendingBaseTables) {
     // The title stands as it is, without a line break of its own in HTML.
-    ReportSL.push_back(Title(Esc(FMsg.msgRpBaseSt)));
-    ReportSL.push_back(TableOpen() + Row(table.captions));
+    FReportSL.push_back(Title(Esc(FMsg.msgRpBaseSt)));
+    FReportSL.push_back(TableOpen() + Row(table.captions));
     std::string row;
     renderer.BeginRow(row);
     row += table.values;
@@ -171,7 +171,7 @@ void TGpsRawReport::WritePendingBaseTable() {
         // A height still waiting for the separation shows as an empty cell; in plain text
         // the cell is its text and a blank, without the column's room.
         const std::optional<std::string> height = BaseTableHeightText(
-            *table.heightAwaitingSeparation, FBases.LastGeoidSep, Numbers.heightDecimals);
+            *table.heightAwaitingSeparation, FBases.LastGeoidSep, FNumbers.heightDecimals);
         renderer.AppendCell(row, {TCellKind::Text, height.value_or(std::string()), 1});
       } else {
         AppendCell(row, TColumn::PlaneH, table.heightText);
@@ -179,7 +179,7 @@ void TGpsRawReport::WritePendingBaseTable() {
     }
     renderer.EndRow(row);
     renderer.EndTableOnRow(row);
-    ReportSL.push_back(std::move(row));
+    FReportSL.push_back(std::move(row));
   }
   FBases.PendingBaseTables.clear();
 }
@@ -193,11 +193,11 @@ void TGpsRawReport::RecordVector(const std::string& pointName, double x, double 
       return;
     }
     FRecognizedCS.Recognise(name);
-    Systems.SetInputSystem(name, false);
-    Systems.SetOutputSystem(name, false);
+    FSystems.SetInputSystem(name, false);
+    FSystems.SetOutputSystem(name, false);
   }
   if (FBases.BaseN.empty() || FBases.BaseE.empty()) {
-    const TGridPoint grid = Systems.GeodeticToGrid(FBases.BaseLatDeg, FBases.BaseLonDeg);
+    const TGridPoint grid = FSystems.GeodeticToGrid(FBases.BaseLatDeg, FBases.BaseLonDeg);
     FBases.BaseN = FormatFixedExt(3, grid.N);
     FBases.BaseE = FormatFixedExt(3, grid.E);
   }
@@ -206,11 +206,11 @@ void TGpsRawReport::RecordVector(const std::string& pointName, double x, double 
   }
   const double baseX = StrToFloatLenient(FBases.BaseN);
   const double baseY = StrToFloatLenient(FBases.BaseE);
-  VectorRows.push_back({FBases.BaseName, pointName, x - baseX, y - baseY, FObs.ObsRMSN, FObs.ObsRMSE});
+  FVectorRows.push_back({FBases.BaseName, pointName, x - baseX, y - baseY, FObs.ObsRMSN, FObs.ObsRMSE});
   if (!FBases.BaseLineWritten) {
     TBaseRow base{FBases.BaseName, FBases.BaseN, FBases.BaseE};
-    if (std::find(BaseRows.begin(), BaseRows.end(), base) == BaseRows.end())
-      BaseRows.push_back(std::move(base));
+    if (std::find(FBaseRows.begin(), FBaseRows.end(), base) == FBaseRows.end())
+      FBaseRows.push_back(std::move(base));
     FBases.BaseLineWritten = true;
   }
 }

@@ -29,29 +29,29 @@ std::optional<double> KnownCatalogValue(const std::optional<double>& value) {
 }  // namespace
 
 void TGpsRawReport::AddCatalogPoint(const std::string& line) {
-  StoredPointsTable.AddPoint(Rw5Field(line, "PN"), "", StrToFloatLenient(Rw5Field(line, "N ")),
+  FStoredPointsTable.AddPoint(Rw5Field(line, "PN"), "", StrToFloatLenient(Rw5Field(line, "N ")),
                              StrToFloatLenient(Rw5Field(line, "E ")),
                              StrToFloatLenient(Rw5Field(line, "EL")));
 }
 
 void TGpsRawReport::HandleDE(const std::string& line) {
   const std::string name = Rw5Field(line, "PN");
-  if (name.empty() || StoredPointsTable.NrExists(name)) return;
+  if (name.empty() || FStoredPointsTable.NrExists(name)) return;
   AddCatalogPoint(line);
 }
 
 void TGpsRawReport::ImportAttachedCatalog() {
-  if (AttachedCatalogImported) return;
-  AttachedCatalogImported = true;
+  if (FAttachedCatalogImported) return;
+  FAttachedCatalogImported = true;
   std::error_code ec;
   if (PointsFilePath.empty() || !std::filesystem::is_regular_file(PointsFilePath, ec)) return;
-  for (TDiagnostic& d : StoredPointsTable.ImportFile(PointsFilePath))
+  for (TDiagnostic& d : FStoredPointsTable.ImportFile(PointsFilePath))
     AddImportWarning(std::move(d));
 }
 
 void TGpsRawReport::CompareWithCatalog() {
   ImportAttachedCatalog();
-  if (StoredPointsTable.PointList.empty()) return;
+  if (FStoredPointsTable.PointList.empty()) return;
 
   const std::string catalogNote = Text("msgSrcCoord", "współrzędne katalogowe");
   auto catalogValue = [](const std::optional<double>& value, int decimals) {
@@ -63,7 +63,7 @@ void TGpsRawReport::CompareWithCatalog() {
   // name (or, in LandXML jobs, follow "Stkd"). The names the measured points can name are
   // gathered first, then the catalog is walked once for the points of those names (in list
   // order), so that neither list is walked for each entry of the other.
-  const std::vector<TGeoPointGNSS>& catalogPoints = StoredPointsTable.PointList;
+  const std::vector<TGeoPointGNSS>& catalogPoints = FStoredPointsTable.PointList;
   const std::string_view suffix = Options.control.pointSuffix;
   const auto forEachNamed = [&](std::string_view measuredName, const auto& onName) {
     for (std::size_t end = 0; end + suffix.size() <= measuredName.size(); ++end) {
@@ -76,7 +76,7 @@ void TGpsRawReport::CompareWithCatalog() {
     return !Options.control.splitByDate || measured.date == FDates.current;
   };
   std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
-  for (const tsppoint& measured : sppointlist) {
+  for (const tsppoint& measured : FPoints) {
     if (!compared(measured)) continue;
     forEachNamed(measured.nr.view(), [&byName](std::string_view name) { byName[name]; });
   }
@@ -93,7 +93,7 @@ void TGpsRawReport::CompareWithCatalog() {
   };
 
   StringList rows;
-  for (const tsppoint& measured : sppointlist) {
+  for (const tsppoint& measured : FPoints) {
     if (!compared(measured)) continue;
     candidates.clear();
     forEachNamed(measured.nr.view(), addCandidates);
@@ -108,17 +108,17 @@ void TGpsRawReport::CompareWithCatalog() {
         const double deltaX = measured.x - *catalogX, deltaY = measured.y - *catalog.y;
         const double delta = std::hypot(deltaX, deltaY);
         if (delta > kControlMatchLimit) continue;
-        dx = FormatFixed(Numbers.planeDecimals, deltaX);
-        dy = FormatFixed(Numbers.planeDecimals, deltaY);
-        distance = FormatFixed(Numbers.planeDecimals, delta);
+        dx = FormatFixed(FNumbers.planeDecimals, deltaX);
+        dy = FormatFixed(FNumbers.planeDecimals, deltaY);
+        distance = FormatFixed(FNumbers.planeDecimals, delta);
       }
       const std::optional<double> catalogH = KnownCatalogValue(catalog.h);
       const bool heights = measured.h && catalogH;
       std::string catalogRow =
           Cell(TColumn::PointName, catalog.name) +
-          Cell(TColumn::PlaneX, catalogValue(catalog.x, Numbers.planeDecimals)) +
-          Cell(TColumn::PlaneY, catalogValue(catalog.y, Numbers.planeDecimals)) +
-          Cell(TColumn::PlaneH, catalogValue(catalog.h, Numbers.heightDecimals));
+          Cell(TColumn::PlaneX, catalogValue(catalog.x, FNumbers.planeDecimals)) +
+          Cell(TColumn::PlaneY, catalogValue(catalog.y, FNumbers.planeDecimals)) +
+          Cell(TColumn::PlaneH, catalogValue(catalog.h, FNumbers.heightDecimals));
       Renderer().AppendNoteCell(catalogRow, catalogNote, 4);
       rows.push_back(Row(catalogRow));
       rows.push_back(
@@ -127,7 +127,7 @@ void TGpsRawReport::CompareWithCatalog() {
               Cell(TColumn::Deviation, dx) + Cell(TColumn::Deviation, dy) +
               Cell(TColumn::Deviation, distance) +
               Cell(TColumn::LastDeviation,
-                   heights ? FormatFixed(Numbers.heightDecimals, *measured.h - *catalogH) : "")));
+                   heights ? FormatFixed(FNumbers.heightDecimals, *measured.h - *catalogH) : "")));
       break;
     }
   }
@@ -136,7 +136,7 @@ void TGpsRawReport::CompareWithCatalog() {
   EndSection();
   AddHeading(Text("msgRpMsCt", "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego"));
   AddLine(TableOpen() + Row(DeviationTableHeader()));
-  ReportSL.insert(ReportSL.end(), rows.begin(), rows.end());
+  FReportSL.insert(FReportSL.end(), rows.begin(), rows.end());
   EndOpenTable(TTableEnd::OwnLine);
 }
 

@@ -112,7 +112,7 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
     std::string cells;
     if (geographic) cells += GeographicValues(FObs.ObsLat, FObs.ObsLon, FObs.ObsHeight);
     if (cartesian) {
-      const TCartesian c = Systems.GeodeticToCartesian(
+      const TCartesian c = FSystems.GeodeticToCartesian(
           PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon), StrToFloatLenient(FObs.ObsHeight));
       const double X = static_cast<double>(c.X), Y = static_cast<double>(c.Y),
                    Z = static_cast<double>(c.Z);
@@ -241,7 +241,7 @@ void TGpsRawReport::HandleSP(const std::string& line) {
   AddLine(Row(Cell(TColumn::PointName, point.nr) +
               PlaneValues(point.x, point.y, point.h.value_or(0), hasHeight) +
               Cell(TColumn::MeasurementData, description) + Cell(TColumn::Code, point.kod)));
-  sppointlist.push_back(std::move(point));
+  FPoints.push_back(std::move(point));
 }
 
 void TGpsRawReport::HandleGR(const std::string& line) {
@@ -261,7 +261,7 @@ void TGpsRawReport::HandleGR(const std::string& line) {
   if (!el.empty()) h = StrToFloatLenient(el);
   AddLine(Row(Cell(TColumn::PointName, name) + PlaneValues(x, y, h.value_or(0), h.has_value()) +
               Cell(TColumn::Code, code)));
-  for (tsppoint& point : sppointlist) {
+  for (tsppoint& point : FPoints) {
     if (point.nr != name) continue;
     point.kod = code;
     point.x = x;

@@ -100,7 +100,7 @@ void TGpsRawReport::LoadCompanionCoordinates() {
 }
 
 void TGpsRawReport::ResetGnssPointState() {
-  FObs.Reset(std::to_string(Numbers.elevationMask));
+  FObs.Reset(std::to_string(FNumbers.elevationMask));
   FBases = TBaseStationState();
   FPointFromHashLine = false;
 }
@@ -118,12 +118,12 @@ void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
   }
   lines.ReleaseBefore(lines.size());
   // A list growing past its room at the end would be held twice while it moves.
-  ReserveInLargePages(sppointlist, records + otherPoints);
-  ReserveInLargePages(QualityRows, records);
-  ReserveInLargePages(VectorRows, records);
+  ReserveInLargePages(FPoints, records + otherPoints);
+  ReserveInLargePages(FQualityRows, records);
+  ReserveInLargePages(FVectorRows, records);
   // A row per point, and about one line in four more for headings, bases and dates.
-  const std::size_t reportLines = ReportSL.size() + records + records / 4;
-  if (ReportSL.capacity() < reportLines) ReserveInLargePages(ReportSL, reportLines);
+  const std::size_t reportLines = FReportSL.size() + records + records / 4;
+  if (FReportSL.capacity() < reportLines) ReserveInLargePages(FReportSL, reportLines);
 }
 
 bool TGpsRawReport::NamedBaseCollector() const {
@@ -213,10 +213,10 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
       FRecognizedCS.Fail();
       return line;
     }
-    Systems.SetInputSystem(name, false);
+    FSystems.SetInputSystem(name, false);
     FRecognizedCS.Recognise(name);
   }
-  const TLatLon geo = Systems.GridToGeodetic(n, e);
+  const TLatLon geo = FSystems.GridToGeodetic(n, e);
   // Only the position is known: the line carries no solution, time or quality figures,
   // and none are made up for it.
   FObs.ObsLat = FormatDms(static_cast<double>(geo.B));
@@ -364,13 +364,13 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   if (FCompanion.CrdPointsRead) {
     if (const auto found = FCompanion.CrdFirstOfName.find(name); found != FCompanion.CrdFirstOfName.end()) {
       const TCrdPoint* crd = &FCompanion.CrdPoints[found->second];
-      xText = FormatFixed(Numbers.planeDecimals, crd->x);
-      yText = FormatFixed(Numbers.planeDecimals, crd->y);
-      hText = FormatFixed(Numbers.heightDecimals, crd->h);
+      xText = FormatFixed(FNumbers.planeDecimals, crd->x);
+      yText = FormatFixed(FNumbers.planeDecimals, crd->y);
+      hText = FormatFixed(FNumbers.heightDecimals, crd->h);
     }
   }
   if (FAntenna.correction != 0 && !hText.empty())
-    hText = FormatFixed(Numbers.heightDecimals, StrToFloatLenient(hText) + FAntenna.correction);
+    hText = FormatFixed(FNumbers.heightDecimals, StrToFloatLenient(hText) + FAntenna.correction);
 
   std::string epochs = FObs.ObsEpochs;
   if (epochs.empty())
@@ -406,7 +406,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
                                                       TColumn::GeocentricZ})
           AppendCell(cells, column, "");
       } else {
-        const TCartesian c = Systems.GeodeticToCartesian(PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon),
+        const TCartesian c = FSystems.GeodeticToCartesian(PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon),
                                                  StrToFloatLenient(FObs.ObsHeight));
         if (increments)
           AppendIncrementsValues(cells, static_cast<double>(c.X) - FBases.BaseX,
@@ -427,13 +427,13 @@ void TGpsRawReport::HandleGS(const std::string& line) {
                                   int decimals) {
     AppendCell(cells, column, text.empty() ? std::string() : FormatFixed(decimals, value));
   };
-  valueCell(TColumn::PlaneX, xText, x, Numbers.planeDecimals);
-  valueCell(TColumn::PlaneY, yText, y, Numbers.planeDecimals);
+  valueCell(TColumn::PlaneX, xText, x, FNumbers.planeDecimals);
+  valueCell(TColumn::PlaneY, yText, y, FNumbers.planeDecimals);
   const bool heightUnknown = PointHeightUnknown();
   if (heightUnknown)
     AppendCell(cells, TColumn::PlaneH, "");
   else
-    valueCell(TColumn::PlaneH, hText, h, Numbers.heightDecimals);
+    valueCell(TColumn::PlaneH, hText, h, FNumbers.heightDecimals);
   AppendCell(cells, TColumn::Epochs, WholeNumberText(epochs));
   AppendCell(cells, TColumn::Satellites, WholeNumberText(sats));
   valueCell(TColumn::Pdop, FObs.ObsPDOP, pdop, 1);
@@ -463,9 +463,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.mp = rms2d == 0 ? 0.001 : rms2d;
   point.mh = rms1d == 0 ? 0.001 : rms1d;
   point.date = FDates.current;
-  sppointlist.push_back(std::move(point));
-  QualityRows.push_back(
-      {name, FObs.ObsPDOP, FObs.ObsRMS2D, FObs.ObsRMS1D, sats, static_cast<std::uint32_t>(ReportSL.size())});
+  FPoints.push_back(std::move(point));
+  FQualityRows.push_back(
+      {name, FObs.ObsPDOP, FObs.ObsRMS2D, FObs.ObsRMS1D, sats, static_cast<std::uint32_t>(FReportSL.size())});
   RecordVector(name, x, y);
   EndHeightCorrectionRange(name);
   FObs.ClearAfterPoint();

@@ -10,13 +10,13 @@ void TGpsRawReport::UseInput(const TRawInput& input) {
   RawFilePath = input.path;
   Source = input.source;
   SourceConverted = input.converted;
-  ImportDiagnostics = input.diagnostics;
+  FDiagnostics = input.diagnostics;
   BodyLines = &input.lines;
 }
 
 void TGpsRawReport::ApplyOptions(const TReportOptions& options) {
   Options = options;
-  Numbers = OptionNumbersOf(options);
+  FNumbers = OptionNumbersOf(options);
 }
 
 void TGpsRawReport::DispatchRecord(std::string_view code, const std::string& line) {

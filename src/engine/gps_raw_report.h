@@ -40,6 +40,7 @@
 
 namespace kelvano {
 
+struct TReportDocument;
 struct TTemplateKeyword;
 
 // A reported point.
@@ -85,33 +86,30 @@ class TGpsRawReport : public TRw5Reader {
 
   // Quality control's thresholds: points failing them are left out (off by default).
   TExclusionThresholds Exclusion;
-  // The coordinate systems in force during the body run (input and output).
-  TCoordinateSystems Systems;
+  TTextLines RawFileSL;        // lines given to the run directly; UseInput sets BodyLines
+  std::string PointsFilePath;  // catalog coordinates file attached by the user
 
-  // --- Lists and values that the commands read after a report run.
-  TTextLines RawFileSL;     // lines given to the run directly; UseInput sets BodyLines
-  StringList ReportSL;      // the generated report, one entry per line
-  std::vector<TVectorRow> VectorRows;    // vectors for the Winkalk export
-  std::vector<TBaseRow> BaseRows;        // base stations for the exports and KML
-  std::vector<TQualityRow> QualityRows;  // one per reported GNSS point, for quality control
+  // --- Lists and values that the commands read after a report run (TakeDocument moves
+  // them into the report document).
+  const StringList& ReportSL() const { return FReportSL; }  // the report, one entry a line
+  const std::vector<TVectorRow>& VectorRows() const { return FVectorRows; }
+  const std::vector<TBaseRow>& BaseRows() const { return FBaseRows; }
+  const std::vector<TQualityRow>& QualityRows() const { return FQualityRows; }
   // The same as the lines the exports write and quality control reads.
-  StringList MemoWinkalk() const { return VectorLines(VectorRows); }
-  StringList MemoWinkalkBP() const { return BaseLines(BaseRows); }
-  StringList MemoQuality() const { return QualityLines(QualityRows); }
-  std::vector<tsppoint> sppointlist;  // the points of the report in report order
+  StringList MemoWinkalk() const { return VectorLines(FVectorRows); }
+  StringList MemoWinkalkBP() const { return BaseLines(FBaseRows); }
+  StringList MemoQuality() const { return QualityLines(FQualityRows); }
+  // The points of the report in report order.
+  const std::vector<tsppoint>& sppointlist() const { return FPoints; }
   // Catalog coordinates: the file's DE and SP records and the attached file (PointsFilePath).
-  // Emptied at the start of every body run.
-  TGeoTable StoredPointsTable;
-  // The attached file is in StoredPointsTable (read once a body run, by the first control
-  // list or at the end of the body).
-  bool AttachedCatalogImported = false;
-  std::string PointsFilePath; // catalog coordinates file attached by the user
-  int rplineoffset = 0;       // lines inserted by template expansion ahead of the point rows
+  const TGeoTable& StoredPointsTable() const { return FStoredPointsTable; }
+  // Lines inserted by template expansion ahead of the point rows.
+  int rplineoffset() const { return FPointRowLineOffset; }
   // What the user must hear of the input although it was read (a job read only up to an
   // error) and of the values the run found implausible; none when there is nothing.
-  TDiagnostics ImportDiagnostics;
+  const TDiagnostics& ImportDiagnostics() const { return FDiagnostics; }
   // Their texts, one a line ("" for none).
-  std::string ImportWarning() const { return DiagnosticsText(ImportDiagnostics); }
+  std::string ImportWarning() const { return DiagnosticsText(FDiagnostics); }
   // Adds a diagnostic unless one with its text is there already (a report made again
   // tells the same).
   void AddImportWarning(TDiagnostic diagnostic);
@@ -127,7 +125,7 @@ class TGpsRawReport : public TRw5Reader {
   // --- The options of this run (set by ApplyOptions, or by a caller before GenerateReport),
   // and the numbers taken from them, worked out again at the start of every GenerateReport.
   TReportOptions Options;
-  TOptionNumbers Numbers;
+  const TOptionNumbers& Numbers() const { return FNumbers; }
 
   // The antenna-height correction ranges, read during every body run; none = no ranges.
   const TAntennaHeightTable* AntennaHeightTable = nullptr;
@@ -160,6 +158,8 @@ class TGpsRawReport : public TRw5Reader {
   // Makes a read raw file the run's input: its path, source flags and warning, and its
   // lines as BodyLines (read in place, not copied: `input` must outlive the run).
   void UseInput(const TRawInput& input);
+  // Moves the results of a finished run into a report document (engine/report_document.cpp).
+  TReportDocument TakeDocument();
   // The one way options reach the run: the options and the numbers taken from them.
   void ApplyOptions(const TReportOptions& options);
   // Fills ReportSL from RawFileSL (or BodyLines) through the template of the options:
@@ -309,6 +309,10 @@ class TGpsRawReport : public TRw5Reader {
   bool EndsLocalisationScan(std::string_view line) const;
 
  protected:
+  // A point of the report, in report order.
+  void AddReportedPoint(tsppoint point) { FPoints.push_back(std::move(point)); }
+  // The catalog table, for a subclass that adds points of its own.
+  TGeoTable& CatalogTable() { return FStoredPointsTable; }
   // A new block of `kind` is open (its caller ended the section before).
   void SetOpenBlock(TOpenBlock kind) { FMode = kind; }
   void DispatchRecord(std::string_view code, const std::string& line) override;
@@ -389,6 +393,24 @@ class TGpsRawReport : public TRw5Reader {
 
   TSystemRecognition FRecognizedCS;  // the system recognised from the coordinates met
   std::string FLocFile;          // the SurvCE ".loc" file, found anew by every run
+  // --- What the run makes (read through the accessors above).
+  StringList FReportSL;
+  std::vector<TVectorRow> FVectorRows;    // vectors for the Winkalk export
+  std::vector<TBaseRow> FBaseRows;        // base stations for the exports and KML
+  std::vector<TQualityRow> FQualityRows;  // one per reported GNSS point, for quality control
+  std::vector<tsppoint> FPoints;
+  // Emptied at the start of every body run.
+  TGeoTable FStoredPointsTable;
+  // The attached file is in FStoredPointsTable (read once a body run, by the first control
+  // list or at the end of the body).
+  bool FAttachedCatalogImported = false;
+  int FPointRowLineOffset = 0;
+  TDiagnostics FDiagnostics;
+  // The numbers taken from the options, worked out again at the start of every report.
+  TOptionNumbers FNumbers;
+  // The coordinate systems in force during the body run (input and output).
+  TCoordinateSystems FSystems;
+
   // --- The run's state in parts.
   TReportMessages FMsg;                 // set at the start of every GenerateReport
   TOpenBlock FMode = TOpenBlock::None;  // kind of block open in the report

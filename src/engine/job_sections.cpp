@@ -183,8 +183,8 @@ bool TGpsRawReport::HasEpsgCode(const std::string& name) const {
 void TGpsRawReport::SelectRecognizedSystem(const std::string& name) {
   if (!name.empty() && HasEpsgCode(name)) {
     FRecognizedCS.Recognise(name);
-    Systems.SetInputSystem(name, true);
-    Systems.SetOutputSystem(name, true);
+    FSystems.SetInputSystem(name, true);
+    FSystems.SetOutputSystem(name, true);
   } else {
     FRecognizedCS.Reset();
   }

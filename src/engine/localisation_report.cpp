@@ -144,19 +144,19 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
     if (Options.wgs84.geographic) {
       auto degrees = [this](const std::string& text) {
         return text.empty() ? std::string()
-                            : FormatFixed(Numbers.latLonDecimals, DecimalDegrees(text));
+                            : FormatFixed(FNumbers.latLonDecimals, DecimalDegrees(text));
       };
       cells += Cell(TColumn::Latitude, degrees(point.lat)) +
                Cell(TColumn::Longitude, degrees(point.lon)) +
                Cell(TColumn::EllipsoidalHeight,
-                    FormatNumText(point.ellipsoidHeight, Numbers.heightDecimals));
+                    FormatNumText(point.ellipsoidHeight, FNumbers.heightDecimals));
     }
     if (Options.wgs84.cartesian || Options.wgs84.increments) {
       if (point.lat.empty() || point.lon.empty()) {
         cells += Cell(TColumn::GeocentricX, "") + Cell(TColumn::GeocentricY, "") +
                  Cell(TColumn::GeocentricZ, "");
       } else {
-        const TCartesian c = Systems.GeodeticToCartesian(DecimalDegrees(point.lat),
+        const TCartesian c = FSystems.GeodeticToCartesian(DecimalDegrees(point.lat),
                                                          DecimalDegrees(point.lon),
                                                          StrToFloatLenient(point.ellipsoidHeight));
         cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
@@ -268,7 +268,7 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     cells += Cell(TColumn::Time, FObs.ObsTime) + Cell(TColumn::Mode, FObs.ObsSolution);
     if (geographic) cells += GeographicValues(FObs.ObsLat, FObs.ObsLon, FObs.ObsHeight);
     if (geocentric) {
-      const TCartesian c = Systems.GeodeticToCartesian(
+      const TCartesian c = FSystems.GeodeticToCartesian(
           PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon), StrToFloatLenient(FObs.ObsHeight));
       cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
                                 static_cast<double>(c.Z));
@@ -295,7 +295,7 @@ void TGpsRawReport::WritePendingLocalisationList() {
   if (std::string end; Renderer().TableEndLine(TTableEnd::OwnLine, end))
     FLocalisation.lines.push_back(std::move(end));
   EndSection();
-  ReportSL.insert(ReportSL.end(), FLocalisation.lines.begin(), FLocalisation.lines.end());
+  FReportSL.insert(FReportSL.end(), FLocalisation.lines.begin(), FLocalisation.lines.end());
   FLocalisation.lines.clear();
   FLocalisation.open = false;
 }

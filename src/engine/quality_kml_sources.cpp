@@ -47,7 +47,7 @@ std::vector<TKmlPoint> KmlPointsOf(const std::vector<tsppoint>& reported) {
 std::vector<TKmlPoint> KmlCatalogPointsOf(const TGpsRawReport& run) {
   std::vector<TKmlPoint> points;
   // A point without both plane coordinates has no place on the map.
-  for (const TGeoPointGNSS& point : run.StoredPointsTable.PointList) {
+  for (const TGeoPointGNSS& point : run.StoredPointsTable().PointList) {
     if (point.x && point.y) points.push_back({point.name, *point.x, *point.y});
   }
   return points;

@@ -22,29 +22,29 @@ void PrepareReportRun(TGpsRawReport& run, const TRawInput& input, const TReportO
   run.Cancel = control.cancel;
 }
 
+}  // namespace
+
 // Moves the results of a finished run into a document.
-TReportDocument TakeReportDocument(TGpsRawReport& run) {
+TReportDocument TGpsRawReport::TakeDocument() {
   TReportDocument doc;
-  doc.rawFilePath = run.RawFilePath;
-  doc.html = run.Options.style.html;
-  doc.lines = std::move(run.ReportSL);
-  doc.points = std::move(run.sppointlist);
-  doc.bases = std::move(run.BaseRows);
-  doc.vectors = std::move(run.VectorRows);
-  doc.quality = std::move(run.QualityRows);
-  doc.catalogPoints = KmlCatalogPointsOf(run);
-  doc.recognizedSystem = run.RecognizedCS();
-  doc.baseSeen = run.Bases().BaseSeen;
-  doc.datumIsWgs84 = run.Job().datumIsWgs84;
-  doc.diagnostics = run.ImportDiagnostics;
-  doc.rplineoffset = run.rplineoffset;
-  doc.precXY = run.Numbers.planeDecimals;
-  doc.precH = run.Numbers.heightDecimals;
-  doc.precBL = run.Numbers.latLonDecimals;
+  doc.rawFilePath = RawFilePath;
+  doc.html = Options.style.html;
+  doc.lines = std::move(FReportSL);
+  doc.points = std::move(FPoints);
+  doc.bases = std::move(FBaseRows);
+  doc.vectors = std::move(FVectorRows);
+  doc.quality = std::move(FQualityRows);
+  doc.catalogPoints = KmlCatalogPointsOf(*this);
+  doc.recognizedSystem = FRecognizedCS;
+  doc.baseSeen = FBases.BaseSeen;
+  doc.datumIsWgs84 = FJob.datumIsWgs84;
+  doc.diagnostics = FDiagnostics;
+  doc.rplineoffset = FPointRowLineOffset;
+  doc.precXY = FNumbers.planeDecimals;
+  doc.precH = FNumbers.heightDecimals;
+  doc.precBL = FNumbers.latLonDecimals;
   return doc;
 }
-
-}  // namespace
 
 TReportDocument MakeReport(const TRawInput& input, const TReportOptions& options,
                            const TReportServices& services, const TReportControl& control) {
@@ -68,7 +68,7 @@ TReportDocument MakeReport(const TRawInput& input, const TReportOptions& options
     throw TDiagnosticError(
         FileErrorDiagnostic(input.path, 0, diagnostic_key::kReportFailed, e.what()));
   }
-  return TakeReportDocument(run);
+  return run.TakeDocument();
 }
 
 }  // namespace kelvano

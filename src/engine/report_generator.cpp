@@ -73,11 +73,11 @@ void TGpsRawReport::SetMessages() {
 }
 
 void TGpsRawReport::GenerateReport() {
-  Numbers = OptionNumbersOf(Options);
+  FNumbers = OptionNumbersOf(Options);
   SetMessages();
 
-  ReportSL.clear();
-  ReportSL.reserve(10000);
+  FReportSL.clear();
+  FReportSL.reserve(10000);
   FDates = TDateLines{};
   FNtripStreamName.clear();
   FReportDateText = TodayText ? TodayText() : FormatDateTime("dd-mm-yyyy", Now());
@@ -90,7 +90,7 @@ void TGpsRawReport::GenerateReport() {
   const TReportTemplate blocks = ReadReportTemplate(Options.templateLines);
   if (blocks.silentBodyRun) {
     RunReportBody();
-    ReportSL.clear();
+    FReportSL.clear();
   }
   FTemplateKeywordLines.clear();
   for (const TTemplateBlock& block : blocks.blocks) {
@@ -99,8 +99,8 @@ void TGpsRawReport::GenerateReport() {
         RunReportBody();
         break;
       case TKind::List:
-        FTemplateKeywordLines.push_back({ReportSL.size(), block.keyword});
-        ReportSL.emplace_back(block.line);
+        FTemplateKeywordLines.push_back({FReportSL.size(), block.keyword});
+        FReportSL.emplace_back(block.line);
         break;
       case TKind::Text: {
         std::string expanded(block.line);
@@ -109,7 +109,7 @@ void TGpsRawReport::GenerateReport() {
             expanded = ReplaceAll(expanded, k.keyword, k.text(*this));
         for (const TTemplateKeyword& k : TemplateKeywords())
           if (k.place == TKeywordPlace::ReportText && Contains(expanded, k.keyword)) {
-            FTemplateKeywordLines.push_back({ReportSL.size(), nullptr});
+            FTemplateKeywordLines.push_back({FReportSL.size(), nullptr});
             break;
           }
         AddTemplateLine(std::move(expanded));
@@ -122,18 +122,18 @@ void TGpsRawReport::GenerateReport() {
   FTemplateKeywordLines.clear();
   // NUL, escape and the other control bytes of a damaged raw file (or template) are no
   // text: a report shows none of them. Tabs and line breaks stay, as layouts use them.
-  for (std::string& line : ReportSL) RemoveControlCharacters(line);
-  Renderer().WrapPage(ReportSL);
+  for (std::string& line : FReportSL) RemoveControlCharacters(line);
+  Renderer().WrapPage(FReportSL);
 }
 
 void TGpsRawReport::ResetBodyState() {
-  sppointlist.clear();
-  VectorRows.clear();
-  BaseRows.clear();
-  QualityRows.clear();
+  FPoints.clear();
+  FVectorRows.clear();
+  FBaseRows.clear();
+  FQualityRows.clear();
   FRecognizedCS.Reset();
   FMode = TOpenBlock::None;
-  rplineoffset = 0;
+  FPointRowLineOffset = 0;
   // A second "$REPORT" shows its dates too, not only the ones the first body did not show.
   FDates = TDateLines{};
   FJob = TJobEquipmentState{};
@@ -144,8 +144,8 @@ void TGpsRawReport::ResetBodyState() {
 }
 
 void TGpsRawReport::RunReportBody() {
-  Systems.SetInputSystem("1992", false);
-  Systems.SetOutputSystem("1992", false);
+  FSystems.SetInputSystem("1992", false);
+  FSystems.SetOutputSystem("1992", false);
   ResetReaderState();
   const TTextLines& lines = BodyLines ? *BodyLines : RawFileSL;
   if (!SourceConverted) BuildDeletedPointList(lines);
@@ -174,7 +174,7 @@ void TGpsRawReport::RunReportBody() {
 }
 
 void TGpsRawReport::AddImportWarning(TDiagnostic diagnostic) {
-  AddDiagnostic(ImportDiagnostics, std::move(diagnostic));
+  AddDiagnostic(FDiagnostics, std::move(diagnostic));
 }
 
 void TGpsRawReport::WarnOfImplausibleValues() {
@@ -221,7 +221,7 @@ StringList TGpsRawReport::CoordinateListLines() const {
   if (Options.precision.inCoordinateList) header += PrecisionHeader();
   header += FMsg.TDmsgCode;
   out.push_back(LineForm(TableOpen() + Row(header)));
-  for (const tsppoint& p : sppointlist) {
+  for (const tsppoint& p : FPoints) {
     std::string cells =
         Cell(TColumn::PointName, p.nr) + PlaneValues(p.x, p.y, p.h.value_or(0), p.h.has_value());
     if (Options.precision.inCoordinateList) {
@@ -245,7 +245,7 @@ StringList TGpsRawReport::StreamInfoLines() {
   StringList info = {
       LineForm(Text("msgRtkType", "Typ wykorzystanych poprawek") + ": " + kind),
       LineForm(Text("msgSNT", "Wykorzystywany strumień poprawek") + ": " + Esc(FNtripStreamName))};
-  rplineoffset += static_cast<int>(info.size());
+  FPointRowLineOffset += static_cast<int>(info.size());
   return info;
 }
 
@@ -254,14 +254,14 @@ void TGpsRawReport::ExpandKeywords() {
   // changed where it stands; the lists of list keywords are kept aside and the lines moved
   // into place afterwards, so that a large report never exists twice.
   enum class TFate : std::uint8_t { Keep, Drop, List };
-  std::vector<TFate> fates(ReportSL.size(), TFate::Keep);
+  std::vector<TFate> fates(FReportSL.size(), TFate::Keep);
   std::vector<StringList> lists;  // of the list keywords, the last line's first
   std::size_t finalSize = 0;
   bool underlined = false;  // the line after this one was an underline, now dropped
   const TReportRenderer& renderer = Renderer();
   auto keywordLine = FTemplateKeywordLines.rbegin();  // the last line's first
-  for (std::size_t n = ReportSL.size(); n-- > 0;) {
-    std::string& line = ReportSL[n];
+  for (std::size_t n = FReportSL.size(); n-- > 0;) {
+    std::string& line = FReportSL[n];
     const bool wasUnderlined = underlined;
     if (underlined) renderer.Underline(line);
     underlined = false;
@@ -293,24 +293,24 @@ void TGpsRawReport::ExpandKeywords() {
   // The kept lines moved up over the dropped and keyword lines; where each list goes.
   std::vector<std::size_t> listPlaces;  // before which kept line, in report order
   std::size_t kept = 0;
-  for (std::size_t n = 0; n < ReportSL.size(); ++n) {
+  for (std::size_t n = 0; n < FReportSL.size(); ++n) {
     if (fates[n] == TFate::List) listPlaces.push_back(kept);
     if (fates[n] != TFate::Keep) continue;
-    if (kept != n) ReportSL[kept] = std::move(ReportSL[n]);
+    if (kept != n) FReportSL[kept] = std::move(FReportSL[n]);
     ++kept;
   }
   // Then from the end, each list put in before its line: every move goes to a place at or
   // after the one it comes from, which has been read already.
-  ReportSL.resize(finalSize);
+  FReportSL.resize(finalSize);
   std::size_t from = kept, to = finalSize;
   for (std::size_t i = listPlaces.size(); i-- > 0;) {
     while (from > listPlaces[i]) {
       --from;
       --to;
-      if (to != from) ReportSL[to] = std::move(ReportSL[from]);
+      if (to != from) FReportSL[to] = std::move(FReportSL[from]);
     }
     StringList& list = lists[listPlaces.size() - 1 - i];
-    for (std::size_t k = list.size(); k-- > 0;) ReportSL[--to] = std::move(list[k]);
+    for (std::size_t k = list.size(); k-- > 0;) FReportSL[--to] = std::move(list[k]);
   }
 }
 

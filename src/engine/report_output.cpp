@@ -12,7 +12,7 @@ namespace kelvano {
 const TReportRenderer& TGpsRawReport::Renderer() const { return RendererFor(Options.style.html); }
 
 TColumnTable TGpsRawReport::Columns() const {
-  return {Numbers.planeDecimals, Numbers.heightDecimals, Numbers.latLonDecimals};
+  return {FNumbers.planeDecimals, FNumbers.heightDecimals, FNumbers.latLonDecimals};
 }
 
 void TGpsRawReport::AppendCell(std::string& row, TColumn column, std::string_view text) const {
@@ -95,7 +95,7 @@ void TGpsRawReport::AddHeading(std::string_view text) {
 
 void TGpsRawReport::AddBuiltLine() {
   Renderer().EndLine(FLineBeingBuilt);
-  ReportSL.emplace_back(FLineBeingBuilt);
+  FReportSL.emplace_back(FLineBeingBuilt);
 }
 
 void TGpsRawReport::AddLine(std::string&& text) {
@@ -103,12 +103,12 @@ void TGpsRawReport::AddLine(std::string&& text) {
   // A line that grew while it was built keeps only the room it needs: a large report holds
   // many lines.
   if (text.capacity() > text.size() + text.size() / 8 + 16) text.shrink_to_fit();
-  ReportSL.push_back(std::move(text));
+  FReportSL.push_back(std::move(text));
 }
 
 void TGpsRawReport::AddTemplateLine(std::string&& text) {
   Renderer().EndTemplateLine(text);
-  ReportSL.push_back(std::move(text));
+  FReportSL.push_back(std::move(text));
 }
 
 void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) {
@@ -141,7 +141,7 @@ void TGpsRawReport::EndTableOfOpenBlock() {
 }
 
 void TGpsRawReport::EndSection() {
-  if (!ReportSL.empty()) {
+  if (!FReportSL.empty()) {
     EndTableOfOpenBlock();
     AddLine("");
   }
@@ -180,9 +180,9 @@ std::string TGpsRawReport::PlaneHeader() const {
 }
 
 std::string TGpsRawReport::PlaneValues(double x, double y, double h, bool hasHeight) const {
-  return Cell(TColumn::PlaneX, FormatFixed(Numbers.planeDecimals, x)) +
-         Cell(TColumn::PlaneY, FormatFixed(Numbers.planeDecimals, y)) +
-         Cell(TColumn::PlaneH, hasHeight ? FormatFixed(Numbers.heightDecimals, h) : std::string());
+  return Cell(TColumn::PlaneX, FormatFixed(FNumbers.planeDecimals, x)) +
+         Cell(TColumn::PlaneY, FormatFixed(FNumbers.planeDecimals, y)) +
+         Cell(TColumn::PlaneH, hasHeight ? FormatFixed(FNumbers.heightDecimals, h) : std::string());
 }
 
 void TGpsRawReport::AppendGeographicHeader(std::string& row) const {
@@ -203,14 +203,14 @@ std::string TGpsRawReport::GeographicValues(std::string_view packedLat,
   auto degrees = [this](std::string_view packed) -> std::string {
     if (packed.empty()) return {};
     try {
-      return FormatFixed(Numbers.latLonDecimals, ParseDms(packed));
+      return FormatFixed(FNumbers.latLonDecimals, ParseDms(packed));
     } catch (const std::invalid_argument&) {
       return {};  // a malformed angle shows as an empty cell
     }
   };
   return Cell(TColumn::Latitude, degrees(packedLat)) +
          Cell(TColumn::Longitude, degrees(packedLon)) +
-         Cell(TColumn::EllipsoidalHeight, FormatNumText(height, Numbers.heightDecimals));
+         Cell(TColumn::EllipsoidalHeight, FormatNumText(height, FNumbers.heightDecimals));
 }
 
 void TGpsRawReport::AppendGeocentricHeader(std::string& row) const {
@@ -232,9 +232,9 @@ std::string TGpsRawReport::GeocentricValues(double X, double Y, double Z) const 
 }
 
 void TGpsRawReport::AppendGeocentricValues(std::string& row, double X, double Y, double Z) const {
-  AppendCell(row, TColumn::GeocentricX, FormatFixed(Numbers.planeDecimals, X));
-  AppendCell(row, TColumn::GeocentricY, FormatFixed(Numbers.planeDecimals, Y));
-  AppendCell(row, TColumn::GeocentricZ, FormatFixed(Numbers.planeDecimals, Z));
+  AppendCell(row, TColumn::GeocentricX, FormatFixed(FNumbers.planeDecimals, X));
+  AppendCell(row, TColumn::GeocentricY, FormatFixed(FNumbers.planeDecimals, Y));
+  AppendCell(row, TColumn::GeocentricZ, FormatFixed(FNumbers.planeDecimals, Z));
 }
 
 void TGpsRawReport::AppendIncrementsHeader(std::string& row) const {
@@ -257,9 +257,9 @@ std::string TGpsRawReport::IncrementsValues(double dX, double dY, double dZ) con
 
 void TGpsRawReport::AppendIncrementsValues(std::string& row, double dX, double dY,
                                            double dZ) const {
-  AppendCell(row, TColumn::IncrementX, FormatFixed(Numbers.planeDecimals, dX));
-  AppendCell(row, TColumn::IncrementY, FormatFixed(Numbers.planeDecimals, dY));
-  AppendCell(row, TColumn::IncrementZ, FormatFixed(Numbers.planeDecimals, dZ));
+  AppendCell(row, TColumn::IncrementX, FormatFixed(FNumbers.planeDecimals, dX));
+  AppendCell(row, TColumn::IncrementY, FormatFixed(FNumbers.planeDecimals, dY));
+  AppendCell(row, TColumn::IncrementZ, FormatFixed(FNumbers.planeDecimals, dZ));
 }
 
 void TGpsRawReport::AppendPrecisionHeader(std::string& row) const {

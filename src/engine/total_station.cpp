@@ -57,9 +57,9 @@ double SetupCircle(const TTextLines* lines, int index, double current, bool surv
 
 void TGpsRawReport::ResetStationAndCatalogState() {
   FStation = TTotalStationState{};
-  StoredPointsTable.Clear();
-  StoredPointsTable.SetActive(true);
-  AttachedCatalogImported = false;
+  FStoredPointsTable.Clear();
+  FStoredPointsTable.SetActive(true);
+  FAttachedCatalogImported = false;
 }
 
 double TGpsRawReport::CircleReadingRadians(std::string_view reading) const {
@@ -85,7 +85,7 @@ std::string TGpsRawReport::ObservationValues(std::string_view circle, std::strin
                                              std::string_view rodHeight) const {
   return Cell(TColumn::Angle, FormatNumText(circle, 5)) +
          Cell(TColumn::Angle, FormatNumText(zenith, 5)) +
-         Cell(TColumn::SlopeDistance, FormatNumText(slope, Numbers.planeDecimals)) +
+         Cell(TColumn::SlopeDistance, FormatNumText(slope, FNumbers.planeDecimals)) +
          Cell(TColumn::RodHeight, rodHeight);
 }
 
@@ -107,7 +107,7 @@ void TGpsRawReport::HandleOC(const std::string& line) {
   AddLine(Row(Cell(TColumn::PointName, Rw5Field(line, "OP")) +
               PlaneValues(StrToFloatLenient(n), StrToFloatLenient(e), StrToFloatLenient(el),
                           !el.empty()) +
-              Cell(TColumn::Last, FormatNumText(FStation.InstrHeight, Numbers.heightDecimals))) +
+              Cell(TColumn::Last, FormatNumText(FStation.InstrHeight, FNumbers.heightDecimals))) +
           TableClose());
   FStation.StationN = StrToFloatLenient(n);
   FStation.StationE = StrToFloatLenient(e);
@@ -119,7 +119,7 @@ void TGpsRawReport::HandleOC(const std::string& line) {
 }
 
 const tsppoint* TGpsRawReport::JobPointByName(std::string_view name) const {
-  for (auto point = sppointlist.rbegin(); point != sppointlist.rend(); ++point) {
+  for (auto point = FPoints.rbegin(); point != FPoints.rend(); ++point) {
     if (point->nr.view() == name) return &*point;
   }
   return nullptr;
@@ -144,7 +144,7 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   };
   std::optional<TKnownBacksight> known;
   if (!circle.empty()) {
-    const TGeoPointGNSS* catalog = StoredPointsTable.PointByName(backsight);
+    const TGeoPointGNSS* catalog = FStoredPointsTable.PointByName(backsight);
     if (catalog && catalog->x && catalog->y)
       known = TKnownBacksight{*catalog->x, *catalog->y, catalog->h};
     if (!known && !backAzimuth.empty()) {
@@ -182,9 +182,9 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   if (known) cells += PlaneValues(known->n, known->e, known->z.value_or(0), known->z.has_value());
   cells += ObservationValues(circle, zenith, slope, FormatNumText(FStation.RodHeightText, 3));
   if (backsightKnown)
-    cells += Cell(TColumn::Deviation, FormatFixed(Numbers.planeDecimals, horizontalMisclosure)) +
+    cells += Cell(TColumn::Deviation, FormatFixed(FNumbers.planeDecimals, horizontalMisclosure)) +
              Cell(TColumn::LastDeviation,
-                  known->z ? FormatFixed(Numbers.heightDecimals, verticalMisclosure)
+                  known->z ? FormatFixed(FNumbers.heightDecimals, verticalMisclosure)
                            : std::string());
   AddLine(Row(cells) + TableClose());
 }
@@ -220,7 +220,7 @@ void TGpsRawReport::HandleSS(const std::string& line) {
     if (!FAntenna.unknown) point.h = FStation.StationH + d.vertical - FStation.RodHeight;
     point.date = FDates.current;
     cells += PlaneValues(point.x, point.y, point.h.value_or(0), point.h.has_value());
-    sppointlist.push_back(std::move(point));
+    FPoints.push_back(std::move(point));
   }
   cells +=
       ObservationValues(circle, zenith, slope,

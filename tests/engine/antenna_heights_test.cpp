@@ -44,7 +44,7 @@ TEST(AntennaHeights, RodHeightMinusL1OffsetWhenNoCommentGivesIt) {
   TTestReportEngine engine;
   engine.Generate({"--Antenna Type: [A],L10.1052", "LS,HR2.1052", "GS,PN1,N 1,E 1,EL1"});
   EXPECT_EQ(engine.Antenna().height, "2.0000");
-  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 2.000"), 1);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "Wysokość anteny: 2.000"), 1);
 }
 
 TEST(AntennaHeights, UnknownHeightLeavesHeightsEmpty) {
@@ -52,9 +52,9 @@ TEST(AntennaHeights, UnknownHeightLeavesHeightsEmpty) {
   const StringList& report =
       engine.Generate({"GS,PN1,N 1,E 1,EL5", "AH,DCROVER,MA99", "GS,PN2,N 1,E 1,EL5"});
   EXPECT_EQ(CountContaining(report, "Wysokość anteny: -"), 1);
-  ASSERT_EQ(engine.sppointlist.size(), 2u);
-  EXPECT_EQ(engine.sppointlist[0].h, 5.0);
-  EXPECT_EQ(engine.sppointlist[1].h, std::nullopt);
+  ASSERT_EQ(engine.sppointlist().size(), 2u);
+  EXPECT_EQ(engine.sppointlist()[0].h, 5.0);
+  EXPECT_EQ(engine.sppointlist()[1].h, std::nullopt);
   EXPECT_TRUE(engine.Antenna().unknown);
 }
 
@@ -72,7 +72,7 @@ TEST(AntennaHeights, RodRecordWithoutAHeightChangesNothing) {
     TTestReportEngine engine;
     engine.Generate({"LS,HR2.000", "GS,PN1,N 1,E 1,EL1", record, "GS,PN2,N 1,E 1,EL1"});
     EXPECT_EQ(engine.Antenna().height, "2.0000") << record;
-    EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny"), 1) << record;
+    EXPECT_EQ(CountContaining(engine.ReportSL(), "Wysokość anteny"), 1) << record;
   }
 }
 
@@ -80,7 +80,7 @@ TEST(AntennaHeights, ColumnOptionWritesNoLines) {
   TTestReportEngine engine;
   engine.Options.pointColumns.antennaHeight = true;
   engine.Generate({"LS,HR2.0", "GS,PN1,N 1,E 1,EL1", "LS,HR1.5", "GS,PN2,N 1,E 1,EL1"});
-  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny"), 0);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "Wysokość anteny"), 0);
   EXPECT_EQ(engine.Antenna().height, "1.5000");
 }
 
@@ -90,10 +90,10 @@ TEST(AntennaHeights, CorrectionRangeRaisesHeightsAndShowsBothLines) {
   TTestReportEngine engine;
   engine.AntennaHeightTable = &table;
   const StringList& report = engine.Generate(TenPoints("2.000"));
-  ASSERT_EQ(engine.sppointlist.size(), 10u);
+  ASSERT_EQ(engine.sppointlist().size(), 10u);
   for (int i = 0; i < 10; ++i) {
     const double expected = (i >= 4 && i <= 8) ? 100.2 : 100.0;
-    EXPECT_NEAR(engine.sppointlist[i].h.value(), expected, 1e-9) << "point " << i + 1;
+    EXPECT_NEAR(engine.sppointlist()[i].h.value(), expected, 1e-9) << "point " << i + 1;
   }
   auto at = [&report](const std::string& line) {
     for (std::size_t i = 0; i < report.size(); ++i)
@@ -131,7 +131,7 @@ TEST(AntennaHeights, OnePointRangesInTableOrder) {
   engine.Generate(TenPoints("2.000"));
   const double expected[] = {100, 100, 100.1, 100, 100, 100, 99.9, 100, 100, 100};
   for (int i = 0; i < 10; ++i)
-    EXPECT_NEAR(engine.sppointlist[i].h.value(), expected[i], 1e-9) << "point " << i + 1;
+    EXPECT_NEAR(engine.sppointlist()[i].h.value(), expected[i], 1e-9) << "point " << i + 1;
   EXPECT_EQ(engine.Antenna().tableRow, 3);
   EXPECT_TRUE(engine.Antenna().boundaryPoint.empty());
 }
@@ -142,7 +142,7 @@ TEST(AntennaHeights, RangeWhoseStartNeverComesKeepsLaterRowsWaiting) {
   TTestReportEngine engine;
   engine.AntennaHeightTable = &table;
   engine.Generate(TenPoints("2.000"));
-  for (const tsppoint& p : engine.sppointlist) EXPECT_EQ(p.h, 100.0) << p.nr;
+  for (const tsppoint& p : engine.sppointlist()) EXPECT_EQ(p.h, 100.0) << p.nr;
 }
 
 TEST(AntennaHeights, RecordedChangeInsideARangeMovesTheCorrection) {
@@ -152,12 +152,12 @@ TEST(AntennaHeights, RecordedChangeInsideARangeMovesTheCorrection) {
   engine.AntennaHeightTable = &table;
   engine.Generate({"LS,HR2.000", "GS,PN1,N 1,E 1,EL100", "LS,HR2.500", "GS,PN2,N 1,E 1,EL100",
                    "GS,PN3,N 1,E 1,EL100", "GS,PN4,N 1,E 1,EL100"});
-  EXPECT_NEAR(engine.sppointlist[0].h.value(), 100.2, 1e-9);
-  EXPECT_NEAR(engine.sppointlist[1].h.value(), 100.7, 1e-9);
-  EXPECT_NEAR(engine.sppointlist[2].h.value(), 100.7, 1e-9);
-  EXPECT_NEAR(engine.sppointlist[3].h.value(), 100.0, 1e-9);
+  EXPECT_NEAR(engine.sppointlist()[0].h.value(), 100.2, 1e-9);
+  EXPECT_NEAR(engine.sppointlist()[1].h.value(), 100.7, 1e-9);
+  EXPECT_NEAR(engine.sppointlist()[2].h.value(), 100.7, 1e-9);
+  EXPECT_NEAR(engine.sppointlist()[3].h.value(), 100.0, 1e-9);
   EXPECT_EQ(engine.Antenna().height, "2.5000");  // the recorded height is back in force
-  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 1.800"), 1);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "Wysokość anteny: 1.800"), 1);
 }
 
 TEST(AntennaHeights, EmptyFirstHeightDisablesEveryRange) {
@@ -166,7 +166,7 @@ TEST(AntennaHeights, EmptyFirstHeightDisablesEveryRange) {
   TTestReportEngine engine;
   engine.AntennaHeightTable = &table;
   engine.Generate(TenPoints("2.000"));
-  for (const tsppoint& p : engine.sppointlist) EXPECT_EQ(p.h, 100.0) << p.nr;
+  for (const tsppoint& p : engine.sppointlist()) EXPECT_EQ(p.h, 100.0) << p.nr;
   EXPECT_TRUE(engine.Antenna().boundaryPoint.empty());
 }
 
@@ -176,8 +176,8 @@ TEST(AntennaHeights, EveryBodyRunStartsAfresh) {
   TTestReportEngine engine;
   engine.AntennaHeightTable = &table;
   engine.Generate(TenPoints("2.000"), {"$REPORT", "$REPORT"});
-  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 1.800"), 2);
-  EXPECT_NEAR(engine.sppointlist[4].h.value(), 100.2, 1e-9);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "Wysokość anteny: 1.800"), 2);
+  EXPECT_NEAR(engine.sppointlist()[4].h.value(), 100.2, 1e-9);
 }
 
 // The heights of the points a full report of `lines` reports, by name.
@@ -190,7 +190,7 @@ std::map<std::string, std::optional<double>> ReportedHeights(const StringList& l
   engine.RawFileSL = TTextLines(lines);
   engine.GenerateReport();
   std::map<std::string, std::optional<double>> heights;
-  for (const tsppoint& p : engine.sppointlist) heights[p.nr] = p.h;
+  for (const tsppoint& p : engine.sppointlist()) heights[p.nr] = p.h;
   return heights;
 }
 

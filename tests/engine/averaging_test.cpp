@@ -206,10 +206,10 @@ TEST(AveragingList, OneListForTheWholeReport) {
       "7c           100.030      200.010      10.000    0.015  0.005  0.016 -0.002 ",
       "7            100.015      200.005      10.002    (punkt uśredniony)",
       ""};
-  EXPECT_EQ(ListAt(report->ReportSL, 0, 100), expected);
-  EXPECT_EQ(report->ReportSL.back(), "");
-  EXPECT_EQ(test::CountContaining(report->ReportSL, "odch.x"), 1);
-  EXPECT_EQ(Names(report->sppointlist), (std::vector<std::string>{"7", "8", "9"}));
+  EXPECT_EQ(ListAt(report->ReportSL(), 0, 100), expected);
+  EXPECT_EQ(report->ReportSL().back(), "");
+  EXPECT_EQ(test::CountContaining(report->ReportSL(), "odch.x"), 1);
+  EXPECT_EQ(Names(report->sppointlist()), (std::vector<std::string>{"7", "8", "9"}));
 }
 
 TEST(AveragingList, ByDayOneListAtTheEndOfEachDay) {
@@ -217,7 +217,7 @@ TEST(AveragingList, ByDayOneListAtTheEndOfEachDay) {
     run.Options.averaging.enabled = true;
     run.Options.averaging.splitByDate = true;
   });
-  const StringList& lines = report->ReportSL;
+  const StringList& lines = report->ReportSL();
   EXPECT_EQ(test::CountContaining(lines, "odch.x"), 2);
   // The first day's list comes before the second day's date line.
   const auto firstList = std::find(lines.begin(), lines.end(),
@@ -233,7 +233,7 @@ TEST(AveragingList, ByDayOneListAtTheEndOfEachDay) {
   EXPECT_EQ(second[3].substr(0, 2), "7b");
   EXPECT_EQ(second[4].substr(0, 2), "7c");
   EXPECT_EQ(second[5], "7            100.020      200.010      10.000    (punkt uśredniony)");
-  EXPECT_EQ(Names(report->sppointlist), (std::vector<std::string>{"7", "8", "7", "9"}));
+  EXPECT_EQ(Names(report->sppointlist()), (std::vector<std::string>{"7", "8", "7", "9"}));
 }
 
 TEST(AveragingList, HtmlRows) {
@@ -242,7 +242,7 @@ TEST(AveragingList, HtmlRows) {
     run.Options.averaging.weightedByPrecision = true;
     run.Options.style.html = true;
   });
-  const StringList list = ListAt(report->ReportSL, 0, 7);
+  const StringList list = ListAt(report->ReportSL(), 0, 7);
   ASSERT_EQ(list.size(), 7u);
   EXPECT_EQ(list[0], " <strong>Wykaz uśrednionych współrzędnych płaskich i wysokości</strong>");
   EXPECT_EQ(list[1], "<br/>");
@@ -255,13 +255,13 @@ TEST(AveragingList, HtmlRows) {
             "<td colspan=\"4\">(punkt uśredniony)</td></tr>");
   EXPECT_EQ(list[6], "</table>");
   // The point table was closed before the list.
-  EXPECT_EQ(std::count(report->ReportSL.begin(), report->ReportSL.end(), "</table>"), 2);
+  EXPECT_EQ(std::count(report->ReportSL().begin(), report->ReportSL().end(), "</table>"), 2);
 }
 
 TEST(AveragingList, OffWritesNothingAndKeepsThePoints) {
   const auto report = RunReport(PointsFixture("average_days.rw5"));
-  EXPECT_TRUE(ListAt(report->ReportSL, 0, 1).empty());
-  EXPECT_EQ(report->sppointlist.size(), 6u);
+  EXPECT_TRUE(ListAt(report->ReportSL(), 0, 1).empty());
+  EXPECT_EQ(report->sppointlist().size(), 6u);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using test::RunReport;
 
 int CountLines(const TGpsRawReport& report, const std::string& text) {
   int n = 0;
-  for (const std::string& line : report.ReportSL) n += line == text ? 1 : 0;
+  for (const std::string& line : report.ReportSL()) n += line == text ? 1 : 0;
   return n;
 }
 
@@ -92,9 +92,9 @@ TEST(BaseTables, SurvXBaseLosesItsPrefixAndItsStoredPoint) {
   EXPECT_EQ(base[4], "5785152.098");
   EXPECT_EQ(base[6], "110.000");
   EXPECT_TRUE(RowOf(*report, "SBT-12").empty());
-  ASSERT_EQ(report->sppointlist.size(), 1u);
-  EXPECT_EQ(report->sppointlist[0].nr, "1");
-  ASSERT_EQ(report->BaseRows.size(), 1u);
+  ASSERT_EQ(report->sppointlist().size(), 1u);
+  EXPECT_EQ(report->sppointlist()[0].nr, "1");
+  ASSERT_EQ(report->BaseRows().size(), 1u);
   EXPECT_EQ(report->MemoWinkalkBP()[0], "12 5785152.098 7501367.325");
 }
 
@@ -104,7 +104,7 @@ TEST(BaseTables, HeightFilledOnceTheSeparationIsKnown) {
   ASSERT_FALSE(base.empty());
   // 150.000 ellipsoidal minus the separation 40.000 of the base's first point.
   EXPECT_EQ(base.back(), "110.000");
-  for (const std::string& line : report->ReportSL)
+  for (const std::string& line : report->ReportSL())
     EXPECT_EQ(line.find("[["), std::string::npos) << line;
 }
 
@@ -119,7 +119,7 @@ TEST(BaseTables, OpenPlaceholderShowsAnEmptyCell) {
     ASSERT_TRUE(report->Bases().PendingBaseTables.back().heightAwaitingSeparation.has_value());
     EXPECT_DOUBLE_EQ(*report->Bases().PendingBaseTables.back().heightAwaitingSeparation, 150.0);
     report->WritePendingBaseTable();
-    const std::string row = report->ReportSL.back();
+    const std::string row = report->ReportSL().back();
     EXPECT_EQ(row.find("[["), std::string::npos) << row;
     if (html)
       EXPECT_NE(row.find("<td>7501367.325</td><td>&nbsp;</td></tr></table>"), std::string::npos)
@@ -132,16 +132,16 @@ TEST(BaseTables, OpenPlaceholderShowsAnEmptyCell) {
 TEST(Vectors, VectorAndBaseLinesAfterRecognitionOfThe2000System) {
   const auto report = RunReport(PointsFixture("base_height_later.rw5"));
   EXPECT_EQ(report->RecognizedCS().Name(), "2000/7");
-  ASSERT_EQ(report->VectorRows.size(), 1u);
+  ASSERT_EQ(report->VectorRows().size(), 1u);
   EXPECT_EQ(report->MemoWinkalk()[0], "B1 1 11.130 13.671 0.006 0.008");
-  ASSERT_EQ(report->BaseRows.size(), 1u);
+  ASSERT_EQ(report->BaseRows().size(), 1u);
   EXPECT_EQ(report->MemoWinkalkBP()[0], "B1 5785152.098 7501367.325");
 }
 
 TEST(Vectors, PrecisionSplitFromRms2dAndBaseFromItsPosition) {
   // No plane coordinates for the base: they come from its position in the recognised system.
   const auto report = RunReport(PointsFixture("increments.rw5"));
-  ASSERT_EQ(report->VectorRows.size(), 1u);
+  ASSERT_EQ(report->VectorRows().size(), 1u);
   EXPECT_EQ(report->MemoWinkalk()[0], "B1 2 0.000 0.000 0.007 0.007");  // 0.010 / sqrt(2)
   EXPECT_EQ(report->MemoWinkalkBP()[0], "B1 5785163.228 7501380.996");
 }
@@ -151,8 +151,8 @@ TEST(Vectors, NoVectorsOutsideThe2000System) {
                                 "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,GM4",
                                 "GS,PN1,N 500.000,E 300.000,EL110"});
   EXPECT_TRUE(report->RecognizedCS().Failed());
-  EXPECT_TRUE(report->VectorRows.empty());
-  EXPECT_TRUE(report->BaseRows.empty());
+  EXPECT_TRUE(report->VectorRows().empty());
+  EXPECT_TRUE(report->BaseRows().empty());
 }
 
 // --- Pieces.
@@ -265,7 +265,7 @@ TEST(BasePieces, StatisticsBaseInAFieldGeniusReport) {
        "EP,PN1,LA52.2,LN21.02,HT150.25,RH0.01", "GS,PN1,N 5785152.098,E 7501367.325,EL110"});
   const StringList base = Cells(RowOf(*report, "REF1"));
   ASSERT_FALSE(base.empty());
-  EXPECT_EQ(report->VectorRows.size(), 1u);
+  EXPECT_EQ(report->VectorRows().size(), 1u);
   EXPECT_EQ(report->MemoWinkalk()[0].substr(0, 7), "REF1 1 ");
   // The epochs and satellites of the same comment; its solution went with the base record
   // the comment became (a base record empties the pending solution and time).
@@ -290,14 +290,14 @@ TEST(BaseRecords, BaseMadeFromARoverAndItsVector) {
                             "--end"};
   const auto report = RunLines(lines, [](TGpsRawReport& r) { r.Options.wgs84.geographic = true; });
   EXPECT_FALSE(RowOf(*report, "BASE9").empty());
-  ASSERT_EQ(report->sppointlist.size(), 1u);
+  ASSERT_EQ(report->sppointlist().size(), 1u);
   // The point is the base plus the vector: increments equal the G1 differences.
   const StringList point = Cells(RowOf(*report, "1"));
   ASSERT_GE(point.size(), 7u);
   EXPECT_EQ(point[4], "-10.000");
   EXPECT_EQ(point[5], "5.000");
   EXPECT_EQ(point[6], "2.000");
-  ASSERT_EQ(report->VectorRows.size(), 1u);
+  ASSERT_EQ(report->VectorRows().size(), 1u);
   EXPECT_EQ(report->MemoWinkalk()[0].substr(0, 8), "BASE9 1 ");
 }
 
@@ -311,7 +311,7 @@ TEST(BaseRecords, NoBaseForAnOffsetPoint) {
                             "--end"};
   const auto report = RunLines(lines);
   EXPECT_TRUE(RowOf(*report, "BASE9").empty());
-  EXPECT_TRUE(report->VectorRows.empty());
+  EXPECT_TRUE(report->VectorRows().empty());
 }
 
 TEST(BaseRecords, BaseNamedByALaterComment) {
@@ -330,7 +330,7 @@ TEST(BaseRecords, BaseNamedByALaterComment) {
   // Both later bases take the next marker's name; the second one at another position is
   // another base under the same name.
   EXPECT_EQ(CountLines(*report, "Stacja bazowa GNSS"), 3);
-  ASSERT_EQ(report->BaseRows.size(), 2u);
+  ASSERT_EQ(report->BaseRows().size(), 2u);
   EXPECT_EQ(report->MemoWinkalkBP()[0].substr(0, 6), "REF77 ");
   EXPECT_EQ(report->MemoWinkalkBP()[1].substr(0, 6), "REF78 ");
 }
@@ -363,8 +363,8 @@ TEST(BaseRecords, CommentedCoordinateLineOfTheBaseIsNotAMeasuredPoint) {
                             "EP,PN1,LA52.1200360,LN21.0112720,HT150.1,RH0.01,GM4",
                             "GS,PN1,N 5785163.228,E 7501380.996,EL110.1"};
   const auto report = RunLines(lines);
-  ASSERT_EQ(report->sppointlist.size(), 1u);
-  EXPECT_EQ(report->sppointlist[0].nr, "1");
+  ASSERT_EQ(report->sppointlist().size(), 1u);
+  EXPECT_EQ(report->sppointlist()[0].nr, "1");
   const std::string base = RowOf(*report, "B1");
   EXPECT_NE(base.find("5785152.098"), std::string::npos) << base;
   EXPECT_EQ(report->MemoWinkalk()[0], "B1 1 11.130 13.671 0.007 0.007");
@@ -403,7 +403,7 @@ TEST(BasePieces, StatisticsBaseInAQuickGnssReport) {
        "01'12.0\",RefHgt=150.25",
        "EP,PN1,LA52.1200000,LN21.0112000,HT150.25,RH0.01",
        "GS,PN1,N 5785152.098,E 7501367.325,EL110"});
-  ASSERT_EQ(report->VectorRows.size(), 1u);
+  ASSERT_EQ(report->VectorRows().size(), 1u);
   EXPECT_EQ(report->MemoWinkalk()[0].substr(0, 19), "REF1 1 0.000 0.000 ");
 }
 

@@ -21,7 +21,7 @@ const char* const kTitle = "Wykaz współrzędnych płaskich i wysokości z pomi
 std::vector<std::string> ControlledPoints(const TTestReportEngine& engine) {
   std::vector<std::string> names;
   bool inList = false;
-  for (const std::string& line : engine.ReportSL) {
+  for (const std::string& line : engine.ReportSL()) {
     if (line.find(kTitle) != std::string::npos) inList = true;
     if (!inList || line.find("(współrzędne katalogowe)") != std::string::npos) continue;
     const std::string first = line.substr(0, line.find(' '));
@@ -53,7 +53,7 @@ TEST(CatalogComparison, MeasuredNamesThatRepeatACatalogPoint) {
     TTestReportEngine engine;
     engine.Options.control.pointSuffix = c.suffix;
     engine.Generate(c.lines);
-    EXPECT_EQ(ControlledPoints(engine), c.controlled) << Joined(engine.ReportSL);
+    EXPECT_EQ(ControlledPoints(engine), c.controlled) << Joined(engine.ReportSL());
   }
 }
 
@@ -82,7 +82,7 @@ TEST(CatalogComparison, RowsWithDifferencesAndEmptyValues) {
   engine.Generate({"SP,PN12,N 100.000,E 200.000,EL5.000", "DE,PN13,N 0,E 0,EL0",
                    "GS,PN12',N 100.010,E 199.980,EL5.020", "AH,DCROVER,MA99",
                    "GS,PN13',N 50.000,E 60.000,EL1"});
-  const std::string text = Joined(engine.ReportSL);
+  const std::string text = Joined(engine.ReportSL());
   EXPECT_NE(text.find("12           100.000      200.000      5.000     (współrzędne katalogowe)"),
             std::string::npos)
       << text;
@@ -102,23 +102,23 @@ TEST(CatalogComparison, DeKeepsTheFirstPointOfANameSpAddsEveryOne) {
   TTestReportEngine engine;
   engine.Generate({"DE,PN1,N 1,E 1,EL1", "DE,PN1,N 2,E 2,EL2", "SP,PN2,N 3,E 3,EL3",
                    "SP,PN2,N 4,E 4,EL4"});
-  ASSERT_EQ(engine.StoredPointsTable.PointList.size(), 3u);
-  EXPECT_EQ(engine.StoredPointsTable.PointList[0].x, 1);
-  EXPECT_EQ(engine.StoredPointsTable.PointList[2].x, 4);
+  ASSERT_EQ(engine.StoredPointsTable().PointList.size(), 3u);
+  EXPECT_EQ(engine.StoredPointsTable().PointList[0].x, 1);
+  EXPECT_EQ(engine.StoredPointsTable().PointList[2].x, 4);
   // The KML export shows them in their own folder.
   const std::vector<TKmlPoint> catalog = KmlCatalogPointsOf(engine);
   ASSERT_EQ(catalog.size(), 3u);
   EXPECT_EQ(catalog[1].name, "2");
   // A point without both plane coordinates (the point library may give one) is left off the
   // map; one without height is shown.
-  engine.StoredPointsTable.AddPoint("no easting", "", 5, std::nullopt, 1);
-  engine.StoredPointsTable.AddPoint("no height", "", 5, 6, std::nullopt);
+  engine.Catalog().AddPoint("no easting", "", 5, std::nullopt, 1);
+  engine.Catalog().AddPoint("no height", "", 5, 6, std::nullopt);
   const std::vector<TKmlPoint> placed = KmlCatalogPointsOf(engine);
   ASSERT_EQ(placed.size(), 4u);
   EXPECT_EQ(placed[3].name, "no height");
   // A new body run starts with an empty table.
   engine.Generate({"DE,PN9,N 1,E 1,EL1"});
-  EXPECT_EQ(engine.StoredPointsTable.PointList.size(), 1u);
+  EXPECT_EQ(engine.StoredPointsTable().PointList.size(), 1u);
 }
 
 TEST(CatalogComparison, StakedPointsOfLandXmlJobs) {
@@ -140,13 +140,13 @@ TEST(CatalogComparison, OffWithoutTheOptionAndOneListPerDay) {
   TTestReportEngine engine;
   engine.Options.control.enabled = false;
   engine.Generate(lines);
-  EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 0);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), kTitle), 0);
   engine.Options.control.enabled = true;
   engine.Generate(lines);
-  EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 1);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), kTitle), 1);
   engine.Options.control.splitByDate = true;
   engine.Generate(lines);
-  EXPECT_EQ(CountContaining(engine.ReportSL, kTitle), 2) << Joined(engine.ReportSL);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), kTitle), 2) << Joined(engine.ReportSL());
 }
 
 class AttachedCatalog : public test::TempDirTest {};

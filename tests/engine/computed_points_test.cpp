@@ -40,10 +40,10 @@ TEST(ComputedPoints, DescriptionsOfTheFiveKinds) {
     const std::string text = Joined(report);
     EXPECT_NE(text.find(c.title), std::string::npos) << text;
     EXPECT_NE(text.find(c.description), std::string::npos) << text;
-    ASSERT_EQ(engine.sppointlist.size(), 1u);
-    EXPECT_EQ(engine.sppointlist[0].nr, "20");
-    EXPECT_EQ(engine.sppointlist[0].kod, "K");
-    EXPECT_TRUE(engine.StoredPointsTable.PointList.empty()) << "a computed point is no catalog point";
+    ASSERT_EQ(engine.sppointlist().size(), 1u);
+    EXPECT_EQ(engine.sppointlist()[0].nr, "20");
+    EXPECT_EQ(engine.sppointlist()[0].kod, "K");
+    EXPECT_TRUE(engine.StoredPointsTable().PointList.empty()) << "a computed point is no catalog point";
   }
 }
 
@@ -52,23 +52,23 @@ TEST(ComputedPoints, HiddenWithoutTheOptionAndNotCatalogPoints) {
   engine.Options.sections.computedPoints = false;
   engine.Generate({"--Trilateration: PN12 HD10.500 Right", "SP,PN20,N 5,E 6,EL1",
                    "GR,PN20,N 1,E 2,EL3", "OF,HD5.000"});
-  EXPECT_TRUE(engine.sppointlist.empty());
-  EXPECT_TRUE(engine.StoredPointsTable.PointList.empty());
-  EXPECT_EQ(CountContaining(engine.ReportSL, "20"), 0);
-  EXPECT_EQ(CountContaining(engine.ReportSL, "Odległość"), 0);
+  EXPECT_TRUE(engine.sppointlist().empty());
+  EXPECT_TRUE(engine.StoredPointsTable().PointList.empty());
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "20"), 0);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "Odległość"), 0);
 }
 
 TEST(ComputedPoints, AdjustedCoordinatesReplaceThoseOfTheFirstPointOfThatName) {
   TTestReportEngine engine;
   engine.Generate({"GS,PN5,N 1,E 1,EL1,--A", "GS,PN6,N 2,E 2,EL2", "GS,PN5,N 3,E 3,EL3",
                    "GR,PN5,N 10.000,E 20.000,EL30.000,--ADJ"});
-  ASSERT_EQ(engine.sppointlist.size(), 3u);
-  EXPECT_EQ(engine.sppointlist[0].x, 10);
-  EXPECT_EQ(engine.sppointlist[0].y, 20);
-  EXPECT_EQ(engine.sppointlist[0].h, 30);
-  EXPECT_EQ(engine.sppointlist[0].kod, "ADJ");
-  EXPECT_EQ(engine.sppointlist[2].x, 3);
-  EXPECT_EQ(CountContaining(engine.ReportSL, "Wyrównane współrzędne punktów"), 1);
+  ASSERT_EQ(engine.sppointlist().size(), 3u);
+  EXPECT_EQ(engine.sppointlist()[0].x, 10);
+  EXPECT_EQ(engine.sppointlist()[0].y, 20);
+  EXPECT_EQ(engine.sppointlist()[0].h, 30);
+  EXPECT_EQ(engine.sppointlist()[0].kod, "ADJ");
+  EXPECT_EQ(engine.sppointlist()[2].x, 3);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "Wyrównane współrzędne punktów"), 1);
   const StringList list = engine.CoordinateListLines();
   EXPECT_EQ(CountContaining(list, "10.000       20.000       30.000"), 1) << Joined(list);
 }

@@ -32,7 +32,7 @@ TEST(GnssPointRow, PdopFromHdopAndVdop) {
   EXPECT_EQ(cells[11], "0.010");
   EXPECT_EQ(cells[12], "0.015");
   EXPECT_EQ(cells.back(), "pole");
-  ASSERT_EQ(report->QualityRows.size(), 1u);
+  ASSERT_EQ(report->QualityRows().size(), 1u);
   // Name, PDOP, RMS2D, RMS1D, satellites (empty) and the row's line number.
   const std::string quality = report->MemoQuality()[0];
   EXPECT_EQ(quality.substr(0, quality.rfind(' ')), "1 1.442 0.010 0.015 ");
@@ -59,10 +59,10 @@ TEST(GnssPointRow, ExclusionThresholdLeavesOutFailingPointsOnly) {
   EXPECT_FALSE(RowOf(*report, "1").empty());  // 0.030 is not above the threshold
   EXPECT_TRUE(RowOf(*report, "2").empty());   // 0.031 is
   EXPECT_FALSE(RowOf(*report, "3").empty());  // no RMS2D: nothing to judge
-  ASSERT_EQ(report->sppointlist.size(), 2u);
-  EXPECT_EQ(report->sppointlist[0].nr, "1");
-  EXPECT_EQ(report->sppointlist[1].nr, "3");
-  ASSERT_EQ(report->QualityRows.size(), 2u);
+  ASSERT_EQ(report->sppointlist().size(), 2u);
+  EXPECT_EQ(report->sppointlist()[0].nr, "1");
+  EXPECT_EQ(report->sppointlist()[1].nr, "3");
+  ASSERT_EQ(report->QualityRows().size(), 2u);
   EXPECT_EQ(report->MemoQuality()[1].substr(0, 2), "3 ");
 }
 
@@ -80,7 +80,7 @@ TEST(GnssPointRow, ExclusionThresholdsOfEachKind) {
   };
   for (const Case& c : cases) {
     const auto report = RunReport(PointsFixture("exclusion.rw5"), c.set);
-    EXPECT_EQ(report->sppointlist.size(), c.points) << c.name;
+    EXPECT_EQ(report->sppointlist().size(), c.points) << c.name;
   }
 }
 
@@ -135,7 +135,7 @@ TEST_F(CrdTest, CompanionRecordReplacesThePointsCoordinates) {
   EXPECT_EQ(cells[6], "5785152.098");
   EXPECT_EQ(cells[7], "7501367.325");
   EXPECT_EQ(cells[8], "110.000");
-  EXPECT_DOUBLE_EQ(report->sppointlist[0].x, 5785152.098);
+  EXPECT_DOUBLE_EQ(report->sppointlist()[0].x, 5785152.098);
   // Point 13 has no record: its own coordinates stay.
   EXPECT_EQ(Cells(RowOf(*report, "13"))[6], "5785163.228");
 }
@@ -161,7 +161,7 @@ TEST(GnssPointRow, IncrementsOnlyAfterABase) {
   EXPECT_EQ(after[4], "0.000");
   EXPECT_EQ(after[5], "0.000");
   bool incrementsHeader = false;
-  for (const std::string& line : report->ReportSL)
+  for (const std::string& line : report->ReportSL())
     incrementsHeader = incrementsHeader || line.find("dX") != std::string::npos;
   EXPECT_TRUE(incrementsHeader);
 }
@@ -170,15 +170,15 @@ TEST(GnssPointRow, HtmlNameCellHoldsAnAnchor) {
   const auto report = RunReport(PointsFixture("pdop_from_dops.rw5"),
                                 [](TGpsRawReport& r) { r.Options.style.html = true; });
   bool found = false;
-  for (const std::string& line : report->ReportSL)
+  for (const std::string& line : report->ReportSL())
     found = found || line.find("<tr><td><a name=\"1\"></a>1</td>") != std::string::npos;
   EXPECT_TRUE(found);
 }
 
 TEST(GnssPointRow, HashLineBecomesAPointWithoutMadeUpQuality) {
   const auto report = RunReport(PointsFixture("hash_lines.rw5"), Geographic);
-  ASSERT_EQ(report->sppointlist.size(), 2u);
-  const tsppoint& p = report->sppointlist[1];
+  ASSERT_EQ(report->sppointlist().size(), 2u);
+  const tsppoint& p = report->sppointlist()[1];
   EXPECT_EQ(p.nr, "P2");
   EXPECT_DOUBLE_EQ(p.x, 5785163.228);
   EXPECT_DOUBLE_EQ(p.h.value(), 110.1);
@@ -201,8 +201,8 @@ TEST(GnssPointRow, DeletedPointIsLeftOut) {
                        "DP,PN1", "EP,PN1,LA52.1200000,LN21.0112000,HT150,RH0.02",
                        "GS,PN1,N 1,E 2,EL3"};
   report->GenerateReport();
-  ASSERT_EQ(report->sppointlist.size(), 1u);
-  EXPECT_DOUBLE_EQ(report->sppointlist[0].mp, 0.02);
+  ASSERT_EQ(report->sppointlist().size(), 1u);
+  EXPECT_DOUBLE_EQ(report->sppointlist()[0].mp, 0.02);
 }
 
 TEST(GnssPointRow, PointOfTheBaseWithoutObservationTakesTheBasePosition) {
@@ -238,7 +238,7 @@ TEST(ObservationRecords, GpsTimeDateAndTextLines) {
   };
   report->GenerateReport();
   bool note = false;
-  for (const std::string& line : report->ReportSL) note = note || line == "Field note";
+  for (const std::string& line : report->ReportSL()) note = note || line == "Field note";
   EXPECT_TRUE(note);
   // 2016-05-24 08:00:00 GPS time is 07:59:43 UTC, 09:59:43 summer time in Warsaw.
   const StringList cells = Cells(RowOf(*report, "1"));
@@ -290,8 +290,8 @@ TEST(GnssPointRow, UnknownAntennaHeightIsNotSubtracted) {
   const StringList cells = Cells(RowOf(*report, "1"));
   ASSERT_GE(cells.size(), 6u);
   EXPECT_EQ(cells[4], "149.935");  // no time: B, L, H follow the solution; the L1 offset only
-  ASSERT_EQ(report->sppointlist.size(), 1u);
-  EXPECT_EQ(report->sppointlist[0].h, std::nullopt);  // no plane height with the unknown antenna
+  ASSERT_EQ(report->sppointlist().size(), 1u);
+  EXPECT_EQ(report->sppointlist()[0].h, std::nullopt);  // no plane height with the unknown antenna
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(PlausibleValues, Rw5FieldQuantities) {
 
 // Texts no report line may hold.
 void ExpectNoDamage(const TGpsRawReport& engine) {
-  for (const std::string& line : engine.ReportSL) {
+  for (const std::string& line : engine.ReportSL()) {
     for (const char* bad : {"NAN", "nan", "INF", "inf", "999999999999", "000000000000"})
       EXPECT_EQ(line.find(bad), std::string::npos) << bad << " in: " << line;
     for (const char c : line)
@@ -184,7 +184,7 @@ TEST_F(ImplausibleValues, TotalStationObservationsGiveNoNan) {
       "SS,OP101,FP202,AR120.5000,ZEinf,SD18.125,--TREE\n");
   const auto engine = RunReport(job);
   ExpectNoDamage(*engine);
-  for (const tsppoint& p : engine->sppointlist) {
+  for (const tsppoint& p : engine->sppointlist()) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.nr.view();
     EXPECT_TRUE(!p.h || std::isfinite(*p.h)) << p.nr.view();
   }
@@ -257,7 +257,7 @@ TEST_F(ImplausibleValues, ControlBytesNeverReachTheReport) {
       r.Options.templateLines = {"head\tend", "$REPORT"};
     });
     ExpectNoDamage(*engine);
-    const std::string text = test::Joined(engine->ReportSL);
+    const std::string text = test::Joined(engine->ReportSL());
     EXPECT_NE(text.find("JO[31mB"), std::string::npos) << text;
     EXPECT_NE(text.find("AZ\tT"), std::string::npos) << text;
     EXPECT_NE(text.find("\tend"), std::string::npos) << text;

@@ -61,7 +61,7 @@ TEST(JobSections, DateLinesAreNeverRepeated) {
   EXPECT_EQ(CountContaining(report, "Data: 01-01-2024"), 1);
   EXPECT_EQ(CountContaining(report, "Data: 02-01-2024"), 0);
   EXPECT_EQ(CountContaining(report, "Data: 03-01-2024"), 1);
-  EXPECT_EQ(engine.sppointlist.size(), 2u);
+  EXPECT_EQ(engine.sppointlist().size(), 2u);
 }
 
 TEST(JobSections, DateColumnOptionSuppressesDateLines) {
@@ -195,7 +195,7 @@ TEST(JobSections, CoordinateSystemRecord) {
     TTestReportEngine e;
     e.Generate({std::string("CS,ZGX,ZN") + c.zone});
     EXPECT_EQ(e.RecognizedCS().Name(), c.recognized) << c.zone;
-    EXPECT_EQ(CountContaining(e.ReportSL, " Odniesienie"), 0);
+    EXPECT_EQ(CountContaining(e.ReportSL(), " Odniesienie"), 0);
   }
   TTestReportEngine noZone;
   EXPECT_TRUE(noZone.Generate({"CS,ZGPOLAND"}).empty());
@@ -239,8 +239,8 @@ TEST(JobSections, AntennaComment) {
   TTestReportEngine measured;
   measured.Generate({"--Antenna: Desc=[AX1],L10.05,L20.06,True=2.10,Meas=2.00"});
   EXPECT_EQ(measured.Job().l1Offset, "0.1000");
-  EXPECT_EQ(CountContaining(measured.ReportSL, " Typ anteny: AX1"), 1);
-  EXPECT_EQ(CountContaining(measured.ReportSL, " Przesunięcie L2: 0.000"), 0);
+  EXPECT_EQ(CountContaining(measured.ReportSL(), " Typ anteny: AX1"), 1);
+  EXPECT_EQ(CountContaining(measured.ReportSL(), " Przesunięcie L2: 0.000"), 0);
 
   TTestReportEngine off;
   off.Options.sections.receiver = false;

@@ -30,7 +30,7 @@ const char* const kCompanionTitle =
 // writes the expected files instead (read the difference before committing them).
 void ExpectGolden(const TGpsRawReport& engine, const std::string& goldenName) {
   const fs::path golden = LocFixture(goldenName);
-  const std::string text = test::Joined(engine.ReportSL);
+  const std::string text = test::Joined(engine.ReportSL());
   if (const char* write = std::getenv("KELVANO_WRITE_GOLDEN"); write && std::string(write) == "1") {
     std::ofstream(golden, std::ios::binary) << text;
     return;
@@ -54,7 +54,7 @@ std::size_t LineOf(const StringList& report, const std::string& part) {
 
 TEST(LocalisationReport, MeasurementTableThenResidualListThenAdjustment) {
   auto engine = RunReport(LocFixture("site.rw5").string());
-  const StringList& report = engine->ReportSL;
+  const StringList& report = engine->ReportSL();
   const std::size_t measured = LineOf(report, "Pomiar punktów dostosowania");
   const std::size_t list = LineOf(report, "Zestawienie współrzędnych punktów dostosowania");
   const std::size_t adjustment = LineOf(report, "Wyrównanie poziome");
@@ -73,9 +73,9 @@ TEST(LocalisationReport, ListWithoutAdjustmentIsNotWritten) {
   engine.RawFileSL = {"CT,PNK1,DM5,RH0.012,RV0.020", "RP,PNK1,N 1,E 2,EL3",
                       "GS,PN7,N 1,E 2,EL3"};
   engine.GenerateReport();
-  EXPECT_EQ(LineOf(engine.ReportSL, "Zestawienie"), engine.ReportSL.size());
+  EXPECT_EQ(LineOf(engine.ReportSL(), "Zestawienie"), engine.ReportSL().size());
   // No observed position: no measurement table either.
-  EXPECT_EQ(LineOf(engine.ReportSL, "Pomiar punktów dostosowania"), engine.ReportSL.size());
+  EXPECT_EQ(LineOf(engine.ReportSL(), "Pomiar punktów dostosowania"), engine.ReportSL().size());
 }
 
 // The cells of the first report line that begins with `name` and a blank, after line `from`.
@@ -105,7 +105,7 @@ TEST(LocalisationReport, ControlPointQualityStaysWithTheControlPoint) {
                       "EP,PN100,LA52.1202000,LN21.0012000,HT151.000,RH0.010,RV0.015,TM10:10:00,GM4",
                       "GS,PN100,N 5785200.000,E 7501100.000,EL111.000"};
   engine.GenerateReport();
-  const StringList& report = engine.ReportSL;
+  const StringList& report = engine.ReportSL();
   const StringList k1 = RowOf(report, "K1");
   // Name, time, mode, X, Y, Z, epochs (no satellites), PDOP, RMS2D, RMS1D.
   ASSERT_EQ(k1.size(), 10u) << test::Joined(report);
@@ -125,7 +125,7 @@ TEST(LocalisationReport, RecordsBetweenControlPointsLoseNoRows) {
                         "CT,PNK2,DM4,RH0.004,RV0.006", "RP,PNK2,N 4,E 5,EL6",
                         "HA,SF1.00002,E7501000,N5785000,TE-50,TH100,RT0.0573"};
     engine.GenerateReport();
-    EXPECT_EQ(ResidualListNames(engine.ReportSL), (StringList{"K1", "K2"})) << between;
+    EXPECT_EQ(ResidualListNames(engine.ReportSL()), (StringList{"K1", "K2"})) << between;
   }
 }
 
@@ -141,16 +141,16 @@ TEST(LocalisationReport, QualityScanStopsAtTheControlPointsOwnRecords) {
                       "RP,PNK1,N 5785100.000,E 7500950.000,EL110.350",
                       "HA,SF1.00002,E7501000,N5785000,TE-50,TH100,RT0.0573"};
   engine.GenerateReport();
-  const std::size_t table = LineOf(engine.ReportSL, "Pomiar punktów dostosowania");
-  const StringList k1 = RowOf(engine.ReportSL, "K1", table);
+  const std::size_t table = LineOf(engine.ReportSL(), "Pomiar punktów dostosowania");
+  const StringList k1 = RowOf(engine.ReportSL(), "K1", table);
   // Name, time, mode, X, Y, Z, then the default epochs and the two precisions: no
   // satellites, no PDOP.
-  ASSERT_EQ(k1.size(), 9u) << test::Joined(engine.ReportSL);
+  ASSERT_EQ(k1.size(), 9u) << test::Joined(engine.ReportSL());
   EXPECT_EQ(StringList(k1.begin() + 6, k1.end()), (StringList{"1", "0.010", "0.015"}));
 }
 
 bool HasCompanionTable(const TGpsRawReport& engine) {
-  return LineOf(engine.ReportSL, kCompanionTitle) < engine.ReportSL.size();
+  return LineOf(engine.ReportSL(), kCompanionTitle) < engine.ReportSL().size();
 }
 
 // The companion files written for one case, in a private folder.
@@ -234,7 +234,7 @@ TEST_F(CompanionFiles, ResidualsOfThePlanAndHeightFits) {
   for (const Case& c : cases) {
     WriteJob(c.sys, StringList(c.sys.size(), "Yes,Yes"));
     const auto engine = Run();
-    EXPECT_EQ(ResidualRows(engine->ReportSL), c.rows) << c.what;
+    EXPECT_EQ(ResidualRows(engine->ReportSL()), c.rows) << c.what;
   }
 }
 
@@ -245,7 +245,7 @@ TEST_F(CompanionFiles, TypeAndGeographicValuesFromTheLocFile) {
     r.Options.wgs84.geographic = true;
     r.Options.wgs84.increments = false;
   });
-  const StringList& report = engine->ReportSL;
+  const StringList& report = engine->ReportSL();
   const std::size_t title = LineOf(report, kCompanionTitle);
   ASSERT_LT(title, report.size());
   EXPECT_EQ(test::Cells(report[title + 1]),
@@ -274,7 +274,7 @@ TEST_F(CompanionFiles, ImplausibleLocValuesAreMissing) {
       r.Options.wgs84.geographic = geographic;
       r.Options.wgs84.increments = !geographic;
     });
-    const StringList& report = engine->ReportSL;
+    const StringList& report = engine->ReportSL();
     const std::size_t title = LineOf(report, kCompanionTitle);
     ASSERT_LT(title, report.size());
     // Name, type, the longitude alone (geographic) or nothing geocentric, then x, y, h and

@@ -38,7 +38,7 @@ inline StringList Cells(const std::string& line) { return SplitFields(line, 0); 
 
 // The first report line whose first cell is `name`; empty when none.
 inline std::string RowOf(const TGpsRawReport& engine, const std::string& name) {
-  for (const std::string& line : engine.ReportSL) {
+  for (const std::string& line : engine.ReportSL()) {
     const StringList cells = Cells(line);
     if (!cells.empty() && cells[0] == name) return line;
   }

@@ -83,7 +83,7 @@ TEST(ReportTemplate, DefaultTemplateRunsTheBodyOnce) {
   EXPECT_EQ(report.front(), "Header");
   EXPECT_EQ(report.back(), "Footer");
   EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 1);
-  EXPECT_EQ(engine.sppointlist.size(), 2u);
+  EXPECT_EQ(engine.sppointlist().size(), 2u);
 }
 
 TEST(ReportTemplate, TemplateWithoutKeywordsGetsTheBodyAtItsEnd) {
@@ -135,7 +135,7 @@ TEST(ReportTemplate, ReportTwiceGivesTheBodyTwice) {
   TTestReportEngine engine;
   const StringList& report = engine.Generate(kJob, {"$REPORT", "$RAPORT"});
   EXPECT_EQ(CountContaining(report, "Nazwa projektu: site"), 2);
-  EXPECT_EQ(engine.sppointlist.size(), 2u);  // the lists are those of the last run
+  EXPECT_EQ(engine.sppointlist().size(), 2u);  // the lists are those of the last run
 
   // Each body starts from scratch: the second one is a copy of the first, date line included.
   TTestReportEngine once;
@@ -150,7 +150,7 @@ TEST(ReportTemplate, KeywordInsideALineIsCopiedAndNoBodyRuns) {
   TTestReportEngine engine;
   const StringList& report = engine.Generate(kJob, {"Raport: $REPORT"});
   EXPECT_EQ(report, StringList{"Raport: $REPORT"});
-  EXPECT_TRUE(engine.sppointlist.empty());
+  EXPECT_TRUE(engine.sppointlist().empty());
 }
 
 TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
@@ -167,11 +167,11 @@ TEST(ReportTemplate, DatesAndSuffixAreReplacedEverywhereInALine) {
   engine.GenerateReport();
   const std::string fileDate = engine.FileDateText();
   EXPECT_EQ(fileDate.size(), 10u);
-  EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024 " + fileDate + " 1k $OTHER");
+  EXPECT_EQ(engine.ReportSL()[0], "07-06-2024/07-06-2024 " + fileDate + " 1k $OTHER");
 
   engine.RawFilePath = (temp.path() / "no_such_file.rw5").string();
   engine.GenerateReport();
-  EXPECT_EQ(engine.ReportSL[0], "07-06-2024/07-06-2024  1k $OTHER");
+  EXPECT_EQ(engine.ReportSL()[0], "07-06-2024/07-06-2024  1k $OTHER");
 }
 
 TEST(ReportTemplate, HtmlUnderlineTurnsTheLineAboveIntoAHeading) {
@@ -195,9 +195,9 @@ TEST(ReportTemplate, AnUnderlineUnderAnUnderlineMakesItTheHeading) {
   TTestReportEngine html;
   html.Options.style.html = true;
   html.Generate({}, {"A", "===", "===", "B", "$REPORT"});
-  EXPECT_EQ(html.ReportSL[1], "A<br/>");
-  EXPECT_EQ(html.ReportSL[2], "<strong><u>===<br/></u></strong>");
-  EXPECT_EQ(html.ReportSL[3], "B<br/>");
+  EXPECT_EQ(html.ReportSL()[1], "A<br/>");
+  EXPECT_EQ(html.ReportSL()[2], "<strong><u>===<br/></u></strong>");
+  EXPECT_EQ(html.ReportSL()[3], "B<br/>");
 }
 
 // Every heading and every list is expanded in one pass over the report (a template of
@@ -249,10 +249,10 @@ TEST(ReportTemplate, UnderlineOnTheFirstLineStays) {
   html.Options.style.html = true;
   html.Generate({}, {"=====", "$WYKAZ_WSP"});
   // Expansion runs before the page head is added: the "=" line was the first one.
-  EXPECT_EQ(html.ReportSL[1], "=====<br/>");
+  EXPECT_EQ(html.ReportSL()[1], "=====<br/>");
   TTestReportEngine text;
   text.Generate({}, {"=====", "$WYKAZ_WSP"});
-  EXPECT_EQ(text.ReportSL[0], "=====");
+  EXPECT_EQ(text.ReportSL()[0], "=====");
 }
 
 struct StreamCase {
@@ -280,14 +280,14 @@ TEST(ReportTemplate, CorrectionStreamFillsEuposInfoAndRtKind) {
     if (!*c.stream) {
       EXPECT_EQ(CountContaining(report, "$EUPOS_INFO"), 0);
       EXPECT_EQ(CountContaining(report, "Typ wykorzystanych poprawek"), 0);
-      EXPECT_EQ(engine.rplineoffset, 0);
+      EXPECT_EQ(engine.rplineoffset(), 0);
       continue;
     }
     const std::string network = std::string(c.kind) == "RTN" ? "RTK sieciowe (RTN)"
                                                               : "RTK z pojedynczej stacji";
     EXPECT_EQ(report[1], "Typ wykorzystanych poprawek: " + network) << c.comment;
     EXPECT_EQ(report[2], std::string("Wykorzystywany strumień poprawek: ") + c.stream);
-    EXPECT_EQ(engine.rplineoffset, 2);
+    EXPECT_EQ(engine.rplineoffset(), 2);
   }
 }
 
@@ -343,7 +343,7 @@ TEST(ReportTemplate, APointNamedLikeTheNumberCaptionIsAPoint) {
   engine.Options.style.html = true;
   const std::string text = Joined(engine.Generate({"GS,PNNr,N 1,E 2,EL3"}, {"$REPORT", "$WYKAZ_WSP"}));
   // The caption has its room; the point in the coordinate list has none.
-  EXPECT_EQ(CountContaining(engine.ReportSL, "&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;"), 2) << text;
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "&nbsp;&nbsp;&nbsp;&nbsp;Nr&nbsp;"), 2) << text;
   EXPECT_NE(text.find("<tr><td>Nr</td>"), std::string::npos) << text;
 }
 
@@ -358,7 +358,7 @@ TEST(ReportTemplate, OptionsAreAppliedWholeAtEveryGeneration) {
   engine.ApplyOptions(options);
   engine.RawFileSL = TTextLines(kJob);
   engine.GenerateReport();
-  const StringList& report = engine.ReportSL;
+  const StringList& report = engine.ReportSL();
   EXPECT_EQ(report[0], "#");
   EXPECT_EQ(CountContaining(report, "Rms2D"), 0);
 }
@@ -385,10 +385,10 @@ TEST(ReportTemplate, RunNumbersFromTheOptionsObject) {
 TEST(ReportTemplate, RunNumbersFollowTheOptionsOfEachReport) {
   TTestReportEngine engine;
   engine.Generate({});
-  EXPECT_EQ(engine.Numbers.planeDecimals, 3);
+  EXPECT_EQ(engine.Numbers().planeDecimals, 3);
   engine.Options.display.planeDecimals = 9;
   engine.Generate({});
-  EXPECT_EQ(engine.Numbers.planeDecimals, 4);
+  EXPECT_EQ(engine.Numbers().planeDecimals, 4);
 }
 
 }  // namespace

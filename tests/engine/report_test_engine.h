@@ -26,8 +26,11 @@ class TTestReportEngine : public TGpsRawReport {
     RawFileSL = TTextLines(lines);
     Options.templateLines = templateLines;
     GenerateReport();
-    return ReportSL;
+    return ReportSL();
   }
+
+  // The catalog table after a run, to add points a raw file cannot hold.
+  TGeoTable& Catalog() { return CatalogTable(); }
 
  protected:
   void DispatchRecord(std::string_view code, const std::string& line) override {
@@ -49,7 +52,7 @@ class TTestReportEngine : public TGpsRawReport {
     if (!Antenna().unknown) p.h = StrToFloatLenient(Rw5Field(line, "EL")) + Antenna().correction;
     AddLine(Row(Cell(TColumn::PointName, name) +
                 Cell(TColumn::PlaneH, p.h ? FormatFixed(3, *p.h) : "")));
-    sppointlist.push_back(p);
+    AddReportedPoint(p);
     EndHeightCorrectionRange(name);
   }
 };

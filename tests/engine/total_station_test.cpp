@@ -31,8 +31,8 @@ TEST(TotalStation, OrientedSideShotGetsCoordinatesAndJoinsThePointList) {
   for (const bool heightsAfterSetup : {false, true}) {
     TTestReportEngine engine;
     const StringList& report = engine.Generate(StationJob("1.500", heightsAfterSetup));
-    ASSERT_EQ(engine.sppointlist.size(), 1u) << Joined(report);
-    const tsppoint& shot = engine.sppointlist[0];
+    ASSERT_EQ(engine.sppointlist().size(), 1u) << Joined(report);
+    const tsppoint& shot = engine.sppointlist()[0];
     EXPECT_EQ(shot.nr, "3");
     EXPECT_EQ(shot.kod, "FENCE");
     EXPECT_NEAR(shot.x, 100, 1e-9);
@@ -56,10 +56,10 @@ TEST(TotalStation, RotatedBacksightTurnsTheSideShots) {
                    "OC,OP1,N 100.00000,E 100.00000,EL10.000", "BK,OP1,BP2,BC100.0000",
                    "BD,OP1,FP2,AR100.0000,ZE100.0000,SD100.000",
                    "SS,OP1,FP3,AR0.0000,ZE50.0000,SD20.000"});
-  ASSERT_EQ(engine.sppointlist.size(), 1u);
-  EXPECT_NEAR(engine.sppointlist[0].x, 100 + 20 * std::sqrt(0.5), 1e-9);
-  EXPECT_NEAR(engine.sppointlist[0].y, 100, 1e-9);
-  EXPECT_NEAR(engine.sppointlist[0].h.value(), 11.5 + 20 * std::sqrt(0.5) - 1.5, 1e-9);
+  ASSERT_EQ(engine.sppointlist().size(), 1u);
+  EXPECT_NEAR(engine.sppointlist()[0].x, 100 + 20 * std::sqrt(0.5), 1e-9);
+  EXPECT_NEAR(engine.sppointlist()[0].y, 100, 1e-9);
+  EXPECT_NEAR(engine.sppointlist()[0].h.value(), 11.5 + 20 * std::sqrt(0.5) - 1.5, 1e-9);
 }
 
 TEST(TotalStation, JobsInDegreesReadPackedAngles) {
@@ -83,14 +83,14 @@ TEST(TotalStation, JobsInDegreesReadPackedAngles) {
     lines.push_back("SS,OP1,FP4,AR90.0000,ZE90.0000,SD5.000");
     TTestReportEngine engine;
     engine.Generate(lines);
-    ASSERT_EQ(engine.sppointlist.size(), 2u) << Joined(engine.ReportSL);
+    ASSERT_EQ(engine.sppointlist().size(), 2u) << Joined(engine.ReportSL());
     const double pi = 3.14159265358979323846, azimuth = 30.5 * pi / 180;
     const double horizontal = 20 * std::sin(pi / 3);
-    EXPECT_NEAR(engine.sppointlist[0].x, 100 + horizontal * std::cos(azimuth), 1e-9);
-    EXPECT_NEAR(engine.sppointlist[0].y, 100 + horizontal * std::sin(azimuth), 1e-9);
-    EXPECT_NEAR(engine.sppointlist[0].h.value(), 10 + 20 * std::cos(pi / 3), 1e-9);
-    EXPECT_NEAR(engine.sppointlist[1].x, 100, 1e-9);
-    EXPECT_NEAR(engine.sppointlist[1].y, 105, 1e-9);
+    EXPECT_NEAR(engine.sppointlist()[0].x, 100 + horizontal * std::cos(azimuth), 1e-9);
+    EXPECT_NEAR(engine.sppointlist()[0].y, 100 + horizontal * std::sin(azimuth), 1e-9);
+    EXPECT_NEAR(engine.sppointlist()[0].h.value(), 10 + 20 * std::cos(pi / 3), 1e-9);
+    EXPECT_NEAR(engine.sppointlist()[1].x, 100, 1e-9);
+    EXPECT_NEAR(engine.sppointlist()[1].y, 105, 1e-9);
   }
 }
 
@@ -130,8 +130,8 @@ TEST(TotalStation, BacksightsOutsideTheCatalogOrientTheStation) {
                                "BD,OP1,FP9,AR0.0000,ZE100.0000,SD100.000", c.shot});
     TTestReportEngine engine;
     const StringList& report = engine.Generate(lines);
-    ASSERT_FALSE(engine.sppointlist.empty()) << c.what << "\n" << Joined(report);
-    const tsppoint& shot = engine.sppointlist.back();
+    ASSERT_FALSE(engine.sppointlist().empty()) << c.what << "\n" << Joined(report);
+    const tsppoint& shot = engine.sppointlist().back();
     EXPECT_EQ(shot.nr, "3") << c.what;
     EXPECT_NEAR(shot.x, c.x, 1e-9) << c.what;
     EXPECT_NEAR(shot.y, c.y, 1e-9) << c.what;
@@ -149,9 +149,9 @@ TEST(TotalStation, UnknownRodHeightLeavesHeightsEmptyAlsoForLaterGnssPoints) {
   StringList lines = StationJob("99.000");
   lines.push_back("GS,PN4,N 1,E 1,EL5");
   const StringList& report = engine.Generate(lines);
-  ASSERT_EQ(engine.sppointlist.size(), 2u) << Joined(report);
-  EXPECT_EQ(engine.sppointlist[0].h, std::nullopt);
-  EXPECT_EQ(engine.sppointlist[1].h, std::nullopt);
+  ASSERT_EQ(engine.sppointlist().size(), 2u) << Joined(report);
+  EXPECT_EQ(engine.sppointlist()[0].h, std::nullopt);
+  EXPECT_EQ(engine.sppointlist()[1].h, std::nullopt);
   EXPECT_EQ(CountContaining(report, "100.000      150.000               100.00000"), 1)
       << Joined(report);
 }
@@ -166,12 +166,12 @@ TEST(TotalStation, GnssHeightsComeBackWhenThePoleHeightIsEnteredAgain) {
   TGpsRawReport engine;
   engine.RawFileSL = TTextLines(lines);
   engine.GenerateReport();
-  ASSERT_EQ(engine.sppointlist.size(), 3u) << Joined(engine.ReportSL);
-  EXPECT_EQ(engine.sppointlist[1].h, std::nullopt);  // the side shot
-  EXPECT_EQ(engine.sppointlist[2].nr, "4");
-  EXPECT_EQ(engine.sppointlist[2].h, 100.0);
+  ASSERT_EQ(engine.sppointlist().size(), 3u) << Joined(engine.ReportSL());
+  EXPECT_EQ(engine.sppointlist()[1].h, std::nullopt);  // the side shot
+  EXPECT_EQ(engine.sppointlist()[2].nr, "4");
+  EXPECT_EQ(engine.sppointlist()[2].h, 100.0);
   // The height did not change: no new antenna-height line.
-  EXPECT_EQ(CountContaining(engine.ReportSL, "Wysokość anteny: 2.000"), 1);
+  EXPECT_EQ(CountContaining(engine.ReportSL(), "Wysokość anteny: 2.000"), 1);
 }
 
 TEST(TotalStation, WithoutSolvedBacksightSideShotsHaveNoCoordinates) {
@@ -180,9 +180,9 @@ TEST(TotalStation, WithoutSolvedBacksightSideShotsHaveNoCoordinates) {
     TTestReportEngine engine;
     engine.Generate({"SP,PN2,N 200,E 100,EL10", "OC,OP1,N 100,E 100,EL10", backsight,
                      "SS,OP1,FP3,AR100,ZE100,SD50"});
-    EXPECT_TRUE(engine.sppointlist.empty()) << backsight;
+    EXPECT_TRUE(engine.sppointlist().empty()) << backsight;
     EXPECT_FALSE(engine.Station().Oriented);
-    EXPECT_EQ(CountContaining(engine.ReportSL, "o.poz."), 0);
+    EXPECT_EQ(CountContaining(engine.ReportSL(), "o.poz."), 0);
   }
 }
 
@@ -192,8 +192,8 @@ TEST(TotalStation, NewSetupClearsTheOrientation) {
   lines.push_back("OC,OP3,N 100.00000,E 150.00000,EL10.000");
   lines.push_back("SS,OP3,FP4,AR0,ZE100,SD5");
   engine.Generate(lines);
-  ASSERT_EQ(engine.sppointlist.size(), 1u);
-  EXPECT_EQ(engine.sppointlist[0].nr, "3");
+  ASSERT_EQ(engine.sppointlist().size(), 1u);
+  EXPECT_EQ(engine.sppointlist()[0].nr, "3");
 }
 
 }  // namespace
