@@ -31,7 +31,7 @@ void TGpsRawReport::AntennaHeightChange(const std::string& value) {
   FAntenna.unknown = number == kUnknownHeight;
   if (Options.pointColumns.antennaHeight) return;  // shown in the column of every point instead
   FAntenna.waitingLine = Text("msgRXRA", "Wysokość anteny") + ": " +
-                        (FAntenna.unknown ? std::string("-") : FormatFixed(3, number));
+                         (FAntenna.unknown ? std::string("-") : FormatFixed(3, number));
   if (FMode == TOpenBlock::GnssPoints) {
     EndSection();
     AddLine(FAntenna.waitingLine);
@@ -88,7 +88,8 @@ void TGpsRawReport::StartHeightCorrectionRange(const std::string& pointName) {
 }
 
 void TGpsRawReport::EndHeightCorrectionRange(const std::string& pointName) {
-  if (FAntenna.boundaryPoint.empty() || pointName != FAntenna.boundaryPoint || FAntenna.rangeWaiting)
+  if (FAntenna.boundaryPoint.empty() || pointName != FAntenna.boundaryPoint ||
+      FAntenna.rangeWaiting)
     return;
   FAntenna.correction = 0;
   const TOpenBlock open = FMode;
@@ -102,9 +103,10 @@ void TGpsRawReport::EndHeightCorrectionRange(const std::string& pointName) {
 
 void TGpsRawReport::NextHeightCorrectionRow() {
   ++FAntenna.tableRow;
-  FAntenna.boundaryPoint = (AntennaHeightTable && FAntenna.tableRow <= AntennaHeightTable->RowCount())
-                              ? AntennaHeightTable->FromPoint(FAntenna.tableRow)
-                              : std::string();
+  FAntenna.boundaryPoint =
+      (AntennaHeightTable && FAntenna.tableRow <= AntennaHeightTable->RowCount())
+          ? AntennaHeightTable->FromPoint(FAntenna.tableRow)
+          : std::string();
 }
 
 void TGpsRawReport::PassExcludedPointThroughRanges(const std::string& pointName) {

@@ -188,7 +188,8 @@ void TGpsRawReport::AverageRepeatedPoints() {
   EndSection();
   // The title and the lines as one block, each ended by a line break: the block ends with an
   // empty line. Kept as one report line each, so that line numbers of later rows hold.
-  FReportSL.push_back(Title(Text("msgRpAvPt", "Wykaz uśrednionych współrzędnych płaskich i wysokości")));
+  FReportSL.push_back(
+      Title(Text("msgRpAvPt", "Wykaz uśrednionych współrzędnych płaskich i wysokości")));
   for (std::string& line : lines) FReportSL.push_back(std::move(line));
   FReportSL.push_back("");
 }

@@ -82,7 +82,8 @@ void TGpsRawReport::HandleBP(const std::string& line) {
     FBases.BaseLon = ln;
     FBases.BaseLatDeg = PackedDegrees(la);
     FBases.BaseLonDeg = PackedDegrees(ln);
-    const TCartesian c = FSystems.GeodeticToCartesian(FBases.BaseLatDeg, FBases.BaseLonDeg, StrToFloatLenient(FBases.BaseHeight));
+    const TCartesian c = FSystems.GeodeticToCartesian(FBases.BaseLatDeg, FBases.BaseLonDeg,
+                                                      StrToFloatLenient(FBases.BaseHeight));
     FBases.BaseX = static_cast<double>(c.X);
     FBases.BaseY = static_cast<double>(c.Y);
     FBases.BaseZ = static_cast<double>(c.Z);
@@ -103,7 +104,8 @@ void TGpsRawReport::HandleBP(const std::string& line) {
       FBases.BaseN = FormatFixed(3, grid.N);
       FBases.BaseE = FormatFixed(3, grid.E);
     }
-    if (!FBases.BaseN.empty() && FBases.BaseTableH.empty() && !FBases.BaseHeightAwaitingSeparation) {
+    if (!FBases.BaseN.empty() && FBases.BaseTableH.empty() &&
+        !FBases.BaseHeightAwaitingSeparation) {
       const double h = StrToFloatLenient(FBases.BaseHeight);
       if (FBases.LastGeoidSep)
         FBases.BaseTableH = FormatFixed(3, h - *FBases.LastGeoidSep);
@@ -122,7 +124,8 @@ void TGpsRawReport::HandleBP(const std::string& line) {
 void TGpsRawReport::PrepareBaseTable() {
   if (Options.sections.onlyUsedBaseStations) FBases.PendingBaseTables.clear();
   const bool geographic = Options.wgs84.geographic || !FJob.datumIsWgs84;
-  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84;
+  const bool geocentric =
+      (Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84;
   TBaseStationState::TPendingBaseTable table;
   table.hasHeight = !FBases.BaseN.empty();
   std::string& header = table.captions;
@@ -206,7 +209,8 @@ void TGpsRawReport::RecordVector(const std::string& pointName, double x, double 
   }
   const double baseX = StrToFloatLenient(FBases.BaseN);
   const double baseY = StrToFloatLenient(FBases.BaseE);
-  FVectorRows.push_back({FBases.BaseName, pointName, x - baseX, y - baseY, FObs.ObsRMSN, FObs.ObsRMSE});
+  FVectorRows.push_back(
+      {FBases.BaseName, pointName, x - baseX, y - baseY, FObs.ObsRMSN, FObs.ObsRMSE});
   if (!FBases.BaseLineWritten) {
     TBaseRow base{FBases.BaseName, FBases.BaseN, FBases.BaseE};
     if (std::find(FBaseRows.begin(), FBaseRows.end(), base) == FBaseRows.end())

@@ -30,8 +30,8 @@ std::optional<double> KnownCatalogValue(const std::optional<double>& value) {
 
 void TGpsRawReport::AddCatalogPoint(const std::string& line) {
   FStoredPointsTable.AddPoint(Rw5Field(line, "PN"), "", StrToFloatLenient(Rw5Field(line, "N ")),
-                             StrToFloatLenient(Rw5Field(line, "E ")),
-                             StrToFloatLenient(Rw5Field(line, "EL")));
+                              StrToFloatLenient(Rw5Field(line, "E ")),
+                              StrToFloatLenient(Rw5Field(line, "EL")));
 }
 
 void TGpsRawReport::HandleDE(const std::string& line) {

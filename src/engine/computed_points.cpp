@@ -112,8 +112,9 @@ void TGpsRawReport::CommentComputedPoints(const std::string& line) {
     std::string cells;
     if (geographic) cells += GeographicValues(FObs.ObsLat, FObs.ObsLon, FObs.ObsHeight);
     if (cartesian) {
-      const TCartesian c = FSystems.GeodeticToCartesian(
-          PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon), StrToFloatLenient(FObs.ObsHeight));
+      const TCartesian c =
+          FSystems.GeodeticToCartesian(PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon),
+                                       StrToFloatLenient(FObs.ObsHeight));
       const double X = static_cast<double>(c.X), Y = static_cast<double>(c.Y),
                    Z = static_cast<double>(c.Z);
       cells += increments ? IncrementsValues(X - FBases.BaseX, Y - FBases.BaseY, Z - FBases.BaseZ)
@@ -226,7 +227,8 @@ void TGpsRawReport::HandleSP(const std::string& line) {
     AddHeading(Esc(title));
     AddLine(TableOpen() +
             Row(FMsg.TDmsgNr + PlaneHeader() +
-                Caption(TColumn::MeasurementData, Tr("msgMeasData", "Dane pomiarowe")) + FMsg.TDmsgCode));
+                Caption(TColumn::MeasurementData, Tr("msgMeasData", "Dane pomiarowe")) +
+                FMsg.TDmsgCode));
   }
 
   tsppoint point;

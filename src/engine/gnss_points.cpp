@@ -223,8 +223,9 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
   FObs.ObsLon = FormatDms(static_cast<double>(geo.L));
   FObs.ObsHeight = FormatFixed(3, h + *FBases.LastGeoidSep);
   if (SurveyCeTypeFile(*this))
-    FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) + ReductionAntennaHeight(*this) +
-                                   StrToFloatLenient(FJob.l1Offset));
+    FObs.ObsHeight =
+        FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) + ReductionAntennaHeight(*this) +
+                           StrToFloatLenient(FJob.l1Offset));
   FPointFromHashLine = true;
   std::string name = fields[0];
   if (StartsWith(name, "#")) name.erase(0, 1);
@@ -235,7 +236,8 @@ std::string TGpsRawReport::RewriteHashLine(const std::string& line) {
 // --- Stored points.
 
 bool TGpsRawReport::UsesIncrements() const {
-  return Options.wgs84.increments && !Options.wgs84.cartesian && FJob.datumIsWgs84 && FBases.BaseSeen;
+  return Options.wgs84.increments && !Options.wgs84.cartesian && FJob.datumIsWgs84 &&
+         FBases.BaseSeen;
 }
 
 void TGpsRawReport::AppendPointTableHeader(std::string& header) const {
@@ -290,8 +292,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
         &FStatisticsLine);
   }
   FObs.ObsSolution = NormaliseSolution(FObs.ObsSolution);
-  if (FObs.ObsLat.empty() && FObs.ObsLon.empty() && FObs.ObsHeight.empty() && !FBases.BaseName.empty() &&
-      name == FBases.BaseName) {
+  if (FObs.ObsLat.empty() && FObs.ObsLon.empty() && FObs.ObsHeight.empty() &&
+      !FBases.BaseName.empty() && name == FBases.BaseName) {
     FObs.ObsLat = FBases.BaseLat;
     FObs.ObsLon = FBases.BaseLon;
     FObs.ObsHeight = FBases.BaseHeight;
@@ -348,12 +350,16 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const double l1 = StrToFloatLenient(FJob.l1Offset);
   if (!FObs.ObsHeight.empty()) {
     if (Options.wgs84.reducedByAntennaHeight) {
-      if (surveyCeType) FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) - antenna - l1);
-      if (!el.empty()) FBases.LastGeoidSep = StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el);
-    } else {
-      if (!surveyCeType) FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) + antenna + l1);
+      if (surveyCeType)
+        FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) - antenna - l1);
       if (!el.empty())
-        FBases.LastGeoidSep = StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el) - antenna - l1;
+        FBases.LastGeoidSep = StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el);
+    } else {
+      if (!surveyCeType)
+        FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) + antenna + l1);
+      if (!el.empty())
+        FBases.LastGeoidSep =
+            StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el) - antenna - l1;
     }
   }
 
@@ -362,7 +368,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   std::string yText = Rw5Field(line, "E ");
   std::string hText = el;
   if (FCompanion.CrdPointsRead) {
-    if (const auto found = FCompanion.CrdFirstOfName.find(name); found != FCompanion.CrdFirstOfName.end()) {
+    if (const auto found = FCompanion.CrdFirstOfName.find(name);
+        found != FCompanion.CrdFirstOfName.end()) {
       const TCrdPoint* crd = &FCompanion.CrdPoints[found->second];
       xText = FormatFixed(FNumbers.planeDecimals, crd->x);
       yText = FormatFixed(FNumbers.planeDecimals, crd->y);
@@ -406,8 +413,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
                                                       TColumn::GeocentricZ})
           AppendCell(cells, column, "");
       } else {
-        const TCartesian c = FSystems.GeodeticToCartesian(PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon),
-                                                 StrToFloatLenient(FObs.ObsHeight));
+        const TCartesian c =
+            FSystems.GeodeticToCartesian(PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon),
+                                         StrToFloatLenient(FObs.ObsHeight));
         if (increments)
           AppendIncrementsValues(cells, static_cast<double>(c.X) - FBases.BaseX,
                                  static_cast<double>(c.Y) - FBases.BaseY,
@@ -464,8 +472,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.mh = rms1d == 0 ? 0.001 : rms1d;
   point.date = FDates.current;
   FPoints.push_back(std::move(point));
-  FQualityRows.push_back(
-      {name, FObs.ObsPDOP, FObs.ObsRMS2D, FObs.ObsRMS1D, sats, static_cast<std::uint32_t>(FReportSL.size())});
+  FQualityRows.push_back({name, FObs.ObsPDOP, FObs.ObsRMS2D, FObs.ObsRMS1D, sats,
+                          static_cast<std::uint32_t>(FReportSL.size())});
   RecordVector(name, x, y);
   EndHeightCorrectionRange(name);
   FObs.ClearAfterPoint();

@@ -392,7 +392,8 @@ class TGpsRawReport : public TRw5Reader {
   void AddCatalogPoint(const std::string& line);
 
   TSystemRecognition FRecognizedCS;  // the system recognised from the coordinates met
-  std::string FLocFile;          // the SurvCE ".loc" file, found anew by every run
+  std::string FLocFile;              // the SurvCE ".loc" file, found anew by every run
+
   // --- What the run makes (read through the accessors above).
   StringList FReportSL;
   std::vector<TVectorRow> FVectorRows;    // vectors for the Winkalk export
@@ -439,7 +440,7 @@ class TGpsRawReport : public TRw5Reader {
   bool FPointFromHashLine = false;  // the stored point being handled came from a "#" line
   TTotalStationState FStation;
   TLocalisationList FLocalisation;  // the localisation-point measurement list of the run
-  std::string FLineBeingBuilt;  // the line AddBuiltLine adds
+  std::string FLineBeingBuilt;      // the line AddBuiltLine adds
 
   // The room the longest point row needed so far (the next row's line starts with it), and
   // a statistics line written anew, whose room is kept from one point to the next.

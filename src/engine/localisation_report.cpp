@@ -136,7 +136,7 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
     for (const auto& value : values) {
       if (PlausibleValueText(*value.text, value.quantity)) continue;
       AddImportWarning(ImplausibleValueDiagnostic(FLocFile, static_cast<long long>(value.line),
-                                               value.what, *value.text));
+                                                  value.what, *value.text));
       value.text->clear();
     }
     std::string cells =
@@ -156,9 +156,9 @@ void TGpsRawReport::WriteCompanionLocalisationReport() {
         cells += Cell(TColumn::GeocentricX, "") + Cell(TColumn::GeocentricY, "") +
                  Cell(TColumn::GeocentricZ, "");
       } else {
-        const TCartesian c = FSystems.GeodeticToCartesian(DecimalDegrees(point.lat),
-                                                         DecimalDegrees(point.lon),
-                                                         StrToFloatLenient(point.ellipsoidHeight));
+        const TCartesian c =
+            FSystems.GeodeticToCartesian(DecimalDegrees(point.lat), DecimalDegrees(point.lon),
+                                         StrToFloatLenient(point.ellipsoidHeight));
         cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
                                   static_cast<double>(c.Z));
       }
@@ -180,22 +180,34 @@ void TGpsRawReport::HandleCT(const std::string& line) {
   // point and the next (comments, observations, other points) loses none of its rows.
   FLocalisation.pointName = Rw5Field(line, "PN");
   switch (WholeNumberOr(Rw5Field(line, "DM"), 0)) {
-    case 1: FLocalisation.pointType = "0D"; break;
-    case 2: FLocalisation.pointType = "1D"; break;
-    case 3: FLocalisation.pointType = "2D"; break;
+    case 1:
+      FLocalisation.pointType = "0D";
+      break;
+    case 2:
+      FLocalisation.pointType = "1D";
+      break;
+    case 3:
+      FLocalisation.pointType = "2D";
+      break;
     case 4:
-    case 5: FLocalisation.pointType = "3D"; break;
-    default: FLocalisation.pointType.clear(); break;
+    case 5:
+      FLocalisation.pointType = "3D";
+      break;
+    default:
+      FLocalisation.pointType.clear();
+      break;
   }
   FLocalisation.horizontalResidual = Rw5Field(line, "RH");
   FLocalisation.verticalResidual = Rw5Field(line, "RV");
   // A vertical residual the controller could not compute is written as a huge number.
-  if (StrToFloatLenient(FLocalisation.verticalResidual) > 1e8) FLocalisation.verticalResidual.clear();
+  if (StrToFloatLenient(FLocalisation.verticalResidual) > 1e8)
+    FLocalisation.verticalResidual.clear();
   // The measurement of the control point starts here: only the elevation mask, the north and
   // east precisions and the statistics counts carry over.
-  for (std::string* value : {&FObs.ObsSats, &FObs.ObsPDOP, &FObs.ObsHDOP, &FObs.ObsVDOP, &FObs.ObsHP, &FObs.ObsVP, &FObs.ObsTime,
-                             &FObs.ObsLat, &FObs.ObsLon, &FObs.ObsHeight, &FObs.ObsSolution, &FObs.ObsRMS1D, &FObs.ObsRMS2D,
-                             &FObs.ObsEpochs})
+  for (std::string* value :
+       {&FObs.ObsSats, &FObs.ObsPDOP, &FObs.ObsHDOP, &FObs.ObsVDOP, &FObs.ObsHP, &FObs.ObsVP,
+        &FObs.ObsTime, &FObs.ObsLat, &FObs.ObsLon, &FObs.ObsHeight, &FObs.ObsSolution,
+        &FObs.ObsRMS1D, &FObs.ObsRMS2D, &FObs.ObsEpochs})
     value->clear();
 }
 
@@ -208,13 +220,14 @@ void TGpsRawReport::HandleRP(const std::string& line) {
         Text("msgRpCtPt", "Zestawienie współrzędnych punktów dostosowania wraz z odchyłkami")));
     FLocalisation.lines.push_back(LineForm(
         TableOpen() +
-        Row(FMsg.TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ")) + PlaneHeader() +
-            Caption(TColumn::LocalisationResidual, Tr("msgHdev", "o.poz.")) +
+        Row(FMsg.TDmsgNr + Caption(TColumn::LocalisationType, Tr("msgType", "Typ")) +
+            PlaneHeader() + Caption(TColumn::LocalisationResidual, Tr("msgHdev", "o.poz.")) +
             Caption(TColumn::Last, Tr("msgVdev", "o.pion.")))));
   }
   const bool observed = !FObs.ObsLat.empty();
   const bool geographic = Options.wgs84.geographic || !FJob.datumIsWgs84;
-  const bool geocentric = (Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84;
+  const bool geocentric =
+      (Options.wgs84.cartesian || Options.wgs84.increments) && FJob.datumIsWgs84;
   if (observed && FMode != TOpenBlock::Observations) {
     EndSection();
     FMode = TOpenBlock::Observations;
@@ -231,13 +244,13 @@ void TGpsRawReport::HandleRP(const std::string& line) {
   }
 
   const std::string el = Rw5Field(line, "EL");
-  FLocalisation.lines.push_back(LineForm(Row(
-      Cell(TColumn::PointName, FLocalisation.pointName) +
-      Cell(TColumn::LocalisationType, FLocalisation.pointType) +
-      PlaneValues(StrToFloatLenient(Rw5Field(line, "N ")), StrToFloatLenient(Rw5Field(line, "E ")),
-                  StrToFloatLenient(el), !el.empty()) +
-      Cell(TColumn::LocalisationResidual, FormatNumText(FLocalisation.horizontalResidual, 3)) +
-      Cell(TColumn::Last, FormatNumText(FLocalisation.verticalResidual, 3)))));
+  FLocalisation.lines.push_back(LineForm(
+      Row(Cell(TColumn::PointName, FLocalisation.pointName) +
+          Cell(TColumn::LocalisationType, FLocalisation.pointType) +
+          PlaneValues(StrToFloatLenient(Rw5Field(line, "N ")),
+                      StrToFloatLenient(Rw5Field(line, "E ")), StrToFloatLenient(el), !el.empty()) +
+          Cell(TColumn::LocalisationResidual, FormatNumText(FLocalisation.horizontalResidual, 3)) +
+          Cell(TColumn::Last, FormatNumText(FLocalisation.verticalResidual, 3)))));
 
   if (observed) {
     // The quality figures of the measurement: the GQ records before the RP, and the EP
@@ -249,7 +262,8 @@ void TGpsRawReport::HandleRP(const std::string& line) {
         if (StartsWith(before, "GQ,")) {
           HandleGQ(before);
         } else if (StartsWith(before, "EP,") && Rw5Field(before, "LA") == FObs.ObsLat &&
-                   Rw5Field(before, "LN") == FObs.ObsLon && Rw5Field(before, "HT") == FObs.ObsHeight) {
+                   Rw5Field(before, "LN") == FObs.ObsLon &&
+                   Rw5Field(before, "HT") == FObs.ObsHeight) {
           HandleEP(before);
           if (!FObs.ObsHDOP.empty()) break;
         }
@@ -268,8 +282,9 @@ void TGpsRawReport::HandleRP(const std::string& line) {
     cells += Cell(TColumn::Time, FObs.ObsTime) + Cell(TColumn::Mode, FObs.ObsSolution);
     if (geographic) cells += GeographicValues(FObs.ObsLat, FObs.ObsLon, FObs.ObsHeight);
     if (geocentric) {
-      const TCartesian c = FSystems.GeodeticToCartesian(
-          PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon), StrToFloatLenient(FObs.ObsHeight));
+      const TCartesian c =
+          FSystems.GeodeticToCartesian(PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon),
+                                       StrToFloatLenient(FObs.ObsHeight));
       cells += GeocentricValues(static_cast<double>(c.X), static_cast<double>(c.Y),
                                 static_cast<double>(c.Z));
     }
@@ -279,9 +294,9 @@ void TGpsRawReport::HandleRP(const std::string& line) {
              Cell(TColumn::Rms2D, FormatNumText(FObs.ObsRMS2D, 3)) +
              Cell(TColumn::Rms1D, FormatNumText(FObs.ObsRMS1D, 3));
     if (Options.pointColumns.antennaHeight)
-      cells +=
-          Cell(TColumn::Last,
-               FAntenna.unknown ? std::string() : FormatFixed(3, StrToFloatLenient(FAntenna.height)));
+      cells += Cell(TColumn::Last, FAntenna.unknown
+                                       ? std::string()
+                                       : FormatFixed(3, StrToFloatLenient(FAntenna.height)));
     AddLine(Row(cells));
   }
   FLocalisation.pointType.clear();

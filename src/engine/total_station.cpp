@@ -102,8 +102,8 @@ void TGpsRawReport::HandleOC(const std::string& line) {
   const std::string n = Rw5Field(line, "N "), e = Rw5Field(line, "E "), el = Rw5Field(line, "EL");
   EndSection();
   AddHeading(Text("msgRpTS", "Stanowisko tachimetryczne"));
-  AddLine(TableOpen() +
-          Row(FMsg.TDmsgNr + PlaneHeader() + Caption(TColumn::Last, Tr("msgTSH", "Wys. instrumentu"))));
+  AddLine(TableOpen() + Row(FMsg.TDmsgNr + PlaneHeader() +
+                            Caption(TColumn::Last, Tr("msgTSH", "Wys. instrumentu"))));
   AddLine(Row(Cell(TColumn::PointName, Rw5Field(line, "OP")) +
               PlaneValues(StrToFloatLenient(n), StrToFloatLenient(e), StrToFloatLenient(el),
                           !el.empty()) +
@@ -182,10 +182,10 @@ void TGpsRawReport::HandleBK(const std::string& line) {
   if (known) cells += PlaneValues(known->n, known->e, known->z.value_or(0), known->z.has_value());
   cells += ObservationValues(circle, zenith, slope, FormatNumText(FStation.RodHeightText, 3));
   if (backsightKnown)
-    cells += Cell(TColumn::Deviation, FormatFixed(FNumbers.planeDecimals, horizontalMisclosure)) +
-             Cell(TColumn::LastDeviation,
-                  known->z ? FormatFixed(FNumbers.heightDecimals, verticalMisclosure)
-                           : std::string());
+    cells +=
+        Cell(TColumn::Deviation, FormatFixed(FNumbers.planeDecimals, horizontalMisclosure)) +
+        Cell(TColumn::LastDeviation,
+             known->z ? FormatFixed(FNumbers.heightDecimals, verticalMisclosure) : std::string());
   AddLine(Row(cells) + TableClose());
 }
 
@@ -222,9 +222,9 @@ void TGpsRawReport::HandleSS(const std::string& line) {
     cells += PlaneValues(point.x, point.y, point.h.value_or(0), point.h.has_value());
     FPoints.push_back(std::move(point));
   }
-  cells +=
-      ObservationValues(circle, zenith, slope,
-                        FAntenna.unknown ? std::string() : FormatNumText(FStation.RodHeightText, 3));
+  cells += ObservationValues(
+      circle, zenith, slope,
+      FAntenna.unknown ? std::string() : FormatNumText(FStation.RodHeightText, 3));
   if (Options.pointColumns.code) cells += Cell(TColumn::Code, code);
   AddLine(Row(cells));
 }

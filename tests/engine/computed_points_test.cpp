@@ -43,7 +43,8 @@ TEST(ComputedPoints, DescriptionsOfTheFiveKinds) {
     ASSERT_EQ(engine.sppointlist().size(), 1u);
     EXPECT_EQ(engine.sppointlist()[0].nr, "20");
     EXPECT_EQ(engine.sppointlist()[0].kod, "K");
-    EXPECT_TRUE(engine.StoredPointsTable().PointList.empty()) << "a computed point is no catalog point";
+    EXPECT_TRUE(engine.StoredPointsTable().PointList.empty())
+        << "a computed point is no catalog point";
   }
 }
 
