@@ -12,6 +12,7 @@
 #include <QWebEnginePage>
 
 #include <csignal>
+#include <optional>
 
 #include "shell/pdf_join.h"
 #include "shell/report_browser.h"
@@ -61,6 +62,35 @@ QVariant RunScript(ReportBrowser& view, const QString& script) {
     });
   });
   return value;
+}
+
+// The view's answer to a jump to the anchor `name`; none when it never answered.
+std::optional<bool> JumpAnswer(ReportBrowser& view, const QString& name) {
+  std::optional<bool> found;
+  WaitForCallback([&](auto done) {
+    view.JumpToAnchor(name, [&found, done](bool result) {
+      found = result;
+      done();
+    });
+  });
+  return found;
+}
+
+// One step of find: the matches in the whole report and the one now active; none when the
+// view never answered.
+struct TFindAnswer {
+  int count = 0;
+  int current = 0;
+};
+std::optional<TFindAnswer> FindAnswer(ReportBrowser& view, const QString& text, bool backward) {
+  std::optional<TFindAnswer> answer;
+  WaitForCallback([&](auto done) {
+    view.Find(text, true, backward, [&answer, done](int count, int current) {
+      answer = TFindAnswer{count, current};
+      done();
+    });
+  });
+  return answer;
 }
 
 // The text of a PDF file (poppler-utils' pdftotext).
@@ -162,14 +192,7 @@ class HtmlViewTest : public QObject {
                       "  return Math.abs(top) < 2 || window.scrollY >= end - 20;"
                       "})()").toBool());
 
-    bool found = true;
-    QVERIFY(WaitForCallback([&](auto done) {
-      view.JumpToAnchor("NO_SUCH_POINT", [&found, done](bool result) {
-        found = result;
-        done();
-      });
-    }));
-    QVERIFY(!found);
+    QCOMPARE(JumpAnswer(view, "NO_SUCH_POINT"), std::optional<bool>(false));
   }
 
   void FindSelectsTheNextMatchInThePage() {
@@ -191,13 +214,10 @@ class HtmlViewTest : public QObject {
     QList<int> active;
     int matches = 0;
     for (int i = 0; i < 3; ++i) {
-      QVERIFY(WaitForCallback([&](auto done) {
-        view.Find("PT06", true, false, [&matches, &active, done](int count, int current) {
-          matches = count;
-          active << current;
-          done();
-        });
-      }));
+      const std::optional<TFindAnswer> answer = FindAnswer(view, "PT06", false);
+      QVERIFY(answer);
+      matches = answer->count;
+      active << answer->current;
     }
     QCOMPARE(matches, 10);  // PT060 .. PT069
     QCOMPARE(active, (QList<int>{2, 3, 4}));
@@ -365,14 +385,7 @@ class HtmlViewPartsTest : public QObject {
     QCOMPARE(view.CurrentPart(), view.PartCount() - 1);
     QVERIFY2(PageText(view).contains("QUALITY_PART"), qPrintable(PageText(view).right(300)));
 
-    bool found = true;
-    QVERIFY(WaitForCallback([&](auto done) {
-      view.JumpToAnchor("NO_SUCH_POINT", [&found, done](bool result) {
-        found = result;
-        done();
-      });
-    }));
-    QVERIFY(!found);
+    QCOMPARE(JumpAnswer(view, "NO_SUCH_POINT"), std::optional<bool>(false));
     QVERIFY(parts.messages.isEmpty());
   }
 
@@ -386,13 +399,10 @@ class HtmlViewPartsTest : public QObject {
     QStringList shownPoints;
     int matches = 0;
     for (int i = 0; i < 11; ++i) {
-      QVERIFY(WaitForCallback([&](auto done) {
-        view.Find("PT07", true, false, [&matches, &active, done](int count, int current) {
-          matches = count;
-          active << current;
-          done();
-        });
-      }));
+      const std::optional<TFindAnswer> answer = FindAnswer(view, "PT07", false);
+      QVERIFY(answer);
+      matches = answer->count;
+      active << answer->current;
       QCOMPARE(matches, 10);
       const QString point = QString("PT07%1").arg(i % 10);
       QVERIFY2(PageText(view).contains(point), qPrintable(point));
@@ -402,12 +412,9 @@ class HtmlViewPartsTest : public QObject {
     QVERIFY(partOfPt070 > 0);
 
     // Backwards from PT070 into the part before.
-    QVERIFY(WaitForCallback([&](auto done) {
-      view.Find("PT06", true, true, [&matches, done](int count, int) {
-        matches = count;
-        done();
-      });
-    }));
+    const std::optional<TFindAnswer> backwards = FindAnswer(view, "PT06", true);
+    QVERIFY(backwards);
+    matches = backwards->count;
     QCOMPARE(matches, 10);
     QVERIFY(PageText(view).contains("PT069"));
 
