@@ -101,6 +101,16 @@ QString PdfText(const QString& pdf) {
   return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+// Shows the window on screen with the HTML style chosen; false when it never appeared.
+bool ShowInHtmlStyle(TGpsRawOpFrm& window) {
+  window.resize(700, 420);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  window.FormShow();
+  window.SetupForm()->Control("RadioButtonHtmlMode")->setProperty("checked", true);
+  return true;
+}
+
 // A window showing the 80-point job in HTML style, its page cut into parts of 20 lines.
 struct PartsWindow {
   SettingsSandbox sandbox;
@@ -109,11 +119,7 @@ struct PartsWindow {
 
   bool Open() {
     window.MessageHook = [this](const QString& text) { messages << text; };
-    window.resize(700, 420);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) return false;
-    window.FormShow();
-    window.SetupForm()->Control("RadioButtonHtmlMode")->setProperty("checked", true);
+    if (!ShowInHtmlStyle(window)) return false;
     window.WebBrowser1()->SetLinesPerPart(20);
     return OpenAndWait(window, WriteJob(sandbox, 80));
   }
@@ -155,11 +161,7 @@ class HtmlViewTest : public QObject {
   void HtmlRepUpdateJumpsToAPointsAnchor() {
     SettingsSandbox sandbox;
     TGpsRawOpFrm window({}, nullptr);
-    window.resize(700, 420);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.FormShow();
-    window.SetupForm()->Control("RadioButtonHtmlMode")->setProperty("checked", true);
+    QVERIFY(ShowInHtmlStyle(window));
     QVERIFY(OpenAndWait(window, WriteJob(sandbox, 80)));
     ReportBrowser& view = *window.WebBrowser1();
     QVERIFY(window.HtmlViewActive());
@@ -200,11 +202,7 @@ class HtmlViewTest : public QObject {
     TGpsRawOpFrm window({}, nullptr);
     QStringList messages;
     window.MessageHook = [&](const QString& text) { messages << text; };
-    window.resize(700, 420);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.FormShow();
-    window.SetupForm()->Control("RadioButtonHtmlMode")->setProperty("checked", true);
+    QVERIFY(ShowInHtmlStyle(window));
     QVERIFY(OpenAndWait(window, WriteJob(sandbox, 80)));
     ReportBrowser& view = *window.WebBrowser1();
 
