@@ -7,7 +7,7 @@ KELVANO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KELVANO_BUILD="$KELVANO_ROOT/build"
 
 kelvano_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libexpat1-dev libpugixml-dev libproj-dev libcurl4-openssl-dev libsecret-1-dev qt6-base-dev qt6-webengine-dev qt6-pdf-dev xvfb clang
+  libxml2-dev libpugixml-dev libproj-dev libcurl4-openssl-dev libsecret-1-dev qt6-base-dev qt6-webengine-dev qt6-pdf-dev xvfb clang
   libcairo2-dev libpango1.0-dev poppler-utils qt6-svg-dev)
 # Qt's own dialogs in the interface language.
 kelvano_packages+=(qt6-translations-l10n)

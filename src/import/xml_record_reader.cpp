@@ -1,9 +1,13 @@
 #include "import/xml_record_reader.h"
 
-#include <expat.h>
+#include <libxml/parser.h>
+#include <libxml/SAX2.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -185,23 +189,59 @@ std::string EightBitToUtf8(std::string_view bytes, const EightBitReading& readin
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Expat's callbacks: builds the records, passes everything else to the handler as it opens.
+const char* Chars(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+// The parser's callbacks: builds the records, passes everything else to the handler as it
+// opens. Names come as the file writes them, a prefix and its colon included, and the
+// namespace declarations of an element are among its attributes ("xmlns", "xmlns:p").
 class RecordCollector {
  public:
-  RecordCollector(XML_Parser parser, TXmlRecordHandler& handler) : parser_(parser), handler_(handler) {
-    XML_SetUserData(parser, this);
-    XML_SetElementHandler(parser, &StartElement, &EndElement);
-    XML_SetCharacterDataHandler(parser, &CharacterData);
-    XML_SetCdataSectionHandler(parser, &StartCdata, &EndCdata);
-    XML_SetCommentHandler(parser, &Comment);
-    XML_SetProcessingInstructionHandler(parser, &ProcessingInstruction);
-    XML_SetEntityDeclHandler(parser, &EntityDeclaration);
+  explicit RecordCollector(TXmlRecordHandler& handler) : handler_(handler) {}
+
+  static void FillCallbacks(xmlSAXHandler& sax) {
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &StartElement;
+    sax.endElementNs = &EndElement;
+    sax.characters = &Characters;
+    sax.ignorableWhitespace = &Characters;
+    sax.cdataBlock = &CdataBlock;
+    sax.comment = &Comment;
+    sax.processingInstruction = &ProcessingInstruction;
+    sax.entityDecl = &EntityDeclaration;
+    sax.serror = &ParseError;
   }
+
+  void Attach(xmlParserCtxtPtr parser) { parser_ = parser; }
 
   bool rootOpened = false;
   bool rootClosed = false;
   bool entityRefused = false;
+  long long entityLine = 0;
   std::exception_ptr failure;  // thrown by the handler
+  // The first error that stopped the parser.
+  int errorCode = 0;
+  long long errorLine = 0;
+  std::string errorMessage;
+
+  bool Stopped() const { return rootClosed || entityRefused || failure || errorCode != 0; }
+  long long Line() const { return parser_ == nullptr ? 0 : xmlSAX2GetLineNumber(parser_); }
+
+  // An error the parser or the library reports; the first fatal one is kept.
+  static void ParseError(void* userData, xmlErrorPtr error) {
+    RecordCollector& self = Of(userData);
+    if (error == nullptr || error->level != XML_ERR_FATAL || self.Stopped()) return;
+    self.errorCode = error->code;
+    self.errorLine = error->line > 0 ? error->line : self.Line();
+    self.errorMessage = error->message == nullptr ? std::string() : std::string(error->message);
+    while (!self.errorMessage.empty() && IsXmlSpace(self.errorMessage.back())) self.errorMessage.pop_back();
+  }
+  // What a call of the parser returned: a failure not reported as an error before is kept.
+  void ParseResult(int code) {
+    if (code == XML_ERR_OK || code == XML_ERR_USER_STOP || Stopped()) return;
+    errorCode = code;
+    errorLine = Line();
+  }
 
  private:
   static RecordCollector& Of(void* userData) { return *static_cast<RecordCollector*>(userData); }
@@ -210,64 +250,130 @@ class RecordCollector {
   // without a line gets the line the parser is at (its text stays as it is).
   template <typename Step>
   void Guarded(Step&& step) {
-    if (failure) return;
+    if (Stopped()) return;
     try {
       step();
     } catch (const TDiagnosticError& e) {
       TDiagnostic d = e.diagnostic();
-      if (d.line == 0) d.line = static_cast<long long>(XML_GetCurrentLineNumber(parser_));
+      if (d.line == 0) d.line = Line();
       failure = std::make_exception_ptr(TDiagnosticError(std::move(d)));
-      XML_StopParser(parser_, XML_FALSE);
+      xmlStopParser(parser_);
     } catch (...) {
       failure = std::current_exception();
-      XML_StopParser(parser_, XML_FALSE);
+      xmlStopParser(parser_);
     }
   }
 
-  static void StartElement(void* userData, const XML_Char* name, const XML_Char** attributes) {
+  static void StartElement(void* userData, const xmlChar* localName, const xmlChar* prefix,
+                           const xmlChar*, int namespaceCount, const xmlChar** namespaces,
+                           int attributeCount, int, const xmlChar** attributes) {
     RecordCollector& self = Of(userData);
-    self.Guarded([&] { self.Open(name, attributes); });
+    self.Guarded([&] {
+      self.Open({localName, prefix, namespaceCount, namespaces, attributeCount, attributes});
+    });
   }
-  static void EndElement(void* userData, const XML_Char*) {
+  static void EndElement(void* userData, const xmlChar*, const xmlChar*, const xmlChar*) {
     RecordCollector& self = Of(userData);
     self.Guarded([&] { self.Close(); });
   }
-  static void CharacterData(void* userData, const XML_Char* s, int len) {
+  static void Characters(void* userData, const xmlChar* s, int len) {
     RecordCollector& self = Of(userData);
-    if (self.open_.empty()) return;  // outside any record
-    (self.inCdata_ ? self.cdata_ : self.run_).append(s, static_cast<std::size_t>(len));
+    if (self.open_.empty() || self.Stopped()) return;  // outside any record
+    self.EndCdata();
+    self.run_.append(Chars(s), static_cast<std::size_t>(len));
   }
-  static void StartCdata(void* userData) {
+  // A CDATA section may come in several pieces; a piece straight after the section's opening
+  // markup starts a new one.
+  static void CdataBlock(void* userData, const xmlChar* s, int len) {
     RecordCollector& self = Of(userData);
+    if (self.open_.empty() || self.Stopped()) return;
     self.EndRun();
+    if (!self.inCdata_ || len == 0 || self.AfterCdataOpening(s)) self.EndCdata();
     self.inCdata_ = true;
-    self.cdata_.clear();
+    self.cdata_.append(Chars(s), static_cast<std::size_t>(len));
   }
-  static void EndCdata(void* userData) {
+  static void Comment(void* userData, const xmlChar*) { Of(userData).EndMarkup(); }
+  static void ProcessingInstruction(void* userData, const xmlChar*, const xmlChar*) {
+    Of(userData).EndMarkup();
+  }
+  static void EntityDeclaration(void* userData, const xmlChar*, int, const xmlChar*,
+                                const xmlChar*, xmlChar*) {
     RecordCollector& self = Of(userData);
-    self.inCdata_ = false;
-    if (!self.open_.empty()) self.AddText(self.cdata_);
-    self.cdata_.clear();
-  }
-  static void Comment(void* userData, const XML_Char*) { Of(userData).EndRun(); }
-  static void ProcessingInstruction(void* userData, const XML_Char*, const XML_Char*) {
-    Of(userData).EndRun();
-  }
-  static void EntityDeclaration(void* userData, const XML_Char*, int, const XML_Char*, int,
-                                const XML_Char*, const XML_Char*, const XML_Char*,
-                                const XML_Char*) {
-    RecordCollector& self = Of(userData);
+    if (self.Stopped()) return;
     self.entityRefused = true;
-    XML_StopParser(self.parser_, XML_FALSE);
+    self.entityLine = self.Line();
+    xmlStopParser(self.parser_);
+  }
+  // Whether `s`, a piece of a CDATA section in the parser's input, follows right after the
+  // markup that opens a section.
+  bool AfterCdataOpening(const xmlChar* s) const {
+    static constexpr std::string_view kOpening = "<![CDATA[";
+    const xmlParserInputPtr input = parser_->input;
+    if (input == nullptr || input->base == nullptr) return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(s);
+    const auto base = reinterpret_cast<std::uintptr_t>(input->base);
+    const auto end = reinterpret_cast<std::uintptr_t>(input->end);
+    if (at < base + kOpening.size() || at > end) return false;
+    return std::memcmp(s - kOpening.size(), kOpening.data(), kOpening.size()) == 0;
   }
 
-  static void TakeAttributes(TXmlNode& node, const XML_Char** attributes) {
-    std::size_t count = 0;
-    for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
-      if (count == node.attributes.size()) node.attributes.emplace_back();
-      node.attributes[count].first.assign(a[0]);
-      node.attributes[count].second.assign(a[1]);
-      ++count;
+  // An attribute's value as the parser gives it, where each "&" of the file's text stands as
+  // the reference "&#38;".
+  static void AssignValue(std::string& to, const xmlChar* first, const xmlChar* last) {
+    const std::string_view value(Chars(first), static_cast<std::size_t>(last - first));
+    if (value.find('&') == std::string_view::npos) {
+      to.assign(value);
+      return;
+    }
+    static constexpr std::string_view kAmpersand = "&#38;";
+    to.clear();
+    std::size_t from = 0;
+    for (std::size_t at; (at = value.find(kAmpersand, from)) != std::string_view::npos;) {
+      to.append(value.substr(from, at - from));
+      to += '&';
+      from = at + kAmpersand.size();
+    }
+    to.append(value.substr(from));
+  }
+
+  struct Opening {
+    const xmlChar* localName;
+    const xmlChar* prefix;
+    int namespaceCount;
+    const xmlChar** namespaces;  // prefix, URI of each
+    int attributeCount;
+    const xmlChar** attributes;  // name, prefix, URI, value, value end of each
+  };
+
+  static void AssignName(std::string& to, const xmlChar* prefix, const xmlChar* localName) {
+    if (prefix == nullptr) {
+      to.assign(Chars(localName));
+      return;
+    }
+    to.assign(Chars(prefix));
+    to += ':';
+    to.append(Chars(localName));
+  }
+
+  static void TakeAttributes(TXmlNode& node, const Opening& element) {
+    const auto count = static_cast<std::size_t>(element.namespaceCount + element.attributeCount);
+    if (node.attributes.size() < count) node.attributes.resize(count);
+    std::size_t at = 0;
+    for (int i = 0; i < element.attributeCount; ++i) {
+      const xmlChar* const* a = element.attributes + 5 * i;
+      auto& [key, value] = node.attributes[at++];
+      AssignName(key, a[1], a[0]);
+      AssignValue(value, a[3], a[4]);
+    }
+    for (int i = 0; i < element.namespaceCount; ++i) {
+      const xmlChar* const* ns = element.namespaces + 2 * i;
+      auto& [key, value] = node.attributes[at++];
+      key.assign("xmlns");
+      if (ns[0] != nullptr) {
+        key += ':';
+        key.append(Chars(ns[0]));
+      }
+      value.assign(ns[1] == nullptr ? "" : Chars(ns[1]));
     }
     node.attributes.resize(count);
   }
@@ -281,22 +387,22 @@ class RecordCollector {
     return parent.children[index];
   }
 
-  void Open(const XML_Char* name, const XML_Char** attributes) {
+  void Open(const Opening& element) {
     if (!open_.empty()) {
-      EndRun();
+      EndMarkup();
       TXmlNode& child = NextChild();
       child.isText = false;
-      child.name.assign(name);
+      AssignName(child.name, element.prefix, element.localName);
       child.text.clear();
-      TakeAttributes(child, attributes);
+      TakeAttributes(child, element);
       open_.push_back(&child);
       used_.push_back(0);
       return;
     }
     rootOpened = true;
     const int depth = depth_++;
-    opening_.name.assign(name);
-    TakeAttributes(opening_, attributes);
+    AssignName(opening_.name, element.prefix, element.localName);
+    TakeAttributes(opening_, element);
     if (handler_.Opened(depth, opening_)) {
       recordDepth_ = depth;
       record_.isText = false;
@@ -312,11 +418,11 @@ class RecordCollector {
     if (open_.empty()) {
       if (--depth_ == 0) {
         rootClosed = true;
-        XML_StopParser(parser_, XML_FALSE);  // what follows the root element is not read
+        xmlStopParser(parser_);  // what follows the root element is not read
       }
       return;
     }
-    EndRun();
+    EndMarkup();
     open_.back()->children.resize(used_.back());  // drops what the previous record had more
     open_.pop_back();
     used_.pop_back();
@@ -334,6 +440,14 @@ class RecordCollector {
     node.children.clear();
   }
 
+  // Ends the CDATA section being read: always a text.
+  void EndCdata() {
+    if (!inCdata_) return;
+    inCdata_ = false;
+    if (!open_.empty()) AddText(cdata_);
+    cdata_.clear();
+  }
+
   // Ends the run of characters before a piece of markup: a text unless it is all space.
   void EndRun() {
     if (run_.empty()) return;
@@ -348,7 +462,12 @@ class RecordCollector {
     run_.clear();
   }
 
-  XML_Parser parser_;
+  void EndMarkup() {
+    EndCdata();
+    EndRun();
+  }
+
+  xmlParserCtxtPtr parser_ = nullptr;
   TXmlRecordHandler& handler_;
   int depth_ = 0;                // open elements outside records
   int recordDepth_ = 0;          // depth of the record being collected
@@ -361,9 +480,105 @@ class RecordCollector {
   bool inCdata_ = false;
 };
 
-struct ParserDeleter {
-  void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+// Problems the parser finds, in the words the readers have always used for them.
+std::string ProblemText(int code, const std::string& parserMessage) {
+  switch (code) {
+    case XML_ERR_TAG_NAME_MISMATCH:
+      return "mismatched tag";
+    case XML_ERR_DOCUMENT_EMPTY:
+    case XML_ERR_DOCUMENT_END:  // the file breaks off between markup
+      return "no element found";
+    case XML_ERR_EXTRA_CONTENT:
+      return "junk after document element";
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+      return "duplicate attribute";
+    case XML_ERR_UNDECLARED_ENTITY:
+    case XML_WAR_UNDECLARED_ENTITY:
+      return "undefined entity";
+    case XML_ERR_INVALID_CHARREF:
+    case XML_ERR_INVALID_DEC_CHARREF:
+    case XML_ERR_INVALID_HEX_CHARREF:
+      return "reference to invalid character number";
+    case XML_ERR_CDATA_NOT_FINISHED:
+      return "unclosed CDATA section";
+    case XML_ERR_RESERVED_XML_NAME:
+      return "XML or text declaration not at start of entity";
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_UNSUPPORTED_ENCODING:
+      return "unknown encoding";
+    case XML_ERR_NO_MEMORY:
+      return "out of memory";
+    case XML_ERR_INVALID_CHAR:
+      if (parserMessage.rfind("xmlParseCharRef", 0) == 0) return "reference to invalid character number";
+      return "not well-formed (invalid token)";
+    case XML_ERR_INTERNAL_ERROR:  // the parser's own limits (nesting depth)
+      return parserMessage;
+    default:
+      return "not well-formed (invalid token)";
+  }
+}
+
+// While a file is parsed on this thread, what the library says outside the parser's own
+// callbacks (failed conversions of the input, its own failures) goes to the collector rather
+// than to the standard error stream.
+class LibraryMessagesCaught {
+ public:
+  explicit LibraryMessagesCaught(RecordCollector& collector)
+      : genericHandler_(xmlGenericError),
+        genericContext_(xmlGenericErrorContext),
+        structuredHandler_(xmlStructuredError),
+        structuredContext_(xmlStructuredErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, &Ignore);
+    xmlSetStructuredErrorFunc(&collector, &RecordCollector::ParseError);
+  }
+  ~LibraryMessagesCaught() {
+    xmlSetGenericErrorFunc(genericContext_, genericHandler_);
+    xmlSetStructuredErrorFunc(structuredContext_, structuredHandler_);
+  }
+  LibraryMessagesCaught(const LibraryMessagesCaught&) = delete;
+  LibraryMessagesCaught& operator=(const LibraryMessagesCaught&) = delete;
+
+ private:
+  static void Ignore(void*, const char*, ...) {}
+
+  xmlGenericErrorFunc genericHandler_;
+  void* genericContext_;
+  xmlStructuredErrorFunc structuredHandler_;
+  void* structuredContext_;
 };
+
+struct ParserDeleter {
+  void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+
+// Where the parser stands before it is told that the file has ended.
+struct StandBeforeEnd {
+  bool insideMarkup = false;  // the file ends inside markup that opened at `line`
+  bool insideCdata = false;
+  long long line = 0;
+  long long lastLine = 0;  // the line the file ends on
+};
+
+StandBeforeEnd StandOf(const RecordCollector& collector, xmlParserCtxtPtr parser) {
+  StandBeforeEnd stand;
+  stand.line = collector.Line();
+  const xmlParserInputPtr input = parser->input;
+  stand.insideCdata = parser->instate == XML_PARSER_CDATA_SECTION;
+  if (input == nullptr || input->cur == nullptr) return stand;
+  stand.insideMarkup = input->cur < input->end && *input->cur == '<';
+  // The lines of what the parser holds unread.
+  stand.lastLine = stand.line;
+  for (const xmlChar* c = input->cur; c < input->end; ++c) {
+    if (*c == '\n' || (*c == '\r' && (c + 1 == input->end || c[1] != '\n'))) ++stand.lastLine;
+  }
+  return stand;
+}
+
+// The parser's settings: nothing loaded from the network or outside the file, no limit on
+// the size of a text or of the file, the declared encoding not applied (the text reaches the
+// parser in UTF-8 or in UTF-16 with its byte-order mark).
+constexpr int kParserOptions =
+    XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC | XML_PARSE_NOWARNING;
 
 }  // namespace
 
@@ -399,11 +614,20 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
     }
   }
 
-  // The text reaches the parser in the encoding named here, whatever the file declares.
-  std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(utf16 ? "UTF-16" : "UTF-8"));
+  static const bool parserReady = (xmlInitParser(), true);
+  (void)parserReady;
+  xmlSAXHandler callbacks;
+  RecordCollector::FillCallbacks(callbacks);
+  RecordCollector collector(handler);
+  // UTF-16 is told by its byte-order mark among the first bytes; anything else reaches the
+  // parser as UTF-8.
+  std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(
+      xmlCreatePushParserCtxt(&callbacks, &collector, nullptr, 0, path.c_str()));
   if (!parser) throw std::bad_alloc();
-  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-  RecordCollector collector(parser.get(), handler);
+  xmlCtxtUseOptions(parser.get(), kParserOptions);
+  if (!utf16) xmlSwitchEncoding(parser.get(), XML_CHAR_ENCODING_UTF8);
+  collector.Attach(parser.get());
+  const LibraryMessagesCaught caught(collector);
 
   int firstText = -1;  // the first byte that is not white space
   const auto noteFirstText = [&](std::string_view piece) {
@@ -415,11 +639,14 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
       }
     }
   };
-  XML_Status status = XML_STATUS_OK;
+  const auto push = [&](std::string_view piece) {
+    if (!piece.empty() && !collector.Stopped())
+      collector.ParseResult(xmlParseChunk(parser.get(), piece.data(), static_cast<int>(piece.size()), 0));
+  };
   if (eightBit) {
     std::string next, converted, carried;
     bool more = true;
-    while (more && status == XML_STATUS_OK) {
+    while (more && !collector.Stopped()) {
       more = ReadBlock(in, blockBytes, next);
       // Cut after a '<': no byte of a multi-byte code page's character is one.
       std::string text = carried + block;
@@ -428,38 +655,48 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
       if (cut != std::string::npos) text.resize(cut + 1);
       converted = EightBitToUtf8(text, eightBitReading);
       noteFirstText(converted);
-      status = XML_Parse(parser.get(), converted.data(), static_cast<int>(converted.size()),
-                         more ? XML_FALSE : XML_TRUE);
+      push(converted);
       block.swap(next);
     }
   } else {
-    // Read straight into the parser's buffer.
-    block.clear();
-    in.clear();
-    in.seekg(utf16 ? 0 : static_cast<std::streamoff>(bomBytes));
+    if (utf16) noteFirstText("<");
     for (;;) {
-      void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(blockBytes));
-      if (buffer == nullptr) throw std::bad_alloc();
-      in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(blockBytes));
-      if (in.bad()) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be read");
-      const auto count = static_cast<std::size_t>(in.gcount());
-      if (!utf16) noteFirstText(std::string_view(static_cast<const char*>(buffer), count));
-      status = XML_ParseBuffer(parser.get(), static_cast<int>(count), count == 0 ? XML_TRUE : XML_FALSE);
-      if (status != XML_STATUS_OK || count == 0) break;
+      if (!utf16) noteFirstText(block);
+      push(block);
+      if (collector.Stopped() || !ReadBlock(in, blockBytes, block)) break;
     }
   }
+  StandBeforeEnd stand;
+  if (!collector.Stopped()) {
+    stand = StandOf(collector, parser.get());
+    collector.ParseResult(xmlParseChunk(parser.get(), nullptr, 0, 1));
+  }
   if (collector.failure) std::rethrow_exception(collector.failure);
-  if (status == XML_STATUS_OK || collector.rootClosed) return outcome;
+  if (collector.rootClosed) return outcome;
+  if (!collector.entityRefused && collector.errorCode == 0) {
+    if (parser->wellFormed) return outcome;
+    collector.errorCode = XML_ERR_DOCUMENT_EMPTY;  // stopped with no reason given
+    collector.errorLine = collector.Line();
+  }
 
-  const XML_Error error = XML_GetErrorCode(parser.get());
-  const long long lineNumber = static_cast<long long>(XML_GetCurrentLineNumber(parser.get()));
-  const std::string line = "line " + std::to_string(lineNumber) + ": ";
-  const std::string problem =
-      line + (collector.entityRefused ? std::string("the file declares an entity, which is not read")
-                                      : std::string(XML_ErrorString(error)));
+  std::string text;
+  long long lineNumber = collector.errorLine;
+  if (collector.entityRefused) {
+    text = "the file declares an entity, which is not read";
+    lineNumber = collector.entityLine;
+  } else if (stand.line != 0 && (stand.insideMarkup || stand.insideCdata)) {
+    // The file breaks off inside markup: told where that markup opened.
+    text = stand.insideCdata ? "unclosed CDATA section" : "unclosed token";
+    lineNumber = stand.line;
+  } else {
+    text = ProblemText(collector.errorCode, collector.errorMessage);
+    // The file breaks off between markup: told at its end.
+    if (stand.line != 0 && text == "no element found") lineNumber = stand.lastLine;
+  }
+  const std::string problem = "line " + std::to_string(lineNumber) + ": " + text;
   if (!collector.rootOpened) {
     const bool looksLikeXml = utf16 || firstText == '<';
-    if (error == XML_ERROR_NO_ELEMENTS || !looksLikeXml)
+    if (text == "no element found" || !looksLikeXml)
       throw TImportError(diagnostic_key::kFileNotRead, "the file is empty or not XML (no element found)");
     TDiagnostic broken = ErrorDiagnostic(diagnostic_key::kBadValue, problem);
     broken.line = lineNumber;

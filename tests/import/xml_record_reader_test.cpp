@@ -62,6 +62,80 @@ TEST(XmlRecordText, FirstChildFollowedDown) {
   }
 }
 
+// Texts the parser gives in pieces (a long CDATA section), sections side by side, and the
+// references in attribute values.
+TEST(XmlRecordText, PiecesAndReferences) {
+  struct Case {
+    std::string nameElement;
+    std::string expected;
+  };
+  const std::string longText = std::string(1000, 'x') + "y";
+  const Case cases[] = {
+      {"<Name><![CDATA[" + longText + "]]></Name>", longText},
+      {"<Name><![CDATA[a]]><![CDATA[b]]></Name>", "a"},
+      {"<Name><![CDATA[]]>x</Name>", ""},
+      {"<Name>\n<![CDATA[" + longText + "]]><![CDATA[z]]></Name>", longText},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.Write(
+        "pieces.jxl", "<JOBFile jobName=\"J\"><FieldBook><PointRecord>" + c.nameElement +
+                          "<SurveyMethod>KeyedIn</SurveyMethod></PointRecord></FieldBook></JOBFile>");
+    TMeasData d;
+    const TImportResult r = ImportJobXml(path, d);
+    EXPECT_TRUE(r.complete()) << c.nameElement << ": " << r.message();
+    EXPECT_EQ(Names(d), std::vector<std::string>{c.expected}) << c.nameElement;
+  }
+  const std::string jobNames[][2] = {
+      {"a &amp; b &#38; c &amp;#38; d &lt;", "a & b & c &#38; d <"},
+      {"a\tb\r\nc\nd", "a b c d"},
+  };
+  for (const auto& [written, read] : jobNames) {
+    TMeasData d;
+    const TImportResult r = ImportJobXml(
+        dir.Write("job.jxl", "<p:JOBFile xmlns:p=\"u\" jobName=\"" + written +
+                                 "\"><FieldBook/></p:JOBFile>"),
+        d);
+    EXPECT_TRUE(r.complete()) << written << ": " << r.message();
+    EXPECT_EQ(d.JBNM, read) << written;
+  }
+}
+
+// A broken file is read up to the problem, which is told with the line it is on.
+TEST(XmlRecordProblems, WordingAndLine) {
+  const std::string head =
+      "<?xml version=\"1.0\"?>\n<JOBFile jobName=\"J\">\n<FieldBook>\n<PointRecord>\n"
+      "<Name>1</Name><SurveyMethod>KeyedIn</SurveyMethod>\n</PointRecord>\n";
+  struct Case {
+    std::string tail;  // after `head`, whose last line is 6
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"<PointRecord><Name>2</Na\n", "line 7: unclosed token"},
+      {"<PointRecord\n ID=\"3", "line 7: unclosed token"},
+      {"<!-- a > b", "line 7: unclosed token"},
+      {"<PointRecord><Name><![CDATA[ab", "line 7: unclosed CDATA section"},
+      {"<PointRecord><Name>12", "line 7: no element found"},
+      {"\n\n", "line 9: no element found"},
+      {"<PointRecord><Name>1</Nam></PointRecord>", "line 7: mismatched tag"},
+      {"<PointRecord a=\"1\" a=\"2\"/>", "line 7: duplicate attribute"},
+      {"<PointRecord a/>", "line 7: not well-formed (invalid token)"},
+      {"<PointRecord><Name>a & b</Name></PointRecord>", "line 7: not well-formed (invalid token)"},
+      {"<PointRecord><Name>&foo;</Name></PointRecord>", "line 7: undefined entity"},
+      {"<PointRecord><Name>&#1;</Name></PointRecord>",
+       "line 7: reference to invalid character number"},
+      {"<?xml version=\"1.0\"?>", "line 7: XML or text declaration not at start of entity"},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    TMeasData d;
+    const TImportResult r = ImportJobXml(dir.Write("broken.jxl", head + c.tail), d);
+    EXPECT_FALSE(r.complete()) << c.tail;
+    EXPECT_NE(r.message().find(": " + c.problem + "; 1 point read before it"), std::string::npos)
+        << c.tail << "\n" << r.message();
+  }
+}
+
 // Files larger than one reading block, with a letter of several bytes across the block
 // boundaries, in UTF-8 and in a declared code page.
 TEST(XmlRecordBlocks, LettersAcrossBlockBoundaries) {
