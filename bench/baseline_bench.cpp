@@ -129,10 +129,11 @@ void BM_Report(benchmark::State& state, Kind kind, bool html) {
       const kelvano::TRawInput input = kelvano::ReadRawInput(path);
       const kelvano::TReportDocument report = kelvano::MakeReport(input, options, services);
       if (html)
-        kelvano::SaveTextLines(output, report.lines, kelvano::TextEncoding::Ansi,
-                               "windows-1250");
+        kelvano::SaveTextEntries(output, report.lines.Views(), kelvano::TextEncoding::Ansi,
+                                 "windows-1250");
       else
-        kelvano::SaveTextLines(output, report.lines, kelvano::TextEncoding::Ansi);
+        kelvano::SaveTextEntries(output, report.lines.Views(), kelvano::TextEncoding::Ansi,
+                                 kelvano::AnsiCodePage());
       benchmark::DoNotOptimize(report.lines.size());
     }
     peakBytes = std::max(peakBytes, count.PeakBytes());

@@ -108,8 +108,8 @@ int RunReport(const std::vector<std::string>& rawArgs) {
   TellDiagnostics("report", TemplateWarning(args, command.options));
   if (TellImportProblem("report", report)) return 1;
   if (args.pdf) {
-    return TellExportResult(
-        "report", SaveReportPdf(args.output, report.lines, ReportPdfOptionsFor(args, args.file)));
+    return TellExportResult("report", SaveReportPdf(args.output, report.lines.ToStrings(),
+                                                    ReportPdfOptionsFor(args, args.file)));
   }
   return PrintOrSaveReport(report, args.output, "report");
 }

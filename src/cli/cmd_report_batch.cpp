@@ -220,8 +220,8 @@ int RunReportBatch(const TReportArgs& args) {
         if (unread) {
           ++failed;
         } else if (args.pdf) {
-          const TExportResult pdf =
-              SaveReportPdf(job.output, report.lines, ReportPdfOptionsFor(args, job.input));
+          const TExportResult pdf = SaveReportPdf(job.output, report.lines.ToStrings(),
+                                                  ReportPdfOptionsFor(args, job.input));
           if (!pdf.success()) {
             ++failed;
             progress.Tell("kelvano report: " + FailureText(job.input, pdf.diagnostics));

@@ -36,7 +36,7 @@ int PrintInPieces(const std::string& command, const std::string& what, Write&& w
 // The report on standard output: an entry holding line breaks of its own (the HTML head)
 // gives one output line each, and the page head declares UTF-8 rather than the code page
 // of the saved report.
-int PrintReportEntries(const StringList& report, bool html, const std::string& command) {
+int PrintReportEntries(const TReportLines& report, bool html, const std::string& command) {
   return PrintInPieces(command, "report", [&report, html](auto&& print) {
     bool inHead = html;
     const auto printLine = [&](std::string_view line) {
@@ -50,7 +50,7 @@ int PrintReportEntries(const StringList& report, bool html, const std::string& c
       }
       print(line);
     };
-    for (const std::string& entry : report) {
+    for (const std::string_view entry : report) {
       if (!HoldsLineBreak(entry))
         printLine(entry);
       else
@@ -70,11 +70,12 @@ int PrintOrSaveReport(const TReportDocument& report, const std::string& output,
   return PrintReportEntries(report.lines, report.html, command);
 }
 
-void SaveReport(const StringList& report, bool html, const std::string& output) {
+void SaveReport(const TReportLines& report, bool html, const std::string& output) {
   // Entries are written as they come, an entry of several lines split on the way: the
   // report is never held a second time. The HTML page declares windows-1250, whatever the
   // ANSI code page of the settings is.
-  SaveTextEntries(output, report, TextEncoding::Ansi, html ? "windows-1250" : AnsiCodePage());
+  SaveTextEntries(output, report.Views(), TextEncoding::Ansi,
+                  html ? "windows-1250" : AnsiCodePage());
 }
 
 TReportPdfOptions ReportPdfOptionsFor(const TReportArgs& args, const std::string& rawFile) {

@@ -20,7 +20,7 @@ int PrintOrSaveReport(const TReportDocument& report, const std::string& output,
 
 // Writes report lines to the file `output` as PrintOrSaveReport does (never half a file: a
 // regular file is replaced through a temporary file). Throws naming the file on failure.
-void SaveReport(const StringList& report, bool html, const std::string& output);
+void SaveReport(const TReportLines& report, bool html, const std::string& output);
 
 // The PDF of the report of `rawFile` under `args`: its name without folder and extension as
 // the title, A4 upright or on its side.

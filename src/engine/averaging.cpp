@@ -190,7 +190,7 @@ void TGpsRawReport::AverageRepeatedPoints() {
   // empty line. Kept as one report line each, so that line numbers of later rows hold.
   FReportSL.push_back(
       Title(Text("msgRpAvPt", "Wykaz uśrednionych współrzędnych płaskich i wysokości")));
-  for (std::string& line : lines) FReportSL.push_back(std::move(line));
+  for (const std::string& line : lines) FReportSL.push_back(line);
   FReportSL.push_back("");
 }
 

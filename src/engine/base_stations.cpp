@@ -182,7 +182,7 @@ void TGpsRawReport::WritePendingBaseTable() {
     }
     renderer.EndRow(row);
     renderer.EndTableOnRow(row);
-    FReportSL.push_back(std::move(row));
+    FReportSL.push_back(row);
   }
   FBases.PendingBaseTables.clear();
 }

@@ -136,7 +136,7 @@ void TGpsRawReport::CompareWithCatalog() {
   EndSection();
   AddHeading(Text("msgRpMsCt", "Wykaz współrzędnych płaskich i wysokości z pomiaru kontrolnego"));
   AddLine(TableOpen() + Row(DeviationTableHeader()));
-  FReportSL.insert(FReportSL.end(), rows.begin(), rows.end());
+  for (const std::string& row : rows) FReportSL.push_back(row);
   EndOpenTable(TTableEnd::OwnLine);
 }
 

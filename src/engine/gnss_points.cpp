@@ -123,7 +123,7 @@ void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
   ReserveInLargePages(FVectorRows, records);
   // A row per point, and about one line in four more for headings, bases and dates.
   const std::size_t reportLines = FReportSL.size() + records + records / 4;
-  if (FReportSL.capacity() < reportLines) ReserveInLargePages(FReportSL, reportLines);
+  FReportSL.reserve(reportLines);
 }
 
 bool TGpsRawReport::NamedBaseCollector() const {

@@ -23,6 +23,7 @@
 #include "engine/pending_observation.h"
 #include "engine/raw_input.h"
 #include "engine/raw_reader_choice.h"
+#include "engine/report_lines.h"
 #include "engine/report_messages.h"
 #include "engine/report_model.h"
 #include "engine/report_options.h"
@@ -91,7 +92,8 @@ class TGpsRawReport : public TRw5Reader {
 
   // --- Lists and values that the commands read after a report run (TakeDocument moves
   // them into the report document).
-  const StringList& ReportSL() const { return FReportSL; }  // the report, one entry a line
+  // The report, one entry a line (a copy, one string each).
+  StringList ReportSL() const { return FReportSL.ToStrings(); }
   const std::vector<TVectorRow>& VectorRows() const { return FVectorRows; }
   const std::vector<TBaseRow>& BaseRows() const { return FBaseRows; }
   const std::vector<TQualityRow>& QualityRows() const { return FQualityRows; }
@@ -395,7 +397,7 @@ class TGpsRawReport : public TRw5Reader {
   std::string FLocFile;              // the SurvCE ".loc" file, found anew by every run
 
   // --- What the run makes (read through the accessors above).
-  StringList FReportSL;
+  TReportLines FReportSL;
   std::vector<TVectorRow> FVectorRows;    // vectors for the Winkalk export
   std::vector<TBaseRow> FBaseRows;        // base stations for the exports and KML
   std::vector<TQualityRow> FQualityRows;  // one per reported GNSS point, for quality control

@@ -310,7 +310,7 @@ void TGpsRawReport::WritePendingLocalisationList() {
   if (std::string end; Renderer().TableEndLine(TTableEnd::OwnLine, end))
     FLocalisation.lines.push_back(std::move(end));
   EndSection();
-  FReportSL.insert(FReportSL.end(), FLocalisation.lines.begin(), FLocalisation.lines.end());
+  for (const std::string& line : FLocalisation.lines) FReportSL.push_back(line);
   FLocalisation.lines.clear();
   FLocalisation.open = false;
 }

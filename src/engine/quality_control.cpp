@@ -105,7 +105,7 @@ std::optional<TFailingRow> QualityControlFindNext(const TQualityList& list, int 
   return std::nullopt;
 }
 
-std::optional<int> FindPointRow(const std::vector<std::string>& reportLines, int fromLine,
+std::optional<int> FindPointRow(const TReportLines& reportLines, int fromLine,
                                 const std::string& pointName) {
   const std::string start = pointName + " ";
   const int count = static_cast<int>(reportLines.size());

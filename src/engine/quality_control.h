@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/exclusion_thresholds.h"
+#include "engine/report_lines.h"
 
 namespace kelvano {
 
@@ -82,7 +83,7 @@ std::optional<TFailingRow> QualityControlFindNext(const TQualityList& list, int 
 
 // The first report line at or after `fromLine` that begins with the point name and a blank;
 // none when there is none.
-std::optional<int> FindPointRow(const std::vector<std::string>& reportLines, int fromLine,
+std::optional<int> FindPointRow(const TReportLines& reportLines, int fromLine,
                                 const std::string& pointName);
 
 struct TQualityReport {

@@ -8,7 +8,7 @@
 //   TReportOptions options;
 //   LoadConfig(options);                                   // or set the fields by hand
 //   const TReportDocument report = MakeReport(input, options);
-//   for (const std::string& line : report.lines) ...
+//   for (const std::string_view line : report.lines) ...
 #pragma once
 
 #include <atomic>
@@ -20,6 +20,7 @@
 #include "engine/gps_raw_report.h"
 #include "engine/kml_export.h"
 #include "engine/raw_input.h"
+#include "engine/report_lines.h"
 #include "engine/report_options.h"
 #include "engine/report_rows.h"
 #include "engine/system_recognition.h"
@@ -58,7 +59,7 @@ struct TReportControl {
 struct TReportDocument {
   std::string rawFilePath;
   bool html = false;
-  StringList lines;                      // the report, one entry per line (the HTML head is one)
+  TReportLines lines;                    // the report, one entry per line (the HTML head is one)
   std::vector<tsppoint> points;          // the reported points in report order
   std::vector<TBaseRow> bases;           // base stations that served reported vectors
   std::vector<TVectorRow> vectors;       // base-to-point vectors

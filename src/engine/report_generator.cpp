@@ -27,8 +27,7 @@ bool IsNetworkStream(const std::string& name) {
 }
 
 // An HTML line of "=" signs only (and its line break): the underline of the line above.
-bool IsUnderlineLine(const std::string& line) {
-  std::string_view text = line;
+bool IsUnderlineLine(std::string_view text) {
   const std::string_view br = "<br/>";
   if (text.size() >= br.size() && text.substr(text.size() - br.size()) == br)
     text.remove_suffix(br.size());
@@ -100,7 +99,7 @@ void TGpsRawReport::GenerateReport() {
         break;
       case TKind::List:
         FTemplateKeywordLines.push_back({FReportSL.size(), block.keyword});
-        FReportSL.emplace_back(block.line);
+        FReportSL.push_back(block.line);
         break;
       case TKind::Text: {
         std::string expanded(block.line);
@@ -122,7 +121,13 @@ void TGpsRawReport::GenerateReport() {
   FTemplateKeywordLines.clear();
   // NUL, escape and the other control bytes of a damaged raw file (or template) are no
   // text: a report shows none of them. Tabs and line breaks stay, as layouts use them.
-  for (std::string& line : FReportSL) RemoveControlCharacters(line);
+  std::string cleaned;
+  for (std::size_t n = 0; n < FReportSL.size(); ++n) {
+    if (!HoldsControlCharacters(FReportSL[n])) continue;
+    cleaned.assign(FReportSL[n]);
+    RemoveControlCharacters(cleaned);
+    FReportSL.Set(n, cleaned);
+  }
   Renderer().WrapPage(FReportSL);
 }
 
@@ -260,10 +265,14 @@ void TGpsRawReport::ExpandKeywords() {
   bool underlined = false;  // the line after this one was an underline, now dropped
   const TReportRenderer& renderer = Renderer();
   auto keywordLine = FTemplateKeywordLines.rbegin();  // the last line's first
+  std::string changed;  // a line being changed, before it takes its place
   for (std::size_t n = FReportSL.size(); n-- > 0;) {
-    std::string& line = FReportSL[n];
     const bool wasUnderlined = underlined;
-    if (underlined) renderer.Underline(line);
+    if (underlined) {
+      changed.assign(FReportSL[n]);
+      renderer.Underline(changed);
+      FReportSL.Set(n, changed);
+    }
     underlined = false;
     const TTemplateKeyword* keyword = nullptr;
     bool reportText = false;
@@ -279,15 +288,24 @@ void TGpsRawReport::ExpandKeywords() {
       finalSize += lists.back().size();
       continue;
     }
-    if (renderer.UnderlinesLines() && n > 0 && IsUnderlineLine(line)) {
+    if (renderer.UnderlinesLines() && n > 0 && IsUnderlineLine(FReportSL[n])) {
       underlined = true;
       fates[n] = TFate::Drop;
       continue;
     }
-    if (reportText)
-      for (const TTemplateKeyword& k : TemplateKeywords())
-        if (k.place == TKeywordPlace::ReportText && Contains(line, k.keyword))
-          line = ReplaceAll(line, k.keyword, k.text(*this));
+    if (reportText) {
+      bool replaced = false;
+      for (const TTemplateKeyword& k : TemplateKeywords()) {
+        if (k.place != TKeywordPlace::ReportText) continue;
+        if (!replaced && Contains(FReportSL[n], k.keyword)) {
+          changed.assign(FReportSL[n]);
+          replaced = true;
+        }
+        if (replaced && Contains(changed, k.keyword))
+          changed = ReplaceAll(changed, k.keyword, k.text(*this));
+      }
+      if (replaced) FReportSL.Set(n, changed);
+    }
     ++finalSize;
   }
   // The kept lines moved up over the dropped and keyword lines; where each list goes.
@@ -296,7 +314,7 @@ void TGpsRawReport::ExpandKeywords() {
   for (std::size_t n = 0; n < FReportSL.size(); ++n) {
     if (fates[n] == TFate::List) listPlaces.push_back(kept);
     if (fates[n] != TFate::Keep) continue;
-    if (kept != n) FReportSL[kept] = std::move(FReportSL[n]);
+    if (kept != n) FReportSL.MoveLine(kept, n);
     ++kept;
   }
   // Then from the end, each list put in before its line: every move goes to a place at or
@@ -307,10 +325,10 @@ void TGpsRawReport::ExpandKeywords() {
     while (from > listPlaces[i]) {
       --from;
       --to;
-      if (to != from) FReportSL[to] = std::move(FReportSL[from]);
+      if (to != from) FReportSL.MoveLine(to, from);
     }
-    StringList& list = lists[listPlaces.size() - 1 - i];
-    for (std::size_t k = list.size(); k-- > 0;) FReportSL[--to] = std::move(list[k]);
+    const StringList& list = lists[listPlaces.size() - 1 - i];
+    for (std::size_t k = list.size(); k-- > 0;) FReportSL.Set(--to, list[k]);
   }
 }
 

@@ -95,20 +95,17 @@ void TGpsRawReport::AddHeading(std::string_view text) {
 
 void TGpsRawReport::AddBuiltLine() {
   Renderer().EndLine(FLineBeingBuilt);
-  FReportSL.emplace_back(FLineBeingBuilt);
+  FReportSL.push_back(FLineBeingBuilt);
 }
 
 void TGpsRawReport::AddLine(std::string&& text) {
   Renderer().EndLine(text);
-  // A line that grew while it was built keeps only the room it needs: a large report holds
-  // many lines.
-  if (text.capacity() > text.size() + text.size() / 8 + 16) text.shrink_to_fit();
-  FReportSL.push_back(std::move(text));
+  FReportSL.push_back(text);
 }
 
 void TGpsRawReport::AddTemplateLine(std::string&& text) {
   Renderer().EndTemplateLine(text);
-  FReportSL.push_back(std::move(text));
+  FReportSL.push_back(text);
 }
 
 void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) {

@@ -57,7 +57,7 @@ class TPlainTextRenderer final : public TReportRenderer {
   void EndTemplateLine(std::string&) const override {}
   bool UnderlinesLines() const override { return false; }
   void Underline(std::string&) const override {}
-  void WrapPage(StringList&) const override {}
+  void WrapPage(TReportLines&) const override {}
 };
 
 class THtmlRenderer final : public TReportRenderer {
@@ -128,7 +128,7 @@ class THtmlRenderer final : public TReportRenderer {
     line.insert(0, "<strong><u>");
     line += "</u></strong>";
   }
-  void WrapPage(StringList& lines) const override {
+  void WrapPage(TReportLines& lines) const override {
     static constexpr std::string_view kHead =
         "<html>\r\n"
         "<head>\r\n"
@@ -141,7 +141,7 @@ class THtmlRenderer final : public TReportRenderer {
         "</style>\r\n"
         "</head>\r\n"
         "<body>";
-    lines.insert(lines.begin(), std::string(kHead));
+    lines.Insert(0, kHead);
     lines.push_back("</body>");
     lines.push_back("</html>");
   }

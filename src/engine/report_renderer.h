@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/report_lines.h"
 #include "engine/report_model.h"
 #include "infra/text_utils.h"
 
@@ -50,7 +51,7 @@ class TReportRenderer {
   virtual bool UnderlinesLines() const = 0;
   virtual void Underline(std::string& line) const = 0;
   // The whole page around the body's lines: HTML head, then body, then its end.
-  virtual void WrapPage(StringList& lines) const = 0;
+  virtual void WrapPage(TReportLines& lines) const = 0;
 };
 
 // The renderer of one form (plain text or HTML); both live for the program's life and are

@@ -531,8 +531,10 @@ using TFileContent = std::function<bool(std::FILE* f)>;
 // The lines in the encoding with CR LF ends, written a piece of about a megabyte at a time,
 // so a large file is never held a second time in its encoded form. With `splitEntries` an
 // entry holding line breaks is written as the lines it holds.
-TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding encoding,
-                          const std::string& codePage, bool splitEntries = false) {
+// `Lines` is a vector of strings or of views.
+template <class Lines>
+TFileContent EncodedLines(const Lines& lines, TextEncoding encoding, const std::string& codePage,
+                          bool splitEntries = false) {
   return [&lines, encoding, &codePage, splitEntries](std::FILE* f) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::string piece = ByteOrderMark(encoding);
@@ -560,7 +562,7 @@ TFileContent EncodedLines(const std::vector<std::string>& lines, TextEncoding en
         piece += lineBreak;
       }
     };
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
       if (splitEntries && HoldsLineBreak(line))
         ForEachSplitLine(line, append);
       else
@@ -707,6 +709,11 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
 }
 
 void SaveTextEntries(const std::string& path, const std::vector<std::string>& entries,
+                     TextEncoding encoding, const std::string& codePage) {
+  SaveFileContent(path, EncodedLines(entries, encoding, codePage, true));
+}
+
+void SaveTextEntries(const std::string& path, const std::vector<std::string_view>& entries,
                      TextEncoding encoding, const std::string& codePage) {
   SaveFileContent(path, EncodedLines(entries, encoding, codePage, true));
 }

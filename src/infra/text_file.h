@@ -91,6 +91,9 @@ void SaveTextLines(const std::string& path, const std::vector<std::string>& line
 // such an entry is written as the lines SplitLines makes of it, without a copy of the list.
 void SaveTextEntries(const std::string& path, const std::vector<std::string>& entries,
                      TextEncoding encoding, const std::string& codePage);
+// The same for entries held elsewhere (a report's line store), read through views.
+void SaveTextEntries(const std::string& path, const std::vector<std::string_view>& entries,
+                     TextEncoding encoding, const std::string& codePage);
 // Writes bytes as they stand (a PDF), with the same replacement and failures as SaveTextLines.
 void SaveFileBytes(const std::string& path, std::string_view bytes);
 

@@ -559,16 +559,31 @@ bool MayHoldControl(std::uint64_t word) {
   return (belowBlank | isDel) != 0;
 }
 
-bool RemoveControlCharacters(std::string& text) {
+namespace {
+
+// Where the first control character RemoveControlCharacters drops stands; npos for none.
+std::size_t FirstDroppedControl(std::string_view text) {
   // Eight bytes at a time past those that cannot be control bytes, then byte by byte.
   std::size_t clean = 0;
   for (std::uint64_t word; clean + sizeof word <= text.size(); clean += sizeof word) {
     std::memcpy(&word, text.data() + clean, sizeof word);
     if (MayHoldControl(word)) break;
   }
-  const auto first = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(clean), text.end(),
-                                  [](char c) { return IsDroppedControl(static_cast<unsigned char>(c)); });
-  if (first == text.end()) return false;
+  for (; clean < text.size(); ++clean)
+    if (IsDroppedControl(static_cast<unsigned char>(text[clean]))) return clean;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool HoldsControlCharacters(std::string_view text) {
+  return FirstDroppedControl(text) != std::string_view::npos;
+}
+
+bool RemoveControlCharacters(std::string& text) {
+  const std::size_t at = FirstDroppedControl(text);
+  if (at == std::string_view::npos) return false;
+  const auto first = text.begin() + static_cast<std::ptrdiff_t>(at);
   text.erase(std::remove_if(first, text.end(),
                             [](char c) { return IsDroppedControl(static_cast<unsigned char>(c)); }),
              text.end());

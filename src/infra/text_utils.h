@@ -83,6 +83,8 @@ std::string TrimRight(std::string_view text);
 // Removes in place the control characters (codes 0-31 and 127) other than tab, carriage
 // return and line feed, which text layouts and line structure need; false when there were none.
 bool RemoveControlCharacters(std::string& text);
+// Whether RemoveControlCharacters would remove anything from the text.
+bool HoldsControlCharacters(std::string_view text);
 // Letter case of ASCII letters only; other bytes are kept.
 std::string UpperCaseAscii(std::string_view text);
 std::string LowerCaseAscii(std::string_view text);

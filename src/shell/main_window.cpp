@@ -480,7 +480,7 @@ void TGpsRawOpFrm::StartReportRun(const std::string& path,
       result->error = e.what();
       return;
     }
-    const StringList& lines = result->document->ReportLines();
+    const TReportLines& lines = result->document->ReportLines();
     result->text = TextOfLines(lines);
     if (result->document->Html() && !page.empty()) {
       try {
@@ -557,7 +557,7 @@ QString TGpsRawOpFrm::HtmlReportPath() const {
   return FHtmlPageFolder->filePath(kHtmlReportName);
 }
 
-bool TGpsRawOpFrm::WriteHtmlPage(const StringList& lines) {
+bool TGpsRawOpFrm::WriteHtmlPage(const TReportLines& lines) {
   const QString path = HtmlReportPath();
   try {
     if (path.isEmpty()) throw std::runtime_error(GetTempFolder() + kHtmlReportName + ": no private folder");
@@ -585,7 +585,7 @@ void TGpsRawOpFrm::HtmlRepUpdate(const QString& anchor) {
     FWebBrowser1->JumpToAnchor(anchor.mid(1));
     return;
   }
-  if (!WriteHtmlPage(LinesOfText(FMemo2->toPlainText()))) return;
+  if (!WriteHtmlPage(TReportLines(LinesOfText(FMemo2->toPlainText())))) return;
   FHtmlPageCurrent = true;
   FWebBrowser1->ShowPage(path, anchor);
 }

@@ -186,7 +186,7 @@ class TGpsRawOpFrm : public QMainWindow {
   void FinishRunWhenShown();
   void FinishRun(bool shown, const QString& error);
   // Writes the temporary HTML page; false (after a message naming the file) when it cannot.
-  bool WriteHtmlPage(const StringList& lines);
+  bool WriteHtmlPage(const TReportLines& lines);
   QString ExecSaveDialog(const QStringList& filters, const QString& defaultSuffix,
                          bool rememberType);
   QString ExecOpenDialog(const QStringList& filters, const QString& title);

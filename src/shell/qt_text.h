@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <string>
+#include <string_view>
 
 #include "infra/language.h"
 #include "infra/text_utils.h"
@@ -29,13 +30,17 @@ inline StringList LinesOfText(const QString& text) {
   return lines;
 }
 
-inline QString TextOfLines(const StringList& lines) {
+// `Lines`: strings or views, as a StringList or a report's lines hold them.
+template <class Lines>
+QString TextOfLines(const Lines& lines) {
   std::size_t size = lines.size();
-  for (const std::string& line : lines) size += line.size();
+  for (const std::string_view line : lines) size += line.size();
   std::string text;
   text.reserve(size);
-  for (const std::string& line : lines) {
-    if (&line != lines.data()) text += '\n';
+  bool first = true;
+  for (const std::string_view line : lines) {
+    if (!first) text += '\n';
+    first = false;
     text += line;
   }
   return Q(text);

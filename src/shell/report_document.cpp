@@ -169,7 +169,7 @@ bool ReportDocument::LocFileQuestionNeeded(const std::string& path, const Report
 std::string ReportDocument::LocFileFilter() { return kelvano::LocFileFilter(); }
 
 const std::string& ReportDocument::RawFilePath() const { return FImpl->input->path; }
-const StringList& ReportDocument::ReportLines() const { return FImpl->report.lines; }
+const TReportLines& ReportDocument::ReportLines() const { return FImpl->report.lines; }
 bool ReportDocument::Html() const { return FImpl->report.html; }
 std::string ReportDocument::ImportWarning() const { return FImpl->report.warning(); }
 bool ReportDocument::HasPoints() const { return !FImpl->report.points.empty(); }

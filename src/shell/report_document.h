@@ -10,6 +10,7 @@
 
 #include "engine/antenna_height_table.h"
 #include "engine/quality_control.h"
+#include "engine/report_lines.h"
 #include "engine/report_options.h"
 #include "engine/system_recognition.h"
 #include "infra/export_result.h"
@@ -112,7 +113,7 @@ class ReportDocument {
   static std::string LocFileFilter();
 
   const std::string& RawFilePath() const;
-  const StringList& ReportLines() const;
+  const TReportLines& ReportLines() const;
   bool Html() const;
   // A note on a file read only in part; empty when it was read completely.
   std::string ImportWarning() const;

@@ -10,9 +10,15 @@
 
 namespace kelvano::shell {
 
-void WriteReportFile(const std::string& path, const StringList& lines, bool html) {
+namespace {
+
+template <class Lines>
+void WriteLinesToReportFile(const std::string& path, const Lines& lines, bool html) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string_view line : lines) {
+    text += line;
+    text += "\r\n";
+  }
   const std::string bytes =
       html ? Utf8ToAnsi(text, kHtmlReportCodePage) : Utf8ToAnsi(text, AnsiCodePage());
   // A name a later run recognises, should this one be killed while writing.
@@ -34,6 +40,16 @@ void WriteReportFile(const std::string& path, const StringList& lines, bool html
     std::remove(temp.c_str());
     throw std::runtime_error(path + ": cannot write the file");
   }
+}
+
+}  // namespace
+
+void WriteReportFile(const std::string& path, const StringList& lines, bool html) {
+  WriteLinesToReportFile(path, lines, html);
+}
+
+void WriteReportFile(const std::string& path, const TReportLines& lines, bool html) {
+  WriteLinesToReportFile(path, lines, html);
 }
 
 }  // namespace kelvano::shell

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/report_lines.h"
 #include "infra/text_utils.h"
 
 namespace kelvano::shell {
@@ -12,5 +13,6 @@ inline constexpr const char* kHtmlReportCodePage = "windows-1250";
 
 // Replaces the file through a temporary file. Throws std::runtime_error naming the file.
 void WriteReportFile(const std::string& path, const StringList& lines, bool html);
+void WriteReportFile(const std::string& path, const TReportLines& lines, bool html);
 
 }  // namespace kelvano::shell

@@ -82,7 +82,7 @@ TReportServices FixedServices() {
 // Everything of a report a caller can see, as one text.
 std::string Fingerprint(const TReportDocument& d) {
   std::string text = d.html ? "html\n" : "text\n";
-  for (const std::string& line : d.lines) text += line + "\n";
+  for (const std::string_view line : d.lines) text.append(line) += '\n';
   for (const tsppoint& p : d.points)
     text += p.nr + " " + p.kod + " " + FormatFixed(4, p.x) + " " + FormatFixed(4, p.y) + " " +
             (p.h ? FormatFixed(4, *p.h) : std::string("-")) + " " + p.date + "\n";

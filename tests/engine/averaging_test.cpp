@@ -255,7 +255,8 @@ TEST(AveragingList, HtmlRows) {
             "<td colspan=\"4\">(punkt uśredniony)</td></tr>");
   EXPECT_EQ(list[6], "</table>");
   // The point table was closed before the list.
-  EXPECT_EQ(std::count(report->ReportSL().begin(), report->ReportSL().end(), "</table>"), 2);
+  const StringList lines = report->ReportSL();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "</table>"), 2);
 }
 
 TEST(AveragingList, OffWritesNothingAndKeepsThePoints) {

@@ -46,7 +46,7 @@ std::unique_ptr<TReportDocument> ZoneSixReport() {
 // its line in the coordinate list.
 int LinesOfPoint(const TReportDocument& report, const std::string& name) {
   int n = 0;
-  for (const std::string& line : report.lines)
+  for (const std::string_view line : report.lines)
     if (line.rfind(name + " ", 0) == 0) ++n;
   return n;
 }

@@ -125,7 +125,7 @@ TEST_F(RawIntake, AFormatWithoutAReaderFailsNamingTheFileAndKeepsTheInput) {
   THeldReport held;
   const std::string first = Write("job.rw5", "JB,NMa\n");
   held.Open(first, formats);
-  const StringList firstReport = held.report.lines;
+  const TReportLines firstReport = held.report.lines;
   for (const std::string name : {"points.txt", "points.csv", "e.dat", "t.jxl", "l.xml"}) {
     // RW5 content must not be read as RW5 under a foreign extension.
     const std::string path = Write(name, "JB,NMb\nGS,PN1\n");

@@ -127,7 +127,7 @@ TEST(ReportRenderers, UnderlineAndPage) {
   HtmlRenderer().Underline(title);
   EXPECT_EQ(title, "<strong><u>RAPORT<br/></u></strong>");
 
-  StringList plain = {"a"}, html = {"a"};
+  TReportLines plain = {"a"}, html = {"a"};
   PlainTextRenderer().WrapPage(plain);
   HtmlRenderer().WrapPage(html);
   EXPECT_EQ(plain, StringList{"a"});

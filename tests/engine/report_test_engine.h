@@ -20,7 +20,7 @@ class TTestReportEngine : public TGpsRawReport {
   }
 
   // Generates the report of `lines` with the template `templateLines`.
-  const StringList& Generate(const StringList& lines, const StringList& templateLines = {"$REPORT"}) {
+  StringList Generate(const StringList& lines, const StringList& templateLines = {"$REPORT"}) {
     RawFilePath.clear();
     SourceConverted = false;
     RawFileSL = TTextLines(lines);

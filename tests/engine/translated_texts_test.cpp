@@ -46,8 +46,8 @@ class TranslatedTexts : public ::testing::Test {
         true;
     options.templateLines = {"$REPORT", "$WYKAZ_WSP"};
     std::string text;
-    for (const std::string& line : MakeReport(ReadRawInput(file), options).lines)
-      text += line + "\n";
+    for (const std::string_view line : MakeReport(ReadRawInput(file), options).lines)
+      text.append(line) += '\n';
     return text;
   }
 

@@ -301,6 +301,7 @@ TEST(RemoveControlCharacters, Table) {
   };
   for (const auto& c : cases) {
     std::string text = c.text;
+    EXPECT_EQ(HoldsControlCharacters(text), c.removed) << c.kept;
     EXPECT_EQ(RemoveControlCharacters(text), c.removed) << c.kept;
     EXPECT_EQ(text, c.kept);
   }
