@@ -105,20 +105,28 @@ void TGpsRawReport::ResetGnssPointState() {
   FPointFromHashLine = false;
 }
 
-void TGpsRawReport::ReserveForStoredPoints(const TTextLines& lines) {
-  std::size_t records = 0;     // GNSS points: a quality row and a vector each
-  std::size_t otherPoints = 0;  // side shots and stored points join the point list too
+TGpsRawReport::TStoredPointCount TGpsRawReport::ReadBodyBeforeMainPass(
+    const TTextLines& lines) {
+  TStoredPointCount count;
+  const bool deletions = !SourceConverted;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i % kProgressStep == 0) lines.ReleaseBefore(i);  // the lines read are not kept in memory
     const std::string_view line = lines[i];
     if (StartsWith(line, "GS,") || StartsWith(line, "--GS,"))
-      ++records;
+      ++count.gnssPoints;
     else if (StartsWith(line, "SS,") || StartsWith(line, "SP,"))
-      ++otherPoints;
+      ++count.otherPoints;
+    else if (deletions)
+      NoteDeletedPoints(line, i);  // "DP,PN" records and "--Deleted Point ID(s):" comments
   }
   lines.ReleaseBefore(lines.size());
+  return count;
+}
+
+void TGpsRawReport::ReserveForStoredPoints(const TStoredPointCount& count) {
+  const std::size_t records = count.gnssPoints;
   // A list growing past its room at the end would be held twice while it moves.
-  ReserveInLargePages(FPoints, records + otherPoints);
+  ReserveInLargePages(FPoints, records + count.otherPoints);
   ReserveInLargePages(FQualityRows, records);
   ReserveInLargePages(FVectorRows, records);
   // A row per point, and about one line in four more for headings, bases and dates.

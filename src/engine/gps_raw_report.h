@@ -273,10 +273,18 @@ class TGpsRawReport : public TRw5Reader {
   // were converted or the option is off), and resets the points' and bases' state.
   void LoadCompanionCoordinates();
   void ResetGnssPointState();
-  // Room in the point, quality and vector lists for one entry a stored-point record of
-  // `lines`, and in the report for a line each, so that the lists of a large job do not grow
-  // (and for a moment exist twice); large lists are held in large pages.
-  void ReserveForStoredPoints(const TTextLines& lines);
+  // The records of the body that become entries of the point, quality and vector lists.
+  struct TStoredPointCount {
+    std::size_t gnssPoints = 0;   // a quality row and a vector each
+    std::size_t otherPoints = 0;  // side shots and stored points join the point list too
+  };
+  // The one pass over the body's lines before the main pass: counts the stored-point
+  // records and, unless the data were converted, builds the deleted-point list.
+  TStoredPointCount ReadBodyBeforeMainPass(const TTextLines& lines);
+  // Room in the point, quality and vector lists for one entry a stored-point record, and in
+  // the report for a line each, so that the lists of a large job do not grow (and for a
+  // moment exist twice); large lists are held in large pages.
+  void ReserveForStoredPoints(const TStoredPointCount& count);
   // Writes the waiting base tables (before a reported point, and at offset comments).
   void WritePendingBaseTable();
 

@@ -153,12 +153,12 @@ void TGpsRawReport::RunReportBody() {
   FSystems.SetOutputSystem("1992", false);
   ResetReaderState();
   const TTextLines& lines = BodyLines ? *BodyLines : RawFileSL;
-  if (!SourceConverted) BuildDeletedPointList(lines);
+  const TStoredPointCount storedPoints = ReadBodyBeforeMainPass(lines);
   LoadCompanionCoordinates();
   WriteCompanionLocalisationReport();
   ResetBodyState();
   ResetGnssPointState();
-  ReserveForStoredPoints(lines);
+  ReserveForStoredPoints(storedPoints);
   ResetStationAndCatalogState();
   FStatisticsIndex.reset();
   RunMainPass(lines);

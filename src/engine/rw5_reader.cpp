@@ -147,19 +147,22 @@ void TRw5Reader::BuildDeletedPointList(const TTextLines& lines) {
   FLastDeletionOf = static_cast<std::size_t>(-1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i % kProgressStep == 0) lines.ReleaseBefore(i);
-    const std::string_view line = lines[i];
-    if (StartsWith(line, "DP,PN"))
-      DeletedPoints.push_back({std::string(line.substr(5)), static_cast<int>(i)});
-    // "--Deleted Point ID(s): 5201, 5202 from the coordinate file on ...": a list of names.
-    constexpr std::string_view kDeletedIds = "--Deleted Point ID(s):";
-    if (StartsWith(line, kDeletedIds)) {
-      const std::string_view ids = line.substr(kDeletedIds.size());
-      const std::string list = ReplaceAll(SplitAt(ids, " from ").before, ",", " ");
-      for (const std::string& name : SplitToList(list, " ", false))
-        if (!name.empty()) DeletedPoints.push_back({name, static_cast<int>(i)});
-    }
+    NoteDeletedPoints(lines[i], i);
   }
   lines.ReleaseBefore(lines.size());
+}
+
+void TRw5Reader::NoteDeletedPoints(std::string_view line, std::size_t index) {
+  if (StartsWith(line, "DP,PN"))
+    DeletedPoints.push_back({std::string(line.substr(5)), static_cast<int>(index)});
+  // "--Deleted Point ID(s): 5201, 5202 from the coordinate file on ...": a list of names.
+  constexpr std::string_view kDeletedIds = "--Deleted Point ID(s):";
+  if (StartsWith(line, kDeletedIds)) {
+    const std::string_view ids = line.substr(kDeletedIds.size());
+    const std::string list = ReplaceAll(SplitAt(ids, " from ").before, ",", " ");
+    for (const std::string& name : SplitToList(list, " ", false))
+      if (!name.empty()) DeletedPoints.push_back({name, static_cast<int>(index)});
+  }
 }
 
 bool TRw5Reader::IsDeletedLater(const std::string& nr, int line) const {

@@ -79,6 +79,9 @@ class TRw5Reader {
 
   // Adds a dppt for every line beginning "DP,PN" (callers skip this for converted data).
   void BuildDeletedPointList(const TTextLines& lines);
+  // The same for one line, the line of index `index` (for a pass that reads the lines for
+  // more than this).
+  void NoteDeletedPoints(std::string_view line, std::size_t index);
   // True when a "DP" record after line `line` deletes the point `nr`.
   bool IsDeletedLater(const std::string& nr, int line) const;
 

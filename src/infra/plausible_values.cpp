@@ -19,7 +19,35 @@ bool PlausibleValue(double value, TQuantity quantity) {
   return false;
 }
 
+namespace {
+
+// Whether `text` is a plain decimal ("-" first or not, digits with at most one "." among
+// them) whose whole part has too few digits to leave the quantity's range: any such text
+// reads as a number of the quantity, without being read.
+bool ShortPlainDecimal(std::string_view text, TQuantity quantity) {
+  std::size_t wholeDigitsAllowed = 0;  // the largest whole part of that many digits is inside
+  switch (quantity) {
+    case TQuantity::Length:
+    case TQuantity::Angle: wholeDigitsAllowed = 9; break;      // below 1e9
+    case TQuantity::Latitude: wholeDigitsAllowed = 1; break;   // below 10
+    case TQuantity::Longitude: wholeDigitsAllowed = 2; break;  // below 100
+  }
+  std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+  const std::size_t wholeStart = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  const std::size_t wholeDigits = at - wholeStart;
+  if (wholeDigits == 0 || wholeDigits > wholeDigitsAllowed) return false;
+  if (at == text.size()) return true;
+  if (text[at] != '.') return false;
+  for (++at; at < text.size(); ++at)
+    if (text[at] < '0' || text[at] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
 bool PlausibleValueText(std::string_view text, TQuantity quantity) {
+  if (ShortPlainDecimal(text, quantity)) return true;
   std::string_view word = TrimView(text);
   if (word.empty()) return true;
   if (word[0] == '-' || word[0] == '+') word.remove_prefix(1);

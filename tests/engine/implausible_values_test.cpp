@@ -48,6 +48,19 @@ TEST(PlausibleValues, Table) {
       {"1e308", TQuantity::Latitude, false},
       {"-359.9", TQuantity::Longitude, true},
       {"361", TQuantity::Longitude, false},
+      // Plain decimals at the edges of the ranges, with the most whole digits that stay
+      // inside and one more.
+      {"999999999.9999999999999", TQuantity::Length, true},
+      {"-999999999", TQuantity::Length, true},
+      {"1000000000.5", TQuantity::Length, false},
+      {"0001000000001", TQuantity::Length, false},
+      {"9.99999999999999999999", TQuantity::Latitude, true},
+      {"-89.9999", TQuantity::Latitude, true},
+      {"90.0000001", TQuantity::Latitude, false},
+      {"99.999999999999999999", TQuantity::Longitude, true},
+      {"360.0000001", TQuantity::Longitude, false},
+      {"-1000000000.1", TQuantity::Angle, false},
+      {"5.5.5", TQuantity::Length, true},  // read as far as it makes a number
   };
   for (const auto& c : cases)
     EXPECT_EQ(PlausibleValueText(c.text, c.quantity), c.plausible) << "[" << c.text << "]";
