@@ -28,7 +28,31 @@ const TXmlNode* Descendant(const TXmlNode* node, const char* first, const char* 
   return child == nullptr ? nullptr : child->Child(second);
 }
 
-std::uint8_t KindOfRole(const std::string& role) {
+// The parts of a point's coordinates, as splitting the text at each space and line break
+// gives them (an empty part between two breaks, none after the last): the first three in
+// `parts`, their number returned.
+std::size_t CoordinateParts(std::string_view text, std::string_view (&parts)[3]) {
+  if (text.find('\r') != std::string_view::npos) {
+    const StringList split = SplitToList(text, " ", false);
+    for (std::size_t i = 0; i < 3 && i < split.size(); ++i) parts[i] = split[i];
+    return split.size();
+  }
+  std::size_t count = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ' && text[i] != '\n') continue;
+    if (count < 3) parts[count] = text.substr(start, i - start);
+    ++count;
+    start = i + 1;
+  }
+  if (start < text.size()) {
+    if (count < 3) parts[count] = text.substr(start);
+    ++count;
+  }
+  return count;
+}
+
+std::uint8_t KindOfRole(std::string_view role) {
   if (role == "measured") return kMeasRover;
   if (role == "control point") return kMeasStored;
   return kMeasHidden;
@@ -110,7 +134,7 @@ class LandXmlReader : public TXmlRecordHandler {
     firstByName_.clear();
     for (const auto& p : data_.MeasPointList) firstByName_.emplace(p->name, p.get());
   }
-  PMeasPoint PointNamed(const std::string& name) const {
+  PMeasPoint PointNamed(std::string_view name) const {
     const auto found = firstByName_.find(name);
     return found == firstByName_.end() ? nullptr : found->second;
   }
@@ -118,19 +142,20 @@ class LandXmlReader : public TXmlRecordHandler {
   void ReadCgPoint(const TXmlNode& cg) {
     auto p = std::make_unique<TMeasPoint>();
     p->fixName = "Auto";
-    p->name = std::string(cg.Attribute("name"));
+    p->name = cg.Attribute("name");
     const std::string what = "point \"" + p->name + "\": ";
-    const std::string stamp = std::string(cg.Attribute("timeStamp"));
+    const std::string_view stamp = cg.Attribute("timeStamp");
     if (!stamp.empty()) p->time = ReadIsoTime(stamp, what + "timeStamp");
-    p->sourceType = KindOfRole(std::string(cg.Attribute("role")));
+    p->sourceType = KindOfRole(cg.Attribute("role"));
 
-    const std::string text = NodeText(&cg);
+    const std::string_view text = NodeTextView(&cg);
     if (!text.empty()) {
-      const StringList parts = SplitToList(text, " ", false);
-      if (parts.size() < 2) throw TImportError(diagnostic_key::kBadValue, what + "coordinates \"" + text + "\" have a single part");
-      p->x = ReadNumber(parts[0], what + "northing");
-      p->y = ReadNumber(parts[1], what + "easting");
-      if (parts.size() > 2) p->h = ReadNumber(parts[2], what + "height");
+      std::string_view parts[3];
+      const std::size_t count = CoordinateParts(text, parts);
+      if (count < 2) throw TImportError(diagnostic_key::kBadValue, what + "coordinates \"" + std::string(text) + "\" have a single part");
+      p->x = ReadNumber(parts[0], what, "northing");
+      p->y = ReadNumber(parts[1], what, "easting");
+      if (count > 2) p->h = ReadNumber(parts[2], what, "height");
     }
     data_.Append(std::move(p));
   }
@@ -141,10 +166,10 @@ class LandXmlReader : public TXmlRecordHandler {
     double value = 0;
     std::uint32_t failure = 0;  // 1 + index in failures_, 0 when the text is a number
   };
-  LaterNumber Later(std::string_view text, const std::string& what) {
+  LaterNumber Later(std::string_view text, std::string_view whatStart, std::string_view whatEnd) {
     LaterNumber number;
     try {
-      number.value = ReadNumber(text, what);
+      number.value = ReadNumber(text, whatStart, whatEnd);
     } catch (const TImportError& e) {
       failures_.emplace_back(e.what());
       number.failure = static_cast<std::uint32_t>(failures_.size());
@@ -196,13 +221,13 @@ class LandXmlReader : public TXmlRecordHandler {
     SurveySetup& kept = surveySetups_.emplace_back();
     kept.name = position->Attribute("pntRef");
     const std::string what = "set-up of \"" + kept.name + "\": ";
-    kept.antennaHeight = Later(setup.Attribute("antennaHeight"), what + "antennaHeight");
+    kept.antennaHeight = Later(setup.Attribute("antennaHeight"), what, "antennaHeight");
     if (const TXmlNode* qc = position->Child("GPSQCInfoLevel2")) {
       kept.hasQuality = true;
-      kept.rms = Later(qc->Attribute("RMS"), what + "RMS");
-      kept.xx = Later(qc->Attribute("covarianceXX"), what + "covarianceXX");
-      kept.yy = Later(qc->Attribute("covarianceYY"), what + "covarianceYY");
-      kept.zz = Later(qc->Attribute("covarianceZZ"), what + "covarianceZZ");
+      kept.rms = Later(qc->Attribute("RMS"), what, "RMS");
+      kept.xx = Later(qc->Attribute("covarianceXX"), what, "covarianceXX");
+      kept.yy = Later(qc->Attribute("covarianceYY"), what, "covarianceYY");
+      kept.zz = Later(qc->Attribute("covarianceZZ"), what, "covarianceZZ");
     }
   }
 
@@ -237,15 +262,15 @@ class LandXmlReader : public TXmlRecordHandler {
     const TXmlNode* coordinates = point.Child("Coordinates");
     if (const TXmlNode* geo = Descendant(coordinates, "WGS84", "Geodetic")) {
       kept.hasGeodetic = true;
-      kept.lat = Later(geo->Attribute("lat"), what + "lat");
-      kept.lon = Later(geo->Attribute("lon"), what + "lon");
-      kept.eh = Later(geo->Attribute("hghtE"), what + "hghtE");
+      kept.lat = Later(geo->Attribute("lat"), what, "lat");
+      kept.lon = Later(geo->Attribute("lon"), what, "lon");
+      kept.eh = Later(geo->Attribute("hghtE"), what, "hghtE");
     }
     if (const TXmlNode* grid = Descendant(coordinates, "Local", "Grid")) {
       kept.hasGrid = true;
-      kept.x = Later(grid->Attribute("n"), what + "n");
-      kept.y = Later(grid->Attribute("e"), what + "e");
-      kept.h = Later(grid->Attribute("hghtE"), what + "grid hghtE");
+      kept.x = Later(grid->Attribute("n"), what, "n");
+      kept.y = Later(grid->Attribute("e"), what, "e");
+      kept.h = Later(grid->Attribute("hghtE"), what, "grid hghtE");
     }
   }
 
@@ -274,16 +299,16 @@ class LandXmlReader : public TXmlRecordHandler {
     const std::string what = "vendor set-up of \"" + kept.name + "\": ";
     if (const TXmlNode* quality = position->Child("GPSQuality")) {
       kept.hasQuality = true;
-      kept.pdop = Later(quality->Attribute("PDOP"), what + "PDOP");
+      kept.pdop = Later(quality->Attribute("PDOP"), what, "PDOP");
     }
     if (const TXmlNode* sats = position->Child("SatelliteInfo")) {
       kept.hasSatellites = true;
-      kept.satellites = ReadWholeNumber(std::string(sats->Attribute("GPSSatUsed")));
+      kept.satellites = ReadWholeNumber(sats->Attribute("GPSSatUsed"));
     }
     if (const TXmlNode* rtk = position->Child("RTKInfo")) {
       kept.hasRtk = true;
       kept.base = rtk->Attribute("referenceRef");
-      kept.positions = ReadWholeNumber(std::string(rtk->Attribute("numRTKPositionUsed")));
+      kept.positions = ReadWholeNumber(rtk->Attribute("numRTKPositionUsed"));
     }
   }
 
@@ -308,7 +333,7 @@ class LandXmlReader : public TXmlRecordHandler {
   std::vector<VendorSetup> vendorSetups_;
   std::vector<std::string> failures_;  // of the kept records' numbers
   TDateTime jobTime_ = 0;
-  std::unordered_map<std::string, PMeasPoint> firstByName_;
+  std::unordered_map<std::string_view, PMeasPoint> firstByName_;  // views of the points' names
 };
 
 }  // namespace

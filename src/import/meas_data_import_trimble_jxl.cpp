@@ -14,7 +14,7 @@ namespace kelvano {
 
 namespace {
 
-std::uint8_t PointKind(const std::string& method, const std::string& surveyMethod) {
+std::uint8_t PointKind(std::string_view method, std::string_view surveyMethod) {
   if (method == "FromBase" || method == "DirectReading" || method == "Resection" ||
       method == "AngleOffset") {
     return kMeasBase;
@@ -80,8 +80,16 @@ class JobXmlReader : public TXmlRecordHandler {
   }
 
   void Finish() {
+    if (!reducedPoints_.empty()) ApplyReductions();
+    data_.CorrectRecords();
+    data_.JBDT = data_.GetFirstDate();
+    if (data_.JBDT == 0) data_.JBDT = jobTime_;
+  }
+
+ private:
+  void ApplyReductions() {
     // The first point of each name, as a search of the list from its start finds it.
-    std::unordered_map<std::string, PMeasPoint> firstByName;
+    std::unordered_map<std::string_view, PMeasPoint> firstByName;
     firstByName.reserve(data_.MeasPointList.size());
     for (const auto& point : data_.MeasPointList) firstByName.try_emplace(point->name, point.get());
     for (const ReducedPoint& reduced : reducedPoints_) {
@@ -90,17 +98,12 @@ class JobXmlReader : public TXmlRecordHandler {
       // A base keeps the grid of its own record (the reductions may leave its height empty).
       if (p == nullptr || !reduced.hasGrid || p->ownGridKnown) continue;
       const std::string what = "reduced point \"" + reduced.name + "\": ";
-      p->x = ReadNumber(reduced.north, what + "North");
-      p->y = ReadNumber(reduced.east, what + "East");
-      p->h = ReadNumber(reduced.elevation, what + "Elevation");
+      p->x = ReadNumber(reduced.north, what, "North");
+      p->y = ReadNumber(reduced.east, what, "East");
+      p->h = ReadNumber(reduced.elevation, what, "Elevation");
     }
-
-    data_.CorrectRecords();
-    data_.JBDT = data_.GetFirstDate();
-    if (data_.JBDT == 0) data_.JBDT = jobTime_;
   }
 
- private:
   enum class Section { kOther, kFieldBook, kReductions };
 
   // A point of the reductions: its name and its grid, as the file gives them.
@@ -131,66 +134,67 @@ class JobXmlReader : public TXmlRecordHandler {
   }
 
   void ReadPointRecord(const TXmlNode& record) {
-    if (ChildText(record, "Deleted") == "true") return;
+    if (ChildTextView(record, "Deleted") == "true") return;
 
     auto p = std::make_unique<TMeasPoint>();
     p->name = ChildText(record, "Name");
     p->code = ChildText(record, "Code");
     const std::string what = "point \"" + p->name + "\": ";
-    const std::string stamp(record.Attribute("TimeStamp"));
+    const std::string_view stamp = record.Attribute("TimeStamp");
     if (!stamp.empty()) p->time = ReadIsoTime(stamp, what + "time stamp");
 
-    const std::string surveyMethod = ChildText(record, "SurveyMethod");
-    p->sourceType = PointKind(ChildText(record, "Method"), surveyMethod);
+    const std::string_view surveyMethod = ChildTextView(record, "SurveyMethod");
+    p->sourceType = PointKind(ChildTextView(record, "Method"), surveyMethod);
 
     if (p->sourceType == kMeasRover || p->sourceType == kMeasHidden) {
       p->fixName = surveyMethod;
       if (const TXmlNode* qc = record.Child("QualityControl1")) {
-        p->SAT = ReadWholeNumber(ChildText(*qc, "NumberOfSatellites"));
-        p->EP = ReadWholeNumber(ChildText(*qc, "NumberOfPositionsUsed"));
-        p->PDOP = ReadNumber(ChildText(*qc, "PDOP"), what + "PDOP");
+        p->SAT = ReadWholeNumber(ChildTextView(*qc, "NumberOfSatellites"));
+        p->EP = ReadWholeNumber(ChildTextView(*qc, "NumberOfPositionsUsed"));
+        p->PDOP = ReadNumber(ChildTextView(*qc, "PDOP"), what, "PDOP");
         if (const TXmlNode* start = qc->Child("StartTime")) {
-          const int week = ReadWholeNumber(ChildText(*start, "GPSWeek"));
-          const double seconds = ReadNumber(ChildText(*start, "Seconds"), what + "GPS seconds");
+          const int week = ReadWholeNumber(ChildTextView(*start, "GPSWeek"));
+          const double seconds = ReadNumber(ChildTextView(*start, "Seconds"), what, "GPS seconds");
           p->time = UtcToLocal(GpsWeekSecondsToUtc(week, seconds));
         }
       }
-      p->baseName = ChildText(record, "RTK_Base");
+      p->baseName = ChildTextView(record, "RTK_Base");
       p->hAnt = antennaHeight_;
     }
 
     if (const TXmlNode* wgs = record.Child("WGS84")) {
-      p->lat = ReadNumber(ChildText(*wgs, "Latitude"), what + "Latitude");
-      p->lon = ReadNumber(ChildText(*wgs, "Longitude"), what + "Longitude");
-      p->eh = ReadNumber(ChildText(*wgs, "Height"), what + "Height");
+      p->lat = ReadNumber(ChildTextView(*wgs, "Latitude"), what, "Latitude");
+      p->lon = ReadNumber(ChildTextView(*wgs, "Longitude"), what, "Longitude");
+      p->eh = ReadNumber(ChildTextView(*wgs, "Height"), what, "Height");
       if (p->sourceType == kMeasBase) lastBase_ = systems_.GeodeticToCartesian(p->lat, p->lon, p->eh);
       // Network (VRS) references are stored as keyed-in points by the field software.
       if (p->name.rfind("VRS", 0) == 0 && p->sourceType == kMeasStored) p->sourceType = kMeasBase;
     } else if (const TXmlNode* ecef = record.Child("ECEF")) {
-      SetGeodetic(*p, ReadNumber(ChildText(*ecef, "X"), what + "X"),
-                  ReadNumber(ChildText(*ecef, "Y"), what + "Y"),
-                  ReadNumber(ChildText(*ecef, "Z"), what + "Z"));
+      SetGeodetic(*p, ReadNumber(ChildTextView(*ecef, "X"), what, "X"),
+                  ReadNumber(ChildTextView(*ecef, "Y"), what, "Y"),
+                  ReadNumber(ChildTextView(*ecef, "Z"), what, "Z"));
     } else if (const TXmlNode* deltas = record.Child("ECEFDeltas")) {
-      SetGeodetic(*p, lastBase_.X + ReadNumber(ChildText(*deltas, "DeltaX"), what + "DeltaX"),
-                  lastBase_.Y + ReadNumber(ChildText(*deltas, "DeltaY"), what + "DeltaY"),
-                  lastBase_.Z + ReadNumber(ChildText(*deltas, "DeltaZ"), what + "DeltaZ"));
+      SetGeodetic(*p, lastBase_.X + ReadNumber(ChildTextView(*deltas, "DeltaX"), what, "DeltaX"),
+                  lastBase_.Y + ReadNumber(ChildTextView(*deltas, "DeltaY"), what, "DeltaY"),
+                  lastBase_.Z + ReadNumber(ChildTextView(*deltas, "DeltaZ"), what, "DeltaZ"));
     }
 
     // A base record holds its own grid coordinates; the reductions may name the base too.
     if (const TXmlNode* grid = record.Child("ComputedGrid"); grid && p->sourceType == kMeasBase) {
-      const std::string north = ChildText(*grid, "North"), east = ChildText(*grid, "East"),
-                        elevation = ChildText(*grid, "Elevation");
-      if (!Trim(north).empty() && !Trim(east).empty() && !Trim(elevation).empty()) {
-        p->x = ReadNumber(north, what + "North");
-        p->y = ReadNumber(east, what + "East");
-        p->h = ReadNumber(elevation, what + "Elevation");
+      const std::string_view north = ChildTextView(*grid, "North"),
+                             east = ChildTextView(*grid, "East"),
+                             elevation = ChildTextView(*grid, "Elevation");
+      if (!TrimView(north).empty() && !TrimView(east).empty() && !TrimView(elevation).empty()) {
+        p->x = ReadNumber(north, what, "North");
+        p->y = ReadNumber(east, what, "East");
+        p->h = ReadNumber(elevation, what, "Elevation");
         p->ownGridKnown = true;
       }
     }
 
     if (const TXmlNode* precision = record.Child("Precision")) {
-      p->mp = static_cast<float>(ReadNumber(ChildText(*precision, "Horizontal"), what + "Horizontal"));
-      p->mh = static_cast<float>(ReadNumber(ChildText(*precision, "Vertical"), what + "Vertical"));
+      p->mp = static_cast<float>(ReadNumber(ChildTextView(*precision, "Horizontal"), what, "Horizontal"));
+      p->mh = static_cast<float>(ReadNumber(ChildTextView(*precision, "Vertical"), what, "Vertical"));
     }
 
     if (!pendingOffsetLine_.empty()) {
@@ -209,10 +213,10 @@ class JobXmlReader : public TXmlRecordHandler {
   }
 
   void ReadAntennaRecord(const TXmlNode& record) {
-    antennaHeight_ = ReadNumber(ChildText(record, "MeasuredHeight"), "antenna MeasuredHeight");
+    antennaHeight_ = ReadNumber(ChildTextView(record, "MeasuredHeight"), "antenna MeasuredHeight");
     if (offsetMade_) return;
     // Only the first set-up's offset between the measured and the reduced height is kept.
-    const double reduced = ReadNumber(ChildText(record, "ReducedHeight"), "antenna ReducedHeight");
+    const double reduced = ReadNumber(ChildTextView(record, "ReducedHeight"), "antenna ReducedHeight");
     pendingOffsetLine_ = "EQ,DCROVER,VO" + FormatFixed(4, reduced - antennaHeight_);
     offsetMade_ = true;
   }

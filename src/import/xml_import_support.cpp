@@ -2,20 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "infra/text_utils.h"
 
 namespace kelvano {
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-  const char* ws = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(ws);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(ws);
-  return std::string(text.substr(first, last - first + 1));
-}
 
 // "<what> "<text>" <why>": a value of the file that cannot be read, the text as its value.
 [[noreturn]] void ThrowBadValue(std::string_view what, std::string_view text,
@@ -29,21 +22,45 @@ std::string Trimmed(std::string_view text) {
 
 }  // namespace
 
-double ReadNumber(std::string_view text, std::string_view what) {
-  std::string t = Trimmed(text);
-  if (t.empty()) return 0;
-  for (char& c : t) {
-    if (c == ',') c = '.';
+namespace {
+
+// The number of the text, or none.
+std::optional<double> NumberOf(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  std::string_view t = text;
+  const std::size_t first = t.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return 0.0;
+  t = t.substr(first, t.find_last_not_of(kSpace) - first + 1);
+  // "," as the decimal point: read from a copy with "." in its place.
+  std::string withPoint;
+  if (t.find(',') != std::string_view::npos) {
+    withPoint.assign(t);
+    for (char& c : withPoint) {
+      if (c == ',') c = '.';
+    }
+    t = withPoint;
   }
-  const char* first = t.data();
+  const char* begin = t.data();
   const char* last = t.data() + t.size();
-  if (*first == '+') ++first;
+  if (*begin == '+') ++begin;
   double value = 0;
-  const auto [ptr, err] = std::from_chars(first, last, value);
-  if (err != std::errc() || ptr != last || !std::isfinite(value)) {
-    ThrowBadValue(what, text, "is not a number");
-  }
+  const auto [ptr, err] = std::from_chars(begin, last, value);
+  if (err != std::errc() || ptr != last || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+}  // namespace
+
+double ReadNumber(std::string_view text, std::string_view what) {
+  const std::optional<double> value = NumberOf(text);
+  if (!value) ThrowBadValue(what, text, "is not a number");
+  return *value;
+}
+
+double ReadNumber(std::string_view text, std::string_view whatStart, std::string_view whatEnd) {
+  const std::optional<double> value = NumberOf(text);
+  if (!value) ThrowBadValue(std::string(whatStart) + std::string(whatEnd), text, "is not a number");
+  return *value;
 }
 
 TDateTime ReadIsoTime(std::string_view text, std::string_view what) {

@@ -23,6 +23,8 @@ using TImportError = TDiagnosticError;
 // Numbers: "," accepted as the decimal point, empty text reads as 0, anything else that
 // is not a finite number throws TImportError naming `what` and the text.
 double ReadNumber(std::string_view text, std::string_view what);
+// The same with `what` in two parts, joined only for the message.
+double ReadNumber(std::string_view text, std::string_view whatStart, std::string_view whatEnd);
 // Whole numbers: ReadWholeNumber of text_import_support.h (0 when the text is not one).
 // ISO 8601 date-time; throws TImportError naming `what` and the text.
 TDateTime ReadIsoTime(std::string_view text, std::string_view what);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "import/xml_import_support.h"
+#include "infra/mapped_file.h"
 #include "infra/text_file.h"
 
 namespace kelvano {
@@ -33,14 +34,20 @@ std::string_view TXmlNode::Attribute(std::string_view attributeName) const {
   return {};
 }
 
-std::string NodeText(const TXmlNode* node) {
+std::string_view NodeTextView(const TXmlNode* node) {
   if (node == nullptr) return {};
   while (!node->children.empty()) node = &node->children.front();
-  return node->isText ? node->text : std::string();
+  return node->isText ? std::string_view(node->text) : std::string_view();
 }
 
+std::string_view ChildTextView(const TXmlNode& node, std::string_view childName) {
+  return NodeTextView(node.Child(childName));
+}
+
+std::string NodeText(const TXmlNode* node) { return std::string(NodeTextView(node)); }
+
 std::string ChildText(const TXmlNode& node, std::string_view childName) {
-  return NodeText(node.Child(childName));
+  return std::string(ChildTextView(node, childName));
 }
 
 namespace {
@@ -52,14 +59,55 @@ std::size_t BlockBytes(std::uintmax_t fileSize) {
   return static_cast<std::size_t>(std::min<std::uintmax_t>(kLargestBlockBytes, fileSize + 1));
 }
 
-// Fills `block` with up to `bytes` from `in`; false at the end of the file.
-bool ReadBlock(std::ifstream& in, std::size_t bytes, std::string& block) {
-  block.resize(bytes);
-  in.read(block.data(), static_cast<std::streamsize>(block.size()));
-  block.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be read");
-  return !block.empty();
-}
+// The bytes of the file, block by block: from a mapping of the file, the pages behind the
+// reading handed back as it goes, or where the file cannot be mapped, read into a buffer.
+class FileBlocks {
+ public:
+  FileBlocks(const std::string& path, std::uintmax_t size) : blockBytes_(BlockBytes(size)) {
+    if (TMappedFile::Available()) {
+      try {
+        mapped_ = TMappedFile::Open(path);
+        return;
+      } catch (const std::exception&) {
+        // read below
+      }
+    }
+    in_.open(path, std::ios::binary);
+    if (!in_) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be opened");
+  }
+
+  // The next block from where the reading stands; empty at the end of the file.
+  std::string_view Next() {
+    if (mapped_) {
+      const std::string_view bytes = mapped_->Bytes();
+      mapped_->ReleaseBefore(offset_);
+      const std::string_view block = bytes.substr(std::min(offset_, bytes.size()), blockBytes_);
+      offset_ += block.size();
+      return block;
+    }
+    buffer_.resize(blockBytes_);
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.resize(static_cast<std::size_t>(in_.gcount()));
+    if (in_.bad()) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be read");
+    offset_ += buffer_.size();
+    return buffer_;
+  }
+
+  // The reading starts again at byte `offset`.
+  void Restart(std::size_t offset) {
+    offset_ = offset;
+    if (mapped_) return;
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+  }
+
+ private:
+  std::size_t blockBytes_;
+  std::shared_ptr<const TMappedFile> mapped_;
+  std::ifstream in_;
+  std::string buffer_;
+  std::size_t offset_ = 0;
+};
 
 bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
@@ -116,19 +164,34 @@ std::size_t UnfinishedSequenceStart(std::string_view s) {
   return s.size();
 }
 
+// The length of the UTF-8 sequence that `lead` starts (1 for a byte that starts none).
+std::size_t SequenceLength(char lead) {
+  const auto c = static_cast<unsigned char>(lead);
+  if ((c & 0xE0) == 0xC0) return 2;
+  if ((c & 0xF0) == 0xE0) return 3;
+  if ((c & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
 // True when the file from byte `start` on is UTF-8, read block by block.
-bool FileIsUtf8(const std::string& path, std::size_t start, std::size_t blockBytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be opened");
-  in.seekg(static_cast<std::streamoff>(start));
-  std::string block, pending;
-  while (ReadBlock(in, blockBytes, block)) {
-    pending += block;
-    const std::size_t whole = UnfinishedSequenceStart(pending);
-    if (!IsValidUtf8(std::string_view(pending).substr(0, whole))) return false;
-    pending.erase(0, whole);
+bool FileIsUtf8(FileBlocks& file, std::size_t start) {
+  file.Restart(start);
+  std::string cut;  // a sequence cut by the end of a block
+  for (std::string_view block = file.Next(); !block.empty(); block = file.Next()) {
+    if (!cut.empty()) {
+      // Completed by the bytes it needs from this block.
+      const std::size_t taken = std::min(SequenceLength(cut[0]) - cut.size(), block.size());
+      cut.append(block.substr(0, taken));
+      block.remove_prefix(taken);
+      if (cut.size() < SequenceLength(cut[0])) continue;
+      if (!IsValidUtf8(cut)) return false;
+      cut.clear();
+    }
+    const std::size_t whole = UnfinishedSequenceStart(block);
+    if (!IsValidUtf8(block.substr(0, whole))) return false;
+    cut.assign(block.substr(whole));
   }
-  return IsValidUtf8(pending);
+  return IsValidUtf8(cut);
 }
 
 // The encoding named in the XML declaration, or empty text.
@@ -591,28 +654,26 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
                        " MB; at most " + std::to_string(kMaxXmlFileBytes / (1024 * 1024)) +
                        " MB are read)");
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be opened");
-  const std::size_t blockBytes = BlockBytes(size);
-  std::string block;
-  ReadBlock(in, blockBytes, block);
+  FileBlocks file(path, size);
+  std::string head(file.Next().substr(0, 300));  // what the encoding is told from
 
   TXmlReadOutcome outcome;
-  const auto b0 = block.size() > 1 ? static_cast<unsigned char>(block[0]) : 0;
-  const auto b1 = block.size() > 1 ? static_cast<unsigned char>(block[1]) : 0;
+  const auto b0 = head.size() > 1 ? static_cast<unsigned char>(head[0]) : 0;
+  const auto b1 = head.size() > 1 ? static_cast<unsigned char>(head[1]) : 0;
   const bool utf16 = (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
   bool eightBit = false;
   EightBitReading eightBitReading;
   std::size_t bomBytes = 0;
   if (!utf16) {
-    bomBytes = std::string_view(block).rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    block.erase(0, bomBytes);
-    if (!FileIsUtf8(path, bomBytes, blockBytes)) {
+    bomBytes = std::string_view(head).rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    head.erase(0, bomBytes);
+    if (!FileIsUtf8(file, bomBytes)) {
       eightBit = true;
-      eightBitReading = ChooseEightBitReading(block);
+      eightBitReading = ChooseEightBitReading(head);
       outcome.notice = eightBitReading.notice;
     }
   }
+  file.Restart(bomBytes);
 
   static const bool parserReady = (xmlInitParser(), true);
   (void)parserReady;
@@ -644,26 +705,27 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
       collector.ParseResult(xmlParseChunk(parser.get(), piece.data(), static_cast<int>(piece.size()), 0));
   };
   if (eightBit) {
-    std::string next, converted, carried;
-    bool more = true;
-    while (more && !collector.Stopped()) {
-      more = ReadBlock(in, blockBytes, next);
+    std::string text, converted;
+    std::string_view block = file.Next();
+    while (!collector.Stopped()) {
+      text.append(block);
+      block = file.Next();  // whether more follows
+      const bool more = !block.empty();
       // Cut after a '<': no byte of a multi-byte code page's character is one.
-      std::string text = carried + block;
       const std::size_t cut = more ? text.rfind('<') : std::string::npos;
-      carried = cut == std::string::npos ? std::string() : text.substr(cut + 1);
-      if (cut != std::string::npos) text.resize(cut + 1);
-      converted = EightBitToUtf8(text, eightBitReading);
+      const std::size_t taken = cut == std::string::npos ? text.size() : cut + 1;
+      converted = EightBitToUtf8(std::string_view(text).substr(0, taken), eightBitReading);
+      text.erase(0, taken);
       noteFirstText(converted);
       push(converted);
-      block.swap(next);
+      if (!more) break;
     }
   } else {
     if (utf16) noteFirstText("<");
-    for (;;) {
+    for (std::string_view block = file.Next(); !block.empty() && !collector.Stopped();
+         block = file.Next()) {
       if (!utf16) noteFirstText(block);
       push(block);
-      if (collector.Stopped() || !ReadBlock(in, blockBytes, block)) break;
     }
   }
   StandBeforeEnd stand;

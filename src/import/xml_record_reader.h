@@ -34,6 +34,9 @@ struct TXmlNode {
 // when that is a text; otherwise (and for a null node) empty text.
 std::string NodeText(const TXmlNode* node);
 std::string ChildText(const TXmlNode& node, std::string_view childName);
+// The same text without a copy, valid while the node is.
+std::string_view NodeTextView(const TXmlNode* node);
+std::string_view ChildTextView(const TXmlNode& node, std::string_view childName);
 
 // What a reader is told while the file is parsed.
 class TXmlRecordHandler {
