@@ -104,14 +104,18 @@ int RunReport(const std::vector<std::string>& rawArgs) {
   if (args.batch) return RunReportBatch(args);
   RefuseOutputOverInputs(args);
   const TCommandInput command = ReadCommandInput(args);
-  const TReportDocument report = MakeCommandReport(command);
+  // The body's lines wait in a spool file rather than in memory; a PDF is laid out from
+  // all the lines at once.
+  std::optional<TReportSpool> spool;
+  if (!args.pdf) spool.emplace();
+  const TReportDocument report = MakeCommandReport(command, spool ? spool->Sink() : nullptr);
   TellDiagnostics("report", TemplateWarning(args, command.options));
   if (TellImportProblem("report", report)) return 1;
   if (args.pdf) {
     return TellExportResult("report", SaveReportPdf(args.output, report.lines.ToStrings(),
                                                     ReportPdfOptionsFor(args, args.file)));
   }
-  return PrintOrSaveReport(report, args.output, "report");
+  return PrintOrSaveReport(report, args.output, "report", spool ? &*spool : nullptr);
 }
 
 const CommandRegistrar kReportCommand({

@@ -36,8 +36,11 @@ int PrintInPieces(const std::string& command, const std::string& what, Write&& w
 // The report on standard output: an entry holding line breaks of its own (the HTML head)
 // gives one output line each, and the page head declares UTF-8 rather than the code page
 // of the saved report.
-int PrintReportEntries(const TReportLines& report, bool html, const std::string& command) {
-  return PrintInPieces(command, "report", [&report, html](auto&& print) {
+int PrintReportEntries(const TReportDocument& report, TReportSpool* spool,
+                       const std::string& command) {
+  bool complete = true;
+  const int printed = PrintInPieces(command, "report", [&](auto&& print) {
+    const bool html = report.html;
     bool inHead = html;
     const auto printLine = [&](std::string_view line) {
       if (inHead) {
@@ -50,24 +53,40 @@ int PrintReportEntries(const TReportLines& report, bool html, const std::string&
       }
       print(line);
     };
-    for (const std::string_view entry : report) {
+    complete = ForEachReportEntry(report, spool, [&](std::string_view entry) {
       if (!HoldsLineBreak(entry))
         printLine(entry);
       else
         ForEachSplitLine(entry, printLine);
-    }
+    });
   });
+  if (printed == 0 && !complete) {
+    std::cerr << "kelvano " << command << ": cannot read the report's spool file back\n";
+    return 1;
+  }
+  return printed;
 }
 
 }  // namespace
 
 int PrintOrSaveReport(const TReportDocument& report, const std::string& output,
-                      const std::string& command) {
+                      const std::string& command, TReportSpool* spool) {
   if (!output.empty()) {
-    SaveReport(report.lines, report.html, output);
+    SaveReport(report, spool, output);
     return 0;
   }
-  return PrintReportEntries(report.lines, report.html, command);
+  return PrintReportEntries(report, spool, command);
+}
+
+void SaveReport(const TReportDocument& report, TReportSpool* spool, const std::string& output) {
+  if (report.sunkLines == 0) {
+    SaveReport(report.lines, report.html, output);
+    return;
+  }
+  const TTextEntryWalk walk = [&report, spool](const std::function<void(std::string_view)>& take) {
+    return ForEachReportEntry(report, spool, take);
+  };
+  SaveTextEntries(output, walk, TextEncoding::Ansi, report.html ? "windows-1250" : AnsiCodePage());
 }
 
 void SaveReport(const TReportLines& report, bool html, const std::string& output) {

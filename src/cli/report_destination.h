@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/report_run.h"
+#include "cli/report_spool.h"
 #include "engine/report_document.h"
 #include "services/report_pdf.h"
 
@@ -15,12 +16,15 @@ namespace kelvano::cli {
 // `output` is empty. Returns the exit code: 0, or 1
 // after a message naming `command` when standard output cannot be written. A file that
 // cannot be written throws with a message naming it.
+// `spool` holds the lines the report's body handed over, if any (report_spool.h).
 int PrintOrSaveReport(const TReportDocument& report, const std::string& output,
-                      const std::string& command);
+                      const std::string& command, TReportSpool* spool = nullptr);
 
 // Writes report lines to the file `output` as PrintOrSaveReport does (never half a file: a
 // regular file is replaced through a temporary file). Throws naming the file on failure.
 void SaveReport(const TReportLines& report, bool html, const std::string& output);
+// The same for a whole report, its body's lines partly in `spool`.
+void SaveReport(const TReportDocument& report, TReportSpool* spool, const std::string& output);
 
 // The PDF of the report of `rawFile` under `args`: its name without folder and extension as
 // the title, A4 upright or on its side.

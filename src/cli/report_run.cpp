@@ -223,8 +223,10 @@ TCommandInput ReadCommandInput(const TReportArgs& args) {
   return command;
 }
 
-TReportDocument MakeCommandReport(const TCommandInput& command) {
-  return MakeReport(command.input, command.options, command.services);
+TReportDocument MakeCommandReport(const TCommandInput& command, TReportLineSink* bodySink) {
+  TReportControl control;
+  control.bodySink = bodySink;
+  return MakeReport(command.input, command.options, command.services, control);
 }
 
 TReportServices CommandReportServices(const TReportArgs& args,

@@ -94,7 +94,9 @@ struct TCommandInput {
 // std::runtime_error naming the file on failure.
 TCommandInput ReadCommandInput(const TReportArgs& args);
 
-// The report of the input read (MakeReport). Throws std::runtime_error naming the file.
-TReportDocument MakeCommandReport(const TCommandInput& command);
+// The report of the input read (MakeReport), its body's lines handed to `bodySink` when one
+// is given. Throws std::runtime_error naming the file.
+TReportDocument MakeCommandReport(const TCommandInput& command,
+                                  TReportLineSink* bodySink = nullptr);
 
 }  // namespace kelvano::cli

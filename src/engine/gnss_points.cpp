@@ -481,7 +481,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.date = FDates.current;
   FPoints.push_back(std::move(point));
   FQualityRows.push_back({name, FObs.ObsPDOP, FObs.ObsRMS2D, FObs.ObsRMS1D, sats,
-                          static_cast<std::uint32_t>(FReportSL.size())});
+                          static_cast<std::uint32_t>(ReportLineCount())});
   RecordVector(name, x, y);
   EndHeightCorrectionRange(name);
   FObs.ClearAfterPoint();

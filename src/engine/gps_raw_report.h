@@ -23,6 +23,7 @@
 #include "engine/pending_observation.h"
 #include "engine/raw_input.h"
 #include "engine/raw_reader_choice.h"
+#include "engine/report_line_sink.h"
 #include "engine/report_lines.h"
 #include "engine/report_messages.h"
 #include "engine/report_model.h"
@@ -123,6 +124,10 @@ class TGpsRawReport : public TRw5Reader {
   std::function<void(std::size_t done, std::size_t total)> Progress;
   // When set and true, the body stops at its next progress step with TReportCancelled.
   const std::atomic<bool>* Cancel = nullptr;
+  // When set, the body's lines go there as soon as they are settled instead of staying in
+  // the report lines (report_line_sink.h).
+  TReportLineSink* BodySink = nullptr;
+  std::size_t BodySinkStep = 4096;  // the lines held before the settled ones go
 
   // --- The options of this run (set by ApplyOptions, or by a caller before GenerateReport),
   // and the numbers taken from them, worked out again at the start of every GenerateReport.
@@ -202,6 +207,20 @@ class TGpsRawReport : public TRw5Reader {
   void AddHeading(std::string_view text);
   // Adds the line built in FLineBeingBuilt (which keeps its room for the next one).
   void AddBuiltLine();
+  // The lines made so far, those handed to BodySink included.
+  std::size_t ReportLineCount() const { return FReportSL.size() + FSink.removed; }
+  // Hands the body lines no later line can change to BodySink, every BodySinkStep lines.
+  void HandOverWhenDue() {
+    if (FSink.started && !FSink.frozen && FReportSL.size() >= FSink.nextTry)
+      HandOverSettledLines();
+  }
+  void HandOverSettledLines();
+  // No more lines are handed over once a body has begun: a line template expansion still
+  // changes follows them.
+  void FreezeHandOver() {
+    if (FSink.started) FSink.frozen = true;
+  }
+
   // A line of the template (a line naming a keyword stays as written in HTML).
   void AddTemplateLine(std::string&& text);
   // A detail line " label: value" (the label a message, the value raw-file text: both
@@ -406,6 +425,7 @@ class TGpsRawReport : public TRw5Reader {
 
   // --- What the run makes (read through the accessors above).
   TReportLines FReportSL;
+  TReportSinkState FSink;  // what went to BodySink
   std::vector<TVectorRow> FVectorRows;    // vectors for the Winkalk export
   std::vector<TBaseRow> FBaseRows;        // base stations for the exports and KML
   std::vector<TQualityRow> FQualityRows;  // one per reported GNSS point, for quality control

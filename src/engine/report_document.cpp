@@ -20,6 +20,8 @@ void PrepareReportRun(TGpsRawReport& run, const TRawInput& input, const TReportO
   run.Exclusion = services.exclusion;
   run.Progress = control.progress;
   run.Cancel = control.cancel;
+  run.BodySink = control.bodySink;
+  run.BodySinkStep = control.bodySinkStep;
 }
 
 }  // namespace
@@ -40,6 +42,8 @@ TReportDocument TGpsRawReport::TakeDocument() {
   doc.datumIsWgs84 = FJob.datumIsWgs84;
   doc.diagnostics = FDiagnostics;
   doc.rplineoffset = FPointRowLineOffset;
+  doc.sunkLines = FSink.taken;
+  doc.sunkAt = FSink.removed > 0 ? FSink.documentAt : 0;
   doc.precXY = FNumbers.planeDecimals;
   doc.precH = FNumbers.heightDecimals;
   doc.precBL = FNumbers.latLonDecimals;

@@ -20,6 +20,7 @@
 #include "engine/gps_raw_report.h"
 #include "engine/kml_export.h"
 #include "engine/raw_input.h"
+#include "engine/report_line_sink.h"
 #include "engine/report_lines.h"
 #include "engine/report_options.h"
 #include "engine/report_rows.h"
@@ -53,6 +54,12 @@ struct TReportControl {
   std::function<void(std::size_t done, std::size_t total)> progress;
   // When it becomes true, MakeReport stops soon with TReportCancelled.
   const std::atomic<bool>* cancel = nullptr;
+  // When set, the lines of the report's body go there as they are settled, in order, and
+  // the document keeps only the lines around them (TReportDocument::sunkAt): a large report
+  // is then never held whole. A silent body run's lines never go there.
+  TReportLineSink* bodySink = nullptr;
+  // How many lines the run holds before it hands the settled ones over.
+  std::size_t bodySinkStep = 4096;
 };
 
 // A finished report.
@@ -72,6 +79,11 @@ struct TReportDocument {
   TDiagnostics diagnostics;              // from reading the raw file and making the report
   std::string warning() const { return DiagnosticsText(diagnostics); }
   int rplineoffset = 0;                  // lines template expansion put ahead of the point rows
+  // The lines handed to TReportControl::bodySink, `sunkLines` of them, stand before
+  // lines[sunkAt] (none without a sink): the whole report is lines[0, sunkAt), those lines,
+  // then lines[sunkAt, end).
+  std::size_t sunkAt = 0;
+  std::size_t sunkLines = 0;
   int precXY = kDefaultPlaneDecimals, precH = kDefaultHeightDecimals,
       precBL = kDefaultLatLonDecimals;
 };

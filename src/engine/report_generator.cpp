@@ -77,6 +77,8 @@ void TGpsRawReport::GenerateReport() {
 
   FReportSL.clear();
   FReportSL.reserve(10000);
+  FSink = TReportSinkState{};
+  FSink.sink = BodySink;
   FDates = TDateLines{};
   FNtripStreamName.clear();
   FReportDateText = TodayText ? TodayText() : FormatDateTime("dd-mm-yyyy", Now());
@@ -95,9 +97,16 @@ void TGpsRawReport::GenerateReport() {
   for (const TTemplateBlock& block : blocks.blocks) {
     switch (block.kind) {
       case TKind::Body:
+        // The lines handed over begin with the first body's (a silent run's never go).
+        if (FSink.sink && !FSink.started) {
+          FSink.started = true;
+          FSink.at = FReportSL.size();
+          FSink.nextTry = FSink.at + BodySinkStep;
+        }
         RunReportBody();
         break;
       case TKind::List:
+        FreezeHandOver();
         FTemplateKeywordLines.push_back({FReportSL.size(), block.keyword});
         FReportSL.push_back(block.line);
         break;
@@ -108,6 +117,7 @@ void TGpsRawReport::GenerateReport() {
             expanded = ReplaceAll(expanded, k.keyword, k.text(*this));
         for (const TTemplateKeyword& k : TemplateKeywords())
           if (k.place == TKeywordPlace::ReportText && Contains(expanded, k.keyword)) {
+            FreezeHandOver();
             FTemplateKeywordLines.push_back({FReportSL.size(), nullptr});
             break;
           }
@@ -129,6 +139,69 @@ void TGpsRawReport::GenerateReport() {
     FReportSL.Set(n, cleaned);
   }
   Renderer().WrapPage(FReportSL);
+  FSink.documentAt += Renderer().PageHeadEntries();
+}
+
+void TGpsRawReport::HandOverSettledLines() {
+  const TReportRenderer& renderer = Renderer();
+  const std::size_t from = FSink.at;
+  // Looked for again a step later, whether any go now or not (a long run of "=" lines
+  // is not walked at every line).
+  FSink.nextTry = FReportSL.size() + BodySinkStep;
+  // A line is settled once a later line is no "=" line: what template expansion does to it
+  // (underlined by the line after it, or dropped as the underline of the line before) no
+  // longer changes. That later line stays, as a line after it may still underline it. In
+  // plain text nothing underlines: every line is settled.
+  std::size_t end = FReportSL.size();
+  if (renderer.UnderlinesLines()) {
+    while (end > from && IsUnderlineLine(FReportSL[end - 1])) --end;
+    if (end == from) return;
+    --end;
+  }
+  if (end == from) return;
+  // Their fates from the last to the first, as ExpandKeywords decides them.
+  enum class TFate : std::uint8_t { Keep, Underline, Drop };
+  std::vector<TFate> fates(end - from, TFate::Keep);
+  bool underlined = false;  // the line at `end` stays as it is: no underline of the one before
+  for (std::size_t n = end; n-- > from;) {
+    const bool wasUnderlined = underlined;
+    underlined = false;
+    const std::size_t line = n + FSink.removed;  // its number among all the lines made
+    if (wasUnderlined)
+      fates[n - from] = TFate::Underline;
+    else if (renderer.UnderlinesLines() && line > 0 && IsUnderlineLine(FReportSL[n])) {
+      fates[n - from] = TFate::Drop;
+      underlined = true;
+    }
+  }
+  // The first line handed over may underline the line before it (which stays).
+  if (FSink.removed == 0) FSink.lineBeforeUnderlined = underlined;
+  std::string changed, cleaned;
+  for (std::size_t n = from; n < end; ++n) {
+    const TFate fate = fates[n - from];
+    if (fate == TFate::Drop) continue;
+    std::string_view text = FReportSL[n];
+    if (fate == TFate::Underline) {
+      changed.assign(text);
+      renderer.Underline(changed);
+      text = changed;
+    }
+    if (HoldsControlCharacters(text)) {
+      cleaned.assign(text);
+      RemoveControlCharacters(cleaned);
+      text = cleaned;
+    }
+    FSink.sink->Take(text);
+    ++FSink.taken;
+  }
+  // The lines kept, packed into new blocks: the old ones go back.
+  TReportLines kept;
+  kept.reserve(FReportSL.size() - (end - from) + BodySinkStep + 16);
+  for (std::size_t n = 0; n < FReportSL.size(); ++n)
+    if (n < from || n >= end) kept.push_back(FReportSL[n]);
+  FReportSL = std::move(kept);
+  FSink.removed += end - from;
+  FSink.nextTry -= end - from;
 }
 
 void TGpsRawReport::ResetBodyState() {
@@ -266,7 +339,14 @@ void TGpsRawReport::ExpandKeywords() {
   const TReportRenderer& renderer = Renderer();
   auto keywordLine = FTemplateKeywordLines.rbegin();  // the last line's first
   std::string changed;  // a line being changed, before it takes its place
+  // Lines handed to the sink stood before line FSink.at: settled, they leave the underline
+  // of the line before them as they found it.
+  const bool handedOver = FSink.removed > 0;
+  std::size_t linesBeforeHandedOver = 0;  // the lines the ones before them become
   for (std::size_t n = FReportSL.size(); n-- > 0;) {
+    if (handedOver && n + 1 == FSink.at) underlined = FSink.lineBeforeUnderlined;
+    const bool before = handedOver && n < FSink.at;
+    const std::size_t number = handedOver && !before ? n + FSink.removed : n;  // among all
     const bool wasUnderlined = underlined;
     if (underlined) {
       changed.assign(FReportSL[n]);
@@ -286,9 +366,10 @@ void TGpsRawReport::ExpandKeywords() {
       fates[n] = TFate::List;
       lists.push_back(keyword->lines(*this));
       finalSize += lists.back().size();
+      if (before) linesBeforeHandedOver += lists.back().size();
       continue;
     }
-    if (renderer.UnderlinesLines() && n > 0 && IsUnderlineLine(FReportSL[n])) {
+    if (renderer.UnderlinesLines() && number > 0 && IsUnderlineLine(FReportSL[n])) {
       underlined = true;
       fates[n] = TFate::Drop;
       continue;
@@ -307,6 +388,7 @@ void TGpsRawReport::ExpandKeywords() {
       if (replaced) FReportSL.Set(n, changed);
     }
     ++finalSize;
+    if (before) ++linesBeforeHandedOver;
   }
   // The kept lines moved up over the dropped and keyword lines; where each list goes.
   std::vector<std::size_t> listPlaces;  // before which kept line, in report order
@@ -330,6 +412,7 @@ void TGpsRawReport::ExpandKeywords() {
     const StringList& list = lists[listPlaces.size() - 1 - i];
     for (std::size_t k = list.size(); k-- > 0;) FReportSL.Set(--to, list[k]);
   }
+  FSink.documentAt = linesBeforeHandedOver;
 }
 
 }  // namespace kelvano

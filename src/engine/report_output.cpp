@@ -96,16 +96,19 @@ void TGpsRawReport::AddHeading(std::string_view text) {
 void TGpsRawReport::AddBuiltLine() {
   Renderer().EndLine(FLineBeingBuilt);
   FReportSL.push_back(FLineBeingBuilt);
+  HandOverWhenDue();
 }
 
 void TGpsRawReport::AddLine(std::string&& text) {
   Renderer().EndLine(text);
   FReportSL.push_back(text);
+  HandOverWhenDue();
 }
 
 void TGpsRawReport::AddTemplateLine(std::string&& text) {
   Renderer().EndTemplateLine(text);
   FReportSL.push_back(text);
+  HandOverWhenDue();
 }
 
 void TGpsRawReport::AddDetail(const std::string& label, std::string_view value) {
@@ -138,7 +141,7 @@ void TGpsRawReport::EndTableOfOpenBlock() {
 }
 
 void TGpsRawReport::EndSection() {
-  if (!FReportSL.empty()) {
+  if (ReportLineCount() != 0) {
     EndTableOfOpenBlock();
     AddLine("");
   }

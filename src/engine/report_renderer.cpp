@@ -58,6 +58,7 @@ class TPlainTextRenderer final : public TReportRenderer {
   bool UnderlinesLines() const override { return false; }
   void Underline(std::string&) const override {}
   void WrapPage(TReportLines&) const override {}
+  std::size_t PageHeadEntries() const override { return 0; }
 };
 
 class THtmlRenderer final : public TReportRenderer {
@@ -145,6 +146,7 @@ class THtmlRenderer final : public TReportRenderer {
     lines.push_back("</body>");
     lines.push_back("</html>");
   }
+  std::size_t PageHeadEntries() const override { return 1; }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // report says is decided by the body; how it looks only here.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,8 @@ class TReportRenderer {
   virtual void Underline(std::string& line) const = 0;
   // The whole page around the body's lines: HTML head, then body, then its end.
   virtual void WrapPage(TReportLines& lines) const = 0;
+  // How many entries WrapPage puts before the body's lines.
+  virtual std::size_t PageHeadEntries() const = 0;
 };
 
 // The renderer of one form (plain text or HTML); both live for the program's life and are

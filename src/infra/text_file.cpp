@@ -531,11 +531,11 @@ using TFileContent = std::function<bool(std::FILE* f)>;
 // The lines in the encoding with CR LF ends, written a piece of about a megabyte at a time,
 // so a large file is never held a second time in its encoded form. With `splitEntries` an
 // entry holding line breaks is written as the lines it holds.
-// `Lines` is a vector of strings or of views.
-template <class Lines>
-TFileContent EncodedLines(const Lines& lines, TextEncoding encoding, const std::string& codePage,
-                          bool splitEntries = false) {
-  return [&lines, encoding, &codePage, splitEntries](std::FILE* f) {
+// `walk` hands each entry to the function it is given, and says whether it could give them all.
+template <class Walk>
+TFileContent EncodedEntries(const Walk& walk, TextEncoding encoding, const std::string& codePage,
+                            bool splitEntries) {
+  return [&walk, encoding, &codePage, splitEntries](std::FILE* f) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::string piece = ByteOrderMark(encoding);
     piece.reserve(kPiece + (std::size_t{64} << 10));  // a piece is written once it is full
@@ -562,14 +562,30 @@ TFileContent EncodedLines(const Lines& lines, TextEncoding encoding, const std::
         piece += lineBreak;
       }
     };
-    for (const std::string_view line : lines) {
+    bool written = true;
+    const bool walked = walk([&](std::string_view line) {
+      if (!written) return;
       if (splitEntries && HoldsLineBreak(line))
         ForEachSplitLine(line, append);
       else
         append(line);
-      if (piece.size() >= kPiece && !write()) return false;
-    }
-    return write();
+      if (piece.size() >= kPiece && !write()) written = false;
+    });
+    return walked && written && write();
+  };
+}
+
+// `Lines` is a vector of strings or of views.
+template <class Lines>
+TFileContent EncodedLines(const Lines& lines, TextEncoding encoding, const std::string& codePage,
+                          bool splitEntries = false) {
+  // The walk lives in the returned content, which is called while `lines` lives.
+  return [walk = [&lines](const std::function<void(std::string_view)>& take) {
+            for (const std::string_view line : lines) take(line);
+            return true;
+          },
+          encoding, &codePage, splitEntries](std::FILE* f) {
+    return EncodedEntries(walk, encoding, codePage, splitEntries)(f);
   };
 }
 
@@ -716,6 +732,11 @@ void SaveTextEntries(const std::string& path, const std::vector<std::string>& en
 void SaveTextEntries(const std::string& path, const std::vector<std::string_view>& entries,
                      TextEncoding encoding, const std::string& codePage) {
   SaveFileContent(path, EncodedLines(entries, encoding, codePage, true));
+}
+
+void SaveTextEntries(const std::string& path, const TTextEntryWalk& walk, TextEncoding encoding,
+                     const std::string& codePage) {
+  SaveFileContent(path, EncodedEntries(walk, encoding, codePage, true));
 }
 
 void SaveFileBytes(const std::string& path, std::string_view bytes) {

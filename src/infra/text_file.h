@@ -4,6 +4,7 @@
 // (windows-1250 unless the settings name another).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -94,6 +95,12 @@ void SaveTextEntries(const std::string& path, const std::vector<std::string>& en
 // The same for entries held elsewhere (a report's line store), read through views.
 void SaveTextEntries(const std::string& path, const std::vector<std::string_view>& entries,
                      TextEncoding encoding, const std::string& codePage);
+// Hands each entry, in order, to the function it is given; false when it could not give them
+// all (the file is then not written, as on a failed write).
+using TTextEntryWalk = std::function<bool(const std::function<void(std::string_view)>& take)>;
+// The same for entries a walk gives one after another (a report partly kept in a spool file).
+void SaveTextEntries(const std::string& path, const TTextEntryWalk& walk, TextEncoding encoding,
+                     const std::string& codePage);
 // Writes bytes as they stand (a PDF), with the same replacement and failures as SaveTextLines.
 void SaveFileBytes(const std::string& path, std::string_view bytes);
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "infra/text_file.h"
+#include "infra/text_utils.h"
 #include "support/cli_runner.h"
 #include "support/report_cli_test.h"
 
@@ -208,6 +211,41 @@ TEST_F(ReportCommand, UsageErrorsAndHelp) {
   const test::CliResult help = RunCli({"report", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--antenna-table"), std::string::npos);
+}
+
+// A report of thousands of lines is made with its body's lines waiting in a spool file:
+// saved and printed, it is the report the batch (which holds every report whole) writes.
+TEST_F(ReportCommand, ALargeReportIsTheOneTheBatchWrites) {
+  std::string job = "RG,TX=====\nJB,NMdu\xc5\xbcy,DT05-24-2016,TM10:41:07\nLS,HR2.0000\n";
+  for (int n = 1; n <= 2500; ++n) {
+    const std::string name = std::to_string(n);
+    job += "GS,PN" + name + ",N " + std::to_string(5000 + n) + ".000,E 3000.000,EL100.000\n";
+    job += n % 7 == 0 ? "RG,TX=====\n" : "RG,TXnotatka \xc5\xbc\xc3\xb3\xc5\x82w " + name + "\n";
+  }
+  const fs::path in = dir / "in";
+  fs::create_directories(in);
+  const std::string raw = (in / "large.rw5").string();
+  { std::ofstream(raw, std::ios::binary) << job; }
+  for (int n = 1; n <= 3; ++n) {
+    for (const std::string ext : {"txt", "html"}) {
+      const std::string style = ext == "txt" ? "--text" : "--html";
+      const fs::path batch = dir / ("batch" + std::to_string(n) + ext);
+      const std::string number = std::to_string(n);
+      ASSERT_EQ(Report({"--batch", raw, "-o", batch.string(), "--template-number", number, style})
+                    .exitCode, 0);
+      const std::string whole = ReadWholeFile(batch / ("large." + ext));
+      ASSERT_GT(std::count(whole.begin(), whole.end(), '\n'), 4200) << n << ext;
+      const std::string saved = (dir / ("saved." + ext)).string();
+      ASSERT_EQ(Report({raw, "-o", saved, "--template-number", number, style}).exitCode, 0);
+      EXPECT_EQ(ReadWholeFile(saved), whole) << n << " " << ext;
+      const test::CliResult printed = Report({raw, "--template-number", number, style});
+      ASSERT_EQ(printed.exitCode, 0) << printed.err;
+      const std::string utf8 = ReplaceAll(
+          ReplaceAll(AnsiToUtf8(whole, "windows-1250"), "\r\n", "\n"), "charset=windows-1250",
+          "charset=utf-8");
+      EXPECT_EQ(printed.out, utf8) << n << " " << ext;
+    }
+  }
 }
 
 }  // namespace
