@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "bench/single_pass_baseline.h"
 #include "engine/raw_input.h"
 #include "engine/report_document.h"
+#include "engine/report_spool.h"
 #include "engine/report_templates.h"
 #include "infra/text_file.h"
 
@@ -126,14 +128,21 @@ void BM_Report(benchmark::State& state, Kind kind, bool html) {
     heap_count::TRunCount count;
     count.Start();
     {
-      const kelvano::TRawInput input = kelvano::ReadRawInput(path);
-      const kelvano::TReportDocument report = kelvano::MakeReport(input, options, services);
-      if (html)
-        kelvano::SaveTextEntries(output, report.lines.Views(), kelvano::TextEncoding::Ansi,
-                                 "windows-1250");
-      else
-        kelvano::SaveTextEntries(output, report.lines.Views(), kelvano::TextEncoding::Ansi,
-                                 kelvano::AnsiCodePage());
+      // The file read from a mapping and the body's lines waiting in a spool file, as the
+      // command does.
+      const kelvano::TRawInput input = kelvano::ReadRawInput(
+          path, kelvano::BuiltInRawFormats(), kelvano::TRw5Holding::Mapped);
+      kelvano::TReportSpool spool;
+      kelvano::TReportControl control;
+      control.bodySink = spool.Sink();
+      const kelvano::TReportDocument report =
+          kelvano::MakeReport(input, options, services, control);
+      const kelvano::TTextEntryWalk walk =
+          [&](const std::function<void(std::string_view)>& take) {
+            return kelvano::ForEachReportEntry(report, &spool, take);
+          };
+      kelvano::SaveTextEntries(output, walk, kelvano::TextEncoding::Ansi,
+                               html ? std::string("windows-1250") : kelvano::AnsiCodePage());
       benchmark::DoNotOptimize(report.lines.size());
     }
     peakBytes = std::max(peakBytes, count.PeakBytes());

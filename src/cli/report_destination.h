@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/report_run.h"
-#include "cli/report_spool.h"
+#include "engine/report_spool.h"
 #include "engine/report_document.h"
 #include "services/report_pdf.h"
 

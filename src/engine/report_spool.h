@@ -1,4 +1,4 @@
-// The body lines of a command's report kept in an unnamed temporary file while the report is
+// The body lines of a report kept in an unnamed temporary file while the report is
 // made, so that a large report is never held whole: the report is then written or printed
 // from its document's lines and these, in order (ForEachReportEntry).
 #pragma once
@@ -11,7 +11,7 @@
 #include "engine/report_document.h"
 #include "engine/report_line_sink.h"
 
-namespace kelvano::cli {
+namespace kelvano {
 
 class TReportSpool final : public TReportLineSink {
  public:
@@ -43,4 +43,4 @@ class TReportSpool final : public TReportLineSink {
 bool ForEachReportEntry(const TReportDocument& report, TReportSpool* spool,
                         const std::function<void(std::string_view)>& take);
 
-}  // namespace kelvano::cli
+}  // namespace kelvano

@@ -1,9 +1,9 @@
-#include "cli/report_spool.h"
+#include "engine/report_spool.h"
 
 #include <cstdint>
 #include <stdexcept>
 
-namespace kelvano::cli {
+namespace kelvano {
 
 namespace {
 
@@ -60,4 +60,4 @@ bool ForEachReportEntry(const TReportDocument& report, TReportSpool* spool,
   return true;
 }
 
-}  // namespace kelvano::cli
+}  // namespace kelvano
