@@ -65,7 +65,9 @@ int RunCloudOpen(const std::vector<std::string>& reportOptions) {
 int RunCloudSend(const std::vector<std::string>& args) {
   TReportArgs reportArgs;
   if (std::optional<int> usage = ParseReportArgs(args, reportArgs, "cloud send")) return *usage;
-  const TReportDocument report = MakeCommandReport(ReadCommandInput(reportArgs));
+  // Only the report's points are sent: its lines go as they are made.
+  TDroppedReportLines unread;
+  const TReportDocument report = MakeCommandReport(ReadCommandInput(reportArgs), &unread);
   TCloudExchange exchange(ReadCloudSettings());
   const bool sent = SendPointsToCloud(exchange, report);
   std::cout << CloudSendMessage(sent) << "\n";

@@ -93,7 +93,9 @@ int RunExport(const std::vector<std::string>& rawArgs) {
   if (reportArgs.output.empty()) return UsageError("expected -o OUT");
   RefuseOutputOverInputs(reportArgs);
 
-  const TReportDocument report = MakeCommandReport(ReadCommandInput(reportArgs));
+  // Only the report's points, bases and vectors are written: its lines go as they are made.
+  TDroppedReportLines unread;
+  const TReportDocument report = MakeCommandReport(ReadCommandInput(reportArgs), &unread);
   TellImportProblem("export", report);
   const std::string& out = reportArgs.output;
   if (what == "coords") {

@@ -42,7 +42,9 @@ int RunKml(const std::vector<std::string>& rawArgs) {
     return 2;
   }
   RefuseOutputOverInputs(args);
-  const TReportDocument report = MakeCommandReport(ReadCommandInput(args));
+  // Only the report's points and bases are shown: its lines go as they are made.
+  TDroppedReportLines unread;
+  const TReportDocument report = MakeCommandReport(ReadCommandInput(args), &unread);
   if (TellImportProblem("kml", report)) return 1;
   return TellExportResult("kml", ExportKml(args.output, report));
 }

@@ -128,7 +128,9 @@ int RunQc(const std::vector<std::string>& rawArgs) {
   RefuseOutputOverInputs(args);
 
   const TCommandInput command = ReadCommandInput(args);
-  TReportDocument report = MakeCommandReport(command);
+  // The check reads the quality rows only: the report's lines go as they are made.
+  TDroppedReportLines unread;
+  TReportDocument report = MakeCommandReport(command, &unread);
   if (TellImportProblem("qc", report)) return 1;
   const TQualityList list = QualityListOf(report);
   if (list.rows.empty()) {
@@ -139,9 +141,12 @@ int RunQc(const std::vector<std::string>& rawArgs) {
     // Made again from the lines already read: the file is not read a second time. The first
     // report goes before the second is made, so that a large job's report is held once.
     report = TReportDocument{};
+    TReportSpool spool;
+    TReportControl control;
+    control.bodySink = spool.Sink();
     const TReportDocument excluded = ReportWithoutFailingPoints(
-        command.input, command.options, command.services, GetCriteria(qc.settings));
-    return PrintOrSaveReport(excluded, args.output, "qc");
+        command.input, command.options, command.services, GetCriteria(qc.settings), control);
+    return PrintOrSaveReport(excluded, args.output, "qc", &spool);
   }
   return PrintLines(SplitLines(GenerateQualityReport(list, qc.settings).Text), "qc",
                     "quality report");

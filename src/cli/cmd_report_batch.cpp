@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -210,9 +211,14 @@ int RunReportBatch(const TReportArgs& args) {
       const TBatchJob& job = jobs[i];
       progress.Started(job.input);
       try {
-        // Each job's file is read from a mapping only while its report is made.
-        const TReportDocument report = MakeReport(
-            ReadRawInput(job.input, BuiltInRawFormats(), TRw5Holding::Mapped), options, services);
+        // Each job's file is read from a mapping only while its report is made, and the
+        // body's lines wait in a spool file (a PDF is laid out from all the lines at once).
+        std::optional<TReportSpool> spool;
+        TReportControl control;
+        if (!args.pdf) control.bodySink = spool.emplace().Sink();
+        const TReportDocument report =
+            MakeReport(ReadRawInput(job.input, BuiltInRawFormats(), TRw5Holding::Mapped), options,
+                       services, control);
         const bool unread = ImportFailed(report.diagnostics, report.points.empty());
         const std::string problem = ImportProblemMessage(
             "report", FailureText(job.input, report.diagnostics), unread);
@@ -227,7 +233,7 @@ int RunReportBatch(const TReportArgs& args) {
             progress.Tell("kelvano report: " + FailureText(job.input, pdf.diagnostics));
           }
         } else {
-          SaveReport(report.lines, report.html, job.output);
+          SaveReport(report, spool ? &*spool : nullptr, job.output);
         }
       } catch (const TDiagnosticError& e) {
         ++failed;

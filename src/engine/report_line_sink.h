@@ -16,6 +16,13 @@ class TReportLineSink {
   virtual void Take(std::string_view line) = 0;
 };
 
+// The sink of a run whose lines no one reads (a command that wants only the report's points,
+// rows and bases): they are dropped as they are settled.
+class TDroppedReportLines final : public TReportLineSink {
+ public:
+  void Take(std::string_view) override {}
+};
+
 // What a run has handed over so far. The lines handed over came from the run's lines
 // [at, at + removed) (as numbered before template expansion), of which `taken` were kept.
 struct TReportSinkState {

@@ -213,8 +213,9 @@ TEST_F(ReportCommand, UsageErrorsAndHelp) {
   EXPECT_NE(help.out.find("--antenna-table"), std::string::npos);
 }
 
-// A report of thousands of lines is made with its body's lines waiting in a spool file:
-// saved and printed, it is the report the batch (which holds every report whole) writes.
+// A report of thousands of lines is made with its body's lines waiting in a spool file
+// (tests/engine/report_line_sink_test.cpp: the lines are those of the report held whole):
+// saved, printed and made by the batch, it is one report.
 TEST_F(ReportCommand, ALargeReportIsTheOneTheBatchWrites) {
   std::string job = "RG,TX=====\nJB,NMdu\xc5\xbcy,DT05-24-2016,TM10:41:07\nLS,HR2.0000\n";
   for (int n = 1; n <= 2500; ++n) {
