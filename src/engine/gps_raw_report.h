@@ -207,20 +207,6 @@ class TGpsRawReport : public TRw5Reader {
   void AddHeading(std::string_view text);
   // Adds the line built in FLineBeingBuilt (which keeps its room for the next one).
   void AddBuiltLine();
-  // The lines made so far, those handed to BodySink included.
-  std::size_t ReportLineCount() const { return FReportSL.size() + FSink.removed; }
-  // Hands the body lines no later line can change to BodySink, every BodySinkStep lines.
-  void HandOverWhenDue() {
-    if (FSink.started && !FSink.frozen && FReportSL.size() >= FSink.nextTry)
-      HandOverSettledLines();
-  }
-  void HandOverSettledLines();
-  // No more lines are handed over once a body has begun: a line template expansion still
-  // changes follows them.
-  void FreezeHandOver() {
-    if (FSink.started) FSink.frozen = true;
-  }
-
   // A line of the template (a line naming a keyword stays as written in HTML).
   void AddTemplateLine(std::string&& text);
   // A detail line " label: value" (the label a message, the value raw-file text: both
@@ -419,6 +405,20 @@ class TGpsRawReport : public TRw5Reader {
   const tsppoint* JobPointByName(std::string_view name) const;
   // Catalog points from DE and SP records.
   void AddCatalogPoint(const std::string& line);
+
+  // The lines made so far, those handed to BodySink included.
+  std::size_t ReportLineCount() const { return FReportSL.size() + FSink.removed; }
+  // Hands the body lines no later line can change to BodySink, every BodySinkStep lines.
+  void HandOverWhenDue() {
+    if (FSink.started && !FSink.frozen && FReportSL.size() >= FSink.nextTry)
+      HandOverSettledLines();
+  }
+  void HandOverSettledLines();
+  // No more lines are handed over once a body has begun: a line template expansion still
+  // changes follows them.
+  void FreezeHandOver() {
+    if (FSink.started) FSink.frozen = true;
+  }
 
   TSystemRecognition FRecognizedCS;  // the system recognised from the coordinates met
   std::string FLocFile;              // the SurvCE ".loc" file, found anew by every run
