@@ -30,6 +30,20 @@ struct TBaseStationState : TBaseStation {
   // the line found (none: none to the end), so unnamed bases do not search the file each time.
   std::optional<std::size_t> BaseIdSearchedFrom;
   std::optional<std::size_t> BaseIdFoundAt;
+  // A text of BaseN or BaseE as the number it reads, read again only when the text changes
+  // (every vector subtracts the base's plane coordinates).
+  struct TNumberOfText {
+    std::string text;
+    double value = 0;  // what the empty text reads
+    double Of(const std::string& current) {
+      if (current != text) {
+        text = current;
+        value = StrToFloatLenient(current);
+      }
+      return value;
+    }
+  };
+  TNumberOfText BaseNNumber, BaseENumber;
 };
 
 }  // namespace kelvano

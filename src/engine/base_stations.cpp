@@ -207,8 +207,8 @@ void TGpsRawReport::RecordVector(const std::string& pointName, double x, double 
   if ((FObs.ObsRMSN.empty() || FObs.ObsRMSE.empty()) && !FObs.ObsRMS2D.empty()) {
     FObs.ObsRMSN = FObs.ObsRMSE = FormatFixed(3, StrToFloatLenient(FObs.ObsRMS2D) / std::sqrt(2.0));
   }
-  const double baseX = StrToFloatLenient(FBases.BaseN);
-  const double baseY = StrToFloatLenient(FBases.BaseE);
+  const double baseX = FBases.BaseNNumber.Of(FBases.BaseN);
+  const double baseY = FBases.BaseENumber.Of(FBases.BaseE);
   FVectorRows.push_back(
       {FBases.BaseName, pointName, x - baseX, y - baseY, FObs.ObsRMSN, FObs.ObsRMSE});
   if (!FBases.BaseLineWritten) {

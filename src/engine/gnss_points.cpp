@@ -318,7 +318,8 @@ void TGpsRawReport::HandleGS(const std::string& line) {
       (!FObs.ObsPDOP.empty() && AboveLimit(pdop, Exclusion.MaxPDOP)) ||
       (!FObs.ObsRMS2D.empty() && AboveLimit(rms2d, Exclusion.MaxRMS2D)) ||
       (!FObs.ObsRMS1D.empty() && AboveLimit(rms1d, Exclusion.MaxRMS1D)) ||
-      (!FObs.ObsSats.empty() && BelowLimit(StrToFloatLenient(FObs.ObsSats), Exclusion.MinSat));
+      (!FObs.ObsSats.empty() && Exclusion.MinSat &&
+       BelowLimit(StrToFloatLenient(FObs.ObsSats), Exclusion.MinSat));
   if (excluded) {
     PassExcludedPointThroughRanges(name);
     FObs.ClearAfterPoint();
@@ -326,12 +327,13 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   }
 
   const std::string el = Rw5Field(line, "EL");
+  const double elValue = StrToFloatLenient(el);  // read once (an empty text reads as 0)
   // The separation needs both heights; a point without either leaves it unknown.
   const bool heightsKnown = !FObs.ObsHeight.empty() && !el.empty();
   // SurvCE-type heights are of the antenna: the separation is that of the ground point.
   if (!FBases.LastGeoidSep && heightsKnown)
     FBases.LastGeoidSep =
-        StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el) -
+        StrToFloatLenient(FObs.ObsHeight) - elValue -
         (SurveyCeTypeFile(*this) ? ReductionAntennaHeight(*this) + StrToFloatLenient(FJob.l1Offset)
                                  : 0.0);
 
@@ -356,25 +358,25 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   const bool surveyCeType = SurveyCeTypeFile(*this);
   const double antenna = ReductionAntennaHeight(*this);
   const double l1 = StrToFloatLenient(FJob.l1Offset);
-  if (!FObs.ObsHeight.empty()) {
-    if (Options.wgs84.reducedByAntennaHeight) {
-      if (surveyCeType)
-        FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) - antenna - l1);
-      if (!el.empty())
-        FBases.LastGeoidSep = StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el);
-    } else {
-      if (!surveyCeType)
-        FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) + antenna + l1);
-      if (!el.empty())
-        FBases.LastGeoidSep =
-            StrToFloatLenient(FObs.ObsHeight) - StrToFloatLenient(el) - antenna - l1;
-    }
+  const bool reducedByAntenna = Options.wgs84.reducedByAntennaHeight;
+  const bool hasObsHeight = !FObs.ObsHeight.empty();
+  if (hasObsHeight) {
+    if (reducedByAntenna && surveyCeType)
+      FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) - antenna - l1);
+    else if (!reducedByAntenna && !surveyCeType)
+      FObs.ObsHeight = FormatFixed(4, StrToFloatLenient(FObs.ObsHeight) + antenna + l1);
   }
+  // The height as the geoid separation and the WGS columns take it, read once.
+  const double obsHeight = StrToFloatLenient(FObs.ObsHeight);
+  if (hasObsHeight && !el.empty())
+    FBases.LastGeoidSep =
+        reducedByAntenna ? obsHeight - elValue : obsHeight - elValue - antenna - l1;
 
   // Plane coordinates: the record's, or the controller's own from the ".crd" file.
   std::string xText = Rw5Field(line, "N ");
   std::string yText = Rw5Field(line, "E ");
   std::string hText = el;
+  bool hTextIsEl = true;  // its number is then elValue
   if (FCompanion.CrdPointsRead) {
     if (const auto found = FCompanion.CrdFirstOfName.find(name);
         found != FCompanion.CrdFirstOfName.end()) {
@@ -382,10 +384,13 @@ void TGpsRawReport::HandleGS(const std::string& line) {
       xText = FormatFixed(FNumbers.planeDecimals, crd->x);
       yText = FormatFixed(FNumbers.planeDecimals, crd->y);
       hText = FormatFixed(FNumbers.heightDecimals, crd->h);
+      hTextIsEl = false;
     }
   }
-  if (FAntenna.correction != 0 && !hText.empty())
+  if (FAntenna.correction != 0 && !hText.empty()) {
     hText = FormatFixed(FNumbers.heightDecimals, StrToFloatLenient(hText) + FAntenna.correction);
+    hTextIsEl = false;
+  }
 
   std::string epochs = FObs.ObsEpochs;
   if (epochs.empty())
@@ -423,7 +428,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
       } else {
         const TCartesian c =
             FSystems.GeodeticToCartesian(PackedDegrees(FObs.ObsLat), PackedDegrees(FObs.ObsLon),
-                                         StrToFloatLenient(FObs.ObsHeight));
+                                         obsHeight);
         if (increments)
           AppendIncrementsValues(cells, static_cast<double>(c.X) - FBases.BaseX,
                                  static_cast<double>(c.Y) - FBases.BaseY,
@@ -437,7 +442,7 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   // Each value read once, for its cell and for the point list (an empty text reads as 0).
   const double x = StrToFloatLenient(xText);
   const double y = StrToFloatLenient(yText);
-  const double h = StrToFloatLenient(hText);
+  const double h = hTextIsEl ? elValue : StrToFloatLenient(hText);
   // A number cell: empty when the record gave no text.
   auto valueCell = [this, &cells](TColumn column, std::string_view text, double value,
                                   int decimals) {

@@ -497,12 +497,13 @@ void ApplyStatistics(const TStatisticsValues& values, std::string_view text,
   takeWord(kPdop, obs.ObsPDOP);
   // The status is a name of one or more words ("RTK Fixed", "StarFire Dual GNSS"), all
   // of which the short forms of the report need.
-  if (obs.ObsSolution.empty()) obs.ObsSolution = Trim(values[kStatus]);
+  if (obs.ObsSolution.empty() && !values[kStatus].empty())
+    obs.ObsSolution = Trim(values[kStatus]);
   {
     const std::string_view sats = values[kSats];
     if (!sats.empty()) obs.ObsSats = FirstWord(sats);
   }
-  if (obs.ObsTime.empty()) {
+  if (obs.ObsTime.empty() && !values[kTm].empty()) {
     std::string_view tm = values[kTm];
     tm = tm.substr(0, tm.find('.'));
     obs.ObsTime = tm;
