@@ -1,7 +1,7 @@
 // The body's lines handed to a sink as they are settled: the report put together from the
 // document's lines and the sink's is the report made without one, whatever the step, the
 // form and the template (underlines next to and across the lines handed over, lists and
-// keywords after the body, two bodies, control bytes), and a quality row keeps its line.
+// keywords after the body, two bodies, control bytes), and the side lists stay the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "engine/report_document.h"
 #include "engine/report_line_sink.h"
+#include "engine/report_rows.h"
 #include "support/temp_folder.h"
 
 namespace kelvano {
@@ -77,9 +78,14 @@ TEST(ReportLineSink, TheReportPutTogetherIsTheReportMadeWhole) {
         EXPECT_EQ(Assembled(parts, sink.lines), expected) << what;
         EXPECT_EQ(parts.sunkLines, sink.lines.size()) << what;
         if (step < 4096) EXPECT_GT(sink.lines.size(), 20u) << what;
-        ASSERT_EQ(parts.quality.size(), whole.quality.size()) << what;
-        for (std::size_t n = 0; n < whole.quality.size(); ++n)
-          EXPECT_EQ(parts.quality[n].reportLine, whole.quality[n].reportLine) << what;
+        // The rows the exports and quality control read (with each point's report line).
+        EXPECT_EQ(QualityLines(parts.quality), QualityLines(whole.quality)) << what;
+        EXPECT_EQ(VectorLines(parts.vectors), VectorLines(whole.vectors)) << what;
+        EXPECT_EQ(BaseLines(parts.bases), BaseLines(whole.bases)) << what;
+        ASSERT_EQ(parts.points.size(), whole.points.size()) << what;
+        for (std::size_t n = 0; n < whole.points.size(); ++n)
+          EXPECT_EQ(parts.points[n].nr, whole.points[n].nr) << what;
+        EXPECT_EQ(parts.rplineoffset, whole.rplineoffset) << what;
       }
     }
   }
