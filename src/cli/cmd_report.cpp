@@ -108,7 +108,8 @@ int RunReport(const std::vector<std::string>& rawArgs) {
   // all the lines at once.
   std::optional<TReportSpool> spool;
   if (!args.pdf) spool.emplace();
-  const TReportDocument report = MakeCommandReport(command, spool ? spool->Sink() : nullptr);
+  const TReportDocument report =
+      MakeCommandReportOnly(command, spool ? spool->Sink() : nullptr);
   TellDiagnostics("report", TemplateWarning(args, command.options));
   if (TellImportProblem("report", report)) return 1;
   if (args.pdf) {

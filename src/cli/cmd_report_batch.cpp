@@ -216,6 +216,7 @@ int RunReportBatch(const TReportArgs& args) {
         std::optional<TReportSpool> spool;
         TReportControl control;
         if (!args.pdf) control.bodySink = spool.emplace().Sink();
+        control.keepExportRows = false;
         const TReportDocument report =
             MakeReport(ReadRawInput(job.input, BuiltInRawFormats(), TRw5Holding::Mapped), options,
                        services, control);

@@ -229,6 +229,13 @@ TReportDocument MakeCommandReport(const TCommandInput& command, TReportLineSink*
   return MakeReport(command.input, command.options, command.services, control);
 }
 
+TReportDocument MakeCommandReportOnly(const TCommandInput& command, TReportLineSink* bodySink) {
+  TReportControl control;
+  control.bodySink = bodySink;
+  control.keepExportRows = false;
+  return MakeReport(command.input, command.options, command.services, control);
+}
+
 TReportServices CommandReportServices(const TReportArgs& args,
                                       const TAntennaHeightTable* antennaHeights) {
   TReportServices services;

@@ -98,5 +98,9 @@ TCommandInput ReadCommandInput(const TReportArgs& args);
 // is given. Throws std::runtime_error naming the file.
 TReportDocument MakeCommandReport(const TCommandInput& command,
                                   TReportLineSink* bodySink = nullptr);
+// The report alone, as `report` and its batch write it: its body's lines handed to
+// `bodySink` when one is given, without the quality rows and vectors (which only quality
+// control and the exports read).
+TReportDocument MakeCommandReportOnly(const TCommandInput& command, TReportLineSink* bodySink);
 
 }  // namespace kelvano::cli

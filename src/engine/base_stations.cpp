@@ -209,8 +209,9 @@ void TGpsRawReport::RecordVector(const std::string& pointName, double x, double 
   }
   const double baseX = FBases.BaseNNumber.Of(FBases.BaseN);
   const double baseY = FBases.BaseENumber.Of(FBases.BaseE);
-  FVectorRows.push_back(
-      {FBases.BaseName, pointName, x - baseX, y - baseY, FObs.ObsRMSN, FObs.ObsRMSE});
+  if (KeepExportRows)
+    FVectorRows.push_back(
+        {FBases.BaseName, pointName, x - baseX, y - baseY, FObs.ObsRMSN, FObs.ObsRMSE});
   if (!FBases.BaseLineWritten) {
     TBaseRow base{FBases.BaseName, FBases.BaseN, FBases.BaseE};
     if (std::find(FBaseRows.begin(), FBaseRows.end(), base) == FBaseRows.end())

@@ -127,11 +127,13 @@ void TGpsRawReport::ReserveForStoredPoints(const TStoredPointCount& count) {
   const std::size_t records = count.gnssPoints;
   // A list growing past its room at the end would be held twice while it moves.
   ReserveInLargePages(FPoints, records + count.otherPoints);
-  ReserveInLargePages(FQualityRows, records);
-  ReserveInLargePages(FVectorRows, records);
-  // A row per point, and about one line in four more for headings, bases and dates.
-  const std::size_t reportLines = FReportSL.size() + records + records / 4;
-  FReportSL.reserve(reportLines);
+  if (KeepExportRows) {
+    ReserveInLargePages(FQualityRows, records);
+    ReserveInLargePages(FVectorRows, records);
+  }
+  // A row per point, and about one line in four more for headings, bases and dates (the
+  // lines handed over as they are made need no room).
+  if (!BodySink) FReportSL.reserve(FReportSL.size() + records + records / 4);
 }
 
 bool TGpsRawReport::NamedBaseCollector() const {
@@ -485,8 +487,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
   point.mh = rms1d == 0 ? 0.001 : rms1d;
   point.date = FDates.current;
   FPoints.push_back(std::move(point));
-  FQualityRows.push_back({name, FObs.ObsPDOP, FObs.ObsRMS2D, FObs.ObsRMS1D, sats,
-                          static_cast<std::uint32_t>(ReportLineCount())});
+  if (KeepExportRows)
+    FQualityRows.push_back({name, FObs.ObsPDOP, FObs.ObsRMS2D, FObs.ObsRMS1D, sats,
+                            static_cast<std::uint32_t>(ReportLineCount())});
   RecordVector(name, x, y);
   EndHeightCorrectionRange(name);
   FObs.ClearAfterPoint();

@@ -128,6 +128,8 @@ class TGpsRawReport : public TRw5Reader {
   // the report lines (report_line_sink.h).
   TReportLineSink* BodySink = nullptr;
   std::size_t BodySinkStep = 4096;  // the lines held before the settled ones go
+  // Whether the quality rows and the vectors are kept (TReportControl::keepExportRows).
+  bool KeepExportRows = true;
 
   // --- The options of this run (set by ApplyOptions, or by a caller before GenerateReport),
   // and the numbers taken from them, worked out again at the start of every GenerateReport.

@@ -22,6 +22,7 @@ void PrepareReportRun(TGpsRawReport& run, const TRawInput& input, const TReportO
   run.Cancel = control.cancel;
   run.BodySink = control.bodySink;
   run.BodySinkStep = control.bodySinkStep;
+  run.KeepExportRows = control.keepExportRows;
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ struct TReportControl {
   TReportLineSink* bodySink = nullptr;
   // How many lines the run holds before it hands the settled ones over.
   std::size_t bodySinkStep = 4096;
+  // Whether the document gets its quality rows and base-to-point vectors, which quality
+  // control, the exports and the desktop program read; a caller that only writes the report
+  // does without them (a large job's lists cost more than its report lines).
+  bool keepExportRows = true;
 };
 
 // A finished report.

@@ -91,5 +91,24 @@ TEST(ReportLineSink, TheReportPutTogetherIsTheReportMadeWhole) {
   }
 }
 
+// The report alone, as the command writes it: the same lines and points, and none of the
+// quality rows and vectors only quality control and the exports read.
+TEST(ReportLineSink, AReportWithoutTheExportRowsHasTheSameLinesAndPoints) {
+  test::TempFolder folder;
+  const TRawInput input = ReadRawInput(folder.WriteLines("job.rw5", JobLines()));
+  TReportOptions options;
+  options.templateLines = {"$REPORT", "$WYKAZ_WSP"};
+  const TReportDocument whole = MakeReport(input, options);
+  ASSERT_FALSE(whole.quality.empty());
+  TReportControl control;
+  control.keepExportRows = false;
+  const TReportDocument alone = MakeReport(input, options, {}, control);
+  EXPECT_TRUE(alone.lines == whole.lines);
+  EXPECT_EQ(alone.points.size(), whole.points.size());
+  EXPECT_EQ(BaseLines(alone.bases), BaseLines(whole.bases));
+  EXPECT_TRUE(alone.quality.empty());
+  EXPECT_TRUE(alone.vectors.empty());
+}
+
 }  // namespace
 }  // namespace kelvano
