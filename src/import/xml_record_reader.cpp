@@ -21,8 +21,17 @@
 namespace kelvano {
 
 const TXmlNode* TXmlNode::Child(std::string_view childName) const {
+  if (childName.empty()) {
+    for (const TXmlNode& child : children) {
+      if (!child.isText && child.name.empty()) return &child;
+    }
+    return nullptr;
+  }
+  // The first letters told apart before the whole names.
   for (const TXmlNode& child : children) {
-    if (!child.isText && child.name == childName) return &child;
+    if (!child.isText && child.name.size() == childName.size() && child.name[0] == childName[0] &&
+        child.name == childName)
+      return &child;
   }
   return nullptr;
 }
@@ -494,11 +503,13 @@ class RecordCollector {
     handler_.Record(recordDepth_, std::move(record_));
   }
 
-  void AddText(const std::string& text) {
+  // The text in `characters` becomes the next child; `characters` is left empty.
+  void TakeText(std::string& characters) {
     TXmlNode& node = NextChild();
     node.isText = true;
     node.name.clear();
-    node.text.assign(text);
+    node.text.swap(characters);
+    characters.clear();
     node.attributes.clear();
     node.children.clear();
   }
@@ -507,7 +518,7 @@ class RecordCollector {
   void EndCdata() {
     if (!inCdata_) return;
     inCdata_ = false;
-    if (!open_.empty()) AddText(cdata_);
+    if (!open_.empty()) TakeText(cdata_);
     cdata_.clear();
   }
 
@@ -521,7 +532,7 @@ class RecordCollector {
         break;
       }
     }
-    if (!blank && !open_.empty()) AddText(run_);
+    if (!blank && !open_.empty()) TakeText(run_);
     run_.clear();
   }
 
