@@ -77,9 +77,13 @@ class LandXmlReader : public TXmlRecordHandler {
       return false;
     }
     if (depth == 1) {
-      section_ = element.name;
-      if (section_ == "CoordinateSystem") data_.CSNM = element.Attribute("name");
-      if (section_ == "HexagonLandXML") {
+      section_ = element.name == "CgPoints"           ? Section::kCgPoints
+                 : element.name == "Survey"           ? Section::kSurvey
+                 : element.name == "HexagonLandXML"   ? Section::kVendor
+                 : element.name == "CoordinateSystem" ? Section::kCoordinateSystem
+                                                      : Section::kOther;
+      if (section_ == Section::kCoordinateSystem) data_.CSNM = element.Attribute("name");
+      if (section_ == Section::kVendor) {
         // Of several vendor sections, the last one counts.
         vendorPoints_.clear();
         vendorSetups_.clear();
@@ -87,19 +91,20 @@ class LandXmlReader : public TXmlRecordHandler {
       return false;
     }
     if (depth == 2) {
-      vendorPart_ = element.name;
-      if (section_ == "CgPoints") return element.name == "CgPoint";
-      if (section_ == "Survey") return element.name == "GPSSetup";
-      return section_ == "HexagonLandXML" && element.name == "Point";
+      if (section_ == Section::kCgPoints) return element.name == "CgPoint";
+      if (section_ == Section::kSurvey) return element.name == "GPSSetup";
+      if (section_ != Section::kVendor) return false;
+      vendorSurvey_ = element.name == "Survey";
+      return element.name == "Point";
     }
-    return depth == 3 && section_ == "HexagonLandXML" && vendorPart_ == "Survey" &&
+    return depth == 3 && section_ == Section::kVendor && vendorSurvey_ &&
            element.name == "GPSSetup";
   }
 
   void Record(int depth, TXmlNode&& record) override {
-    if (section_ == "CgPoints") {
+    if (section_ == Section::kCgPoints) {
       ReadCgPoint(record);
-    } else if (section_ == "Survey") {
+    } else if (section_ == Section::kSurvey) {
       KeepSurveySetup(record);
     } else if (depth == 2) {
       KeepVendorPoint(record);
@@ -132,6 +137,7 @@ class LandXmlReader : public TXmlRecordHandler {
   // again when the order changes (the list itself does not grow while it is used).
   void IndexPointsByName() {
     firstByName_.clear();
+    firstByName_.reserve(data_.MeasPointList.size());
     for (const auto& p : data_.MeasPointList) firstByName_.emplace(p->name, p.get());
   }
   PMeasPoint PointNamed(std::string_view name) const {
@@ -326,8 +332,11 @@ class LandXmlReader : public TXmlRecordHandler {
 
   const std::string& path_;
   TMeasData& data_;
-  std::string section_;     // the child of the root element last opened
-  std::string vendorPart_;  // the element two levels down last opened
+  // The child of the root element last opened, and whether the element two levels down last
+  // opened in the vendor's section is its survey.
+  enum class Section { kOther, kCgPoints, kSurvey, kVendor, kCoordinateSystem };
+  Section section_ = Section::kOther;
+  bool vendorSurvey_ = false;
   std::vector<SurveySetup> surveySetups_;
   std::vector<VendorPoint> vendorPoints_;
   std::vector<VendorSetup> vendorSetups_;
