@@ -315,8 +315,11 @@ class RecordCollector {
     self.errorLine = error->line > 0 ? error->line : self.Line();
     self.errorMessage = error->message == nullptr ? std::string() : std::string(error->message);
     while (!self.errorMessage.empty() && IsXmlSpace(self.errorMessage.back())) self.errorMessage.pop_back();
-    // The parser cannot be stopped from here; it is given no more of the file instead.
-    if (self.parser_ != nullptr) self.ExplainEnd();
+    // The parser cannot be stopped from here; it is given no more of the file instead. Its
+    // input is looked at only for an error of its own parsing: one from the reading or the
+    // conversion of the input comes while the input is being changed.
+    if (self.parser_ != nullptr && error->domain == XML_FROM_PARSER && error->ctxt == self.parser_)
+      self.ExplainEnd();
   }
 
  private:
@@ -544,10 +547,12 @@ class RecordCollector {
     TakeAttributes(opening_, element);
     if (handler_.Opened(depth, opening_)) {
       recordDepth_ = depth;
+      // The opening element's name and attributes move into the record; the record's old
+      // storage serves the next opening.
       record_.isText = false;
-      record_.name = opening_.name;
+      record_.name.swap(opening_.name);
       record_.text.clear();
-      record_.attributes = opening_.attributes;
+      record_.attributes.swap(opening_.attributes);
       open_.push_back(&record_);
       used_.push_back(0);
     }
@@ -678,7 +683,12 @@ class LibraryMessagesCaught {
 };
 
 struct ParserDeleter {
-  void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+  void operator()(xmlParserCtxt* parser) const {
+    // The parser keeps a document of its own for the entity declarations it has seen.
+    if (parser->myDoc != nullptr) xmlFreeDoc(parser->myDoc);
+    parser->myDoc = nullptr;
+    xmlFreeParserCtxt(parser);
+  }
 };
 
 // The parser's settings: nothing loaded from the network or outside the file, no limit on
@@ -714,6 +724,7 @@ class ParserInput {
       return -1;
     }
     const std::size_t count = std::min(self.pending_.size(), static_cast<std::size_t>(std::max(len, 0)));
+    if (count == 0) return 0;
     std::memcpy(buffer, self.pending_.data(), count);
     self.pending_.remove_prefix(count);
     return static_cast<int>(count);
