@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
@@ -167,23 +169,31 @@ class LandXmlReader : public TXmlRecordHandler {
   }
 
   // A number of a kept record: its value, or the failure that reading it gives, raised
-  // only when the record is applied (in the order a reading of the whole file has).
+  // only when the record is applied (in the order a reading of the whole file has). A value
+  // read is always finite, so a failure is kept in the same eight bytes as a NaN whose
+  // payload is 1 + its index in failures_ (the kept records come one per point).
   struct LaterNumber {
     double value = 0;
-    std::uint32_t failure = 0;  // 1 + index in failures_, 0 when the text is a number
   };
+  static constexpr std::uint64_t kFailureMark = 0x7FF8000000000000ull;
+  static constexpr std::uint64_t kFailurePayload = 0x0007FFFFFFFFFFFFull;
   LaterNumber Later(std::string_view text, std::string_view whatStart, std::string_view whatEnd) {
     LaterNumber number;
     try {
       number.value = ReadNumber(text, whatStart, whatEnd);
     } catch (const TImportError& e) {
       failures_.emplace_back(e.what());
-      number.failure = static_cast<std::uint32_t>(failures_.size());
+      const std::uint64_t bits = kFailureMark | static_cast<std::uint64_t>(failures_.size());
+      std::memcpy(&number.value, &bits, sizeof bits);
     }
     return number;
   }
   double Take(const LaterNumber& number) const {
-    if (number.failure != 0) throw TImportError(diagnostic_key::kBadValue, failures_[number.failure - 1]);
+    if (std::isnan(number.value)) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &number.value, sizeof bits);
+      throw TImportError(diagnostic_key::kBadValue, failures_[(bits & kFailurePayload) - 1]);
+    }
     return number.value;
   }
 
