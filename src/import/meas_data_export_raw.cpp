@@ -42,11 +42,13 @@ void AppendRawLines(std::string_view raw, TTextLines& lines) {
   }
 }
 
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// Whether `text` holds "FIX" in any case of its ASCII letters.
+bool NamesFix(std::string_view text) {
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    if (upper(text[i]) == 'F' && upper(text[i + 1]) == 'I' && upper(text[i + 2]) == 'X') return true;
   }
-  return text;
+  return false;
 }
 
 }  // namespace
@@ -112,10 +114,10 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
       lines.Append({"AH,DCROVER,MA", FormatFixed(4, p.hAnt)});
     }
 
-    const int solution = UpperAscii(p.fixName.str()).find("FIX") != std::string::npos ? 10 : 0;
+    const std::string_view solution = NamesFix(p.fixName.str()) ? "10" : "0";
     lines.Append({"EP,TM", Rw5TimeText(p.time), ",LA", Dms(p.lat).view(), ",LN",
                   Dms(p.lon).view(), ",HT", Length(p.eh), ",RH", FormatFixed(6, p.mp),
-                  ",RV", FormatFixed(6, p.mh), ",DH", ",DV", ",GM", std::to_string(solution),
+                  ",RV", FormatFixed(6, p.mh), ",DH", ",DV", ",GM", solution,
                   ",CL1"});
     lines.Append({"GQ,DCROVER,SV", std::to_string(p.SAT), ",PD", FormatFixed(6, p.PDOP), ",NE",
                   std::to_string(p.EP)});

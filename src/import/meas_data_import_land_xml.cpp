@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
@@ -77,9 +79,13 @@ class LandXmlReader : public TXmlRecordHandler {
       return false;
     }
     if (depth == 1) {
-      section_ = element.name;
-      if (section_ == "CoordinateSystem") data_.CSNM = element.Attribute("name");
-      if (section_ == "HexagonLandXML") {
+      section_ = element.name == "CgPoints"           ? Section::kCgPoints
+                 : element.name == "Survey"           ? Section::kSurvey
+                 : element.name == "HexagonLandXML"   ? Section::kVendor
+                 : element.name == "CoordinateSystem" ? Section::kCoordinateSystem
+                                                      : Section::kOther;
+      if (section_ == Section::kCoordinateSystem) data_.CSNM = element.Attribute("name");
+      if (section_ == Section::kVendor) {
         // Of several vendor sections, the last one counts.
         vendorPoints_.clear();
         vendorSetups_.clear();
@@ -87,19 +93,20 @@ class LandXmlReader : public TXmlRecordHandler {
       return false;
     }
     if (depth == 2) {
-      vendorPart_ = element.name;
-      if (section_ == "CgPoints") return element.name == "CgPoint";
-      if (section_ == "Survey") return element.name == "GPSSetup";
-      return section_ == "HexagonLandXML" && element.name == "Point";
+      if (section_ == Section::kCgPoints) return element.name == "CgPoint";
+      if (section_ == Section::kSurvey) return element.name == "GPSSetup";
+      if (section_ != Section::kVendor) return false;
+      vendorSurvey_ = element.name == "Survey";
+      return element.name == "Point";
     }
-    return depth == 3 && section_ == "HexagonLandXML" && vendorPart_ == "Survey" &&
+    return depth == 3 && section_ == Section::kVendor && vendorSurvey_ &&
            element.name == "GPSSetup";
   }
 
   void Record(int depth, TXmlNode&& record) override {
-    if (section_ == "CgPoints") {
+    if (section_ == Section::kCgPoints) {
       ReadCgPoint(record);
-    } else if (section_ == "Survey") {
+    } else if (section_ == Section::kSurvey) {
       KeepSurveySetup(record);
     } else if (depth == 2) {
       KeepVendorPoint(record);
@@ -132,6 +139,7 @@ class LandXmlReader : public TXmlRecordHandler {
   // again when the order changes (the list itself does not grow while it is used).
   void IndexPointsByName() {
     firstByName_.clear();
+    firstByName_.reserve(data_.MeasPointList.size());
     for (const auto& p : data_.MeasPointList) firstByName_.emplace(p->name, p.get());
   }
   PMeasPoint PointNamed(std::string_view name) const {
@@ -161,23 +169,31 @@ class LandXmlReader : public TXmlRecordHandler {
   }
 
   // A number of a kept record: its value, or the failure that reading it gives, raised
-  // only when the record is applied (in the order a reading of the whole file has).
+  // only when the record is applied (in the order a reading of the whole file has). A value
+  // read is always finite, so a failure is kept in the same eight bytes as a NaN whose
+  // payload is 1 + its index in failures_ (the kept records come one per point).
   struct LaterNumber {
     double value = 0;
-    std::uint32_t failure = 0;  // 1 + index in failures_, 0 when the text is a number
   };
+  static constexpr std::uint64_t kFailureMark = 0x7FF8000000000000ull;
+  static constexpr std::uint64_t kFailurePayload = 0x0007FFFFFFFFFFFFull;
   LaterNumber Later(std::string_view text, std::string_view whatStart, std::string_view whatEnd) {
     LaterNumber number;
     try {
       number.value = ReadNumber(text, whatStart, whatEnd);
     } catch (const TImportError& e) {
       failures_.emplace_back(e.what());
-      number.failure = static_cast<std::uint32_t>(failures_.size());
+      const std::uint64_t bits = kFailureMark | static_cast<std::uint64_t>(failures_.size());
+      std::memcpy(&number.value, &bits, sizeof bits);
     }
     return number;
   }
   double Take(const LaterNumber& number) const {
-    if (number.failure != 0) throw TImportError(diagnostic_key::kBadValue, failures_[number.failure - 1]);
+    if (std::isnan(number.value)) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &number.value, sizeof bits);
+      throw TImportError(diagnostic_key::kBadValue, failures_[(bits & kFailurePayload) - 1]);
+    }
     return number.value;
   }
 
@@ -326,8 +342,11 @@ class LandXmlReader : public TXmlRecordHandler {
 
   const std::string& path_;
   TMeasData& data_;
-  std::string section_;     // the child of the root element last opened
-  std::string vendorPart_;  // the element two levels down last opened
+  // The child of the root element last opened, and whether the element two levels down last
+  // opened in the vendor's section is its survey.
+  enum class Section { kOther, kCgPoints, kSurvey, kVendor, kCoordinateSystem };
+  Section section_ = Section::kOther;
+  bool vendorSurvey_ = false;
   std::vector<SurveySetup> surveySetups_;
   std::vector<VendorPoint> vendorPoints_;
   std::vector<VendorSetup> vendorSetups_;

@@ -21,8 +21,17 @@
 namespace kelvano {
 
 const TXmlNode* TXmlNode::Child(std::string_view childName) const {
+  if (childName.empty()) {
+    for (const TXmlNode& child : children) {
+      if (!child.isText && child.name.empty()) return &child;
+    }
+    return nullptr;
+  }
+  // The first letters told apart before the whole names.
   for (const TXmlNode& child : children) {
-    if (!child.isText && child.name == childName) return &child;
+    if (!child.isText && child.name.size() == childName.size() && child.name[0] == childName[0] &&
+        child.name == childName)
+      return &child;
   }
   return nullptr;
 }
@@ -275,7 +284,11 @@ class RecordCollector {
     sax.serror = &ParseError;
   }
 
-  void Attach(xmlParserCtxtPtr parser) { parser_ = parser; }
+  // `inputEnded` turns true once the parser has been given the last byte of the file.
+  void Attach(xmlParserCtxtPtr parser, const bool* inputEnded) {
+    parser_ = parser;
+    inputEnded_ = inputEnded;
+  }
 
   bool rootOpened = false;
   bool rootClosed = false;
@@ -286,6 +299,10 @@ class RecordCollector {
   int errorCode = 0;
   long long errorLine = 0;
   std::string errorMessage;
+  // When the file breaks off before the root element closes: the problem in the words of a
+  // cut file, and its line.
+  std::string endProblem;
+  long long endLine = 0;
 
   bool Stopped() const { return rootClosed || entityRefused || failure || errorCode != 0; }
   long long Line() const { return parser_ == nullptr ? 0 : xmlSAX2GetLineNumber(parser_); }
@@ -298,12 +315,11 @@ class RecordCollector {
     self.errorLine = error->line > 0 ? error->line : self.Line();
     self.errorMessage = error->message == nullptr ? std::string() : std::string(error->message);
     while (!self.errorMessage.empty() && IsXmlSpace(self.errorMessage.back())) self.errorMessage.pop_back();
-  }
-  // What a call of the parser returned: a failure not reported as an error before is kept.
-  void ParseResult(int code) {
-    if (code == XML_ERR_OK || code == XML_ERR_USER_STOP || Stopped()) return;
-    errorCode = code;
-    errorLine = Line();
+    // The parser cannot be stopped from here; it is given no more of the file instead. Its
+    // input is looked at only for an error of its own parsing: one from the reading or the
+    // conversion of the input comes while the input is being changed.
+    if (self.parser_ != nullptr && error->domain == XML_FROM_PARSER && error->ctxt == self.parser_)
+      self.ExplainEnd();
   }
 
  private:
@@ -338,26 +354,32 @@ class RecordCollector {
   static void EndElement(void* userData, const xmlChar*, const xmlChar*, const xmlChar*) {
     RecordCollector& self = Of(userData);
     self.Guarded([&] { self.Close(); });
+    self.MarkRead();
   }
   static void Characters(void* userData, const xmlChar* s, int len) {
     RecordCollector& self = Of(userData);
+    self.MarkRead(s, len);
     if (self.open_.empty() || self.Stopped()) return;  // outside any record
-    self.EndCdata();
     self.run_.append(Chars(s), static_cast<std::size_t>(len));
   }
-  // A CDATA section may come in several pieces; a piece straight after the section's opening
-  // markup starts a new one.
+  // A CDATA section comes whole.
   static void CdataBlock(void* userData, const xmlChar* s, int len) {
     RecordCollector& self = Of(userData);
+    self.MarkRead();
     if (self.open_.empty() || self.Stopped()) return;
     self.EndRun();
-    if (!self.inCdata_ || len == 0 || self.AfterCdataOpening(s)) self.EndCdata();
-    self.inCdata_ = true;
-    self.cdata_.append(Chars(s), static_cast<std::size_t>(len));
+    self.cdata_.assign(Chars(s), static_cast<std::size_t>(len));
+    self.TakeText(self.cdata_);
   }
-  static void Comment(void* userData, const xmlChar*) { Of(userData).EndMarkup(); }
+  static void Comment(void* userData, const xmlChar*) {
+    RecordCollector& self = Of(userData);
+    self.MarkRead();
+    self.EndRun();
+  }
   static void ProcessingInstruction(void* userData, const xmlChar*, const xmlChar*) {
-    Of(userData).EndMarkup();
+    RecordCollector& self = Of(userData);
+    self.MarkRead();
+    self.EndRun();
   }
   static void EntityDeclaration(void* userData, const xmlChar*, int, const xmlChar*,
                                 const xmlChar*, xmlChar*) {
@@ -367,17 +389,74 @@ class RecordCollector {
     self.entityLine = self.Line();
     xmlStopParser(self.parser_);
   }
-  // Whether `s`, a piece of a CDATA section in the parser's input, follows right after the
-  // markup that opens a section.
-  bool AfterCdataOpening(const xmlChar* s) const {
-    static constexpr std::string_view kOpening = "<![CDATA[";
+  // Where the parser's input stands, as a count of the bytes it has passed.
+  std::uint64_t InputOffset(const xmlChar* at) const {
     const xmlParserInputPtr input = parser_->input;
-    if (input == nullptr || input->base == nullptr) return false;
-    const auto at = reinterpret_cast<std::uintptr_t>(s);
-    const auto base = reinterpret_cast<std::uintptr_t>(input->base);
-    const auto end = reinterpret_cast<std::uintptr_t>(input->end);
-    if (at < base + kOpening.size() || at > end) return false;
-    return std::memcmp(s - kOpening.size(), kOpening.data(), kOpening.size()) == 0;
+    return static_cast<std::uint64_t>(input->consumed) + static_cast<std::uint64_t>(at - input->base);
+  }
+  bool InInput(const xmlChar* at) const {
+    const xmlParserInputPtr input = parser_->input;
+    if (input == nullptr || input->base == nullptr || input->end == nullptr) return false;
+    const auto p = reinterpret_cast<std::uintptr_t>(at);
+    return p >= reinterpret_cast<std::uintptr_t>(input->base) &&
+           p <= reinterpret_cast<std::uintptr_t>(input->end);
+  }
+
+  // Notes where the markup or text the parser has just reported ends: the characters
+  // `s`..`s + len` when they lie in its input, else where its input stands.
+  void MarkRead(const xmlChar* s = nullptr, int len = 0) {
+    const xmlParserInputPtr input = parser_ == nullptr ? nullptr : parser_->input;
+    if (input == nullptr || input->cur == nullptr || !InInput(input->cur)) return;
+    const xmlChar* end = s != nullptr && InInput(s) && InInput(s + len) ? s + len : input->cur;
+    if (end < input->cur) end = input->cur;
+    markOffset_ = InputOffset(end);
+    markLine_ = input->line;
+  }
+
+  // At the first error, once the parser has been given the whole file: when what follows the
+  // last markup or text it reported ends inside markup, or the parser stands at the end, the
+  // file broke off, told in the words of a cut file.
+  void ExplainEnd() {
+    if (inputEnded_ == nullptr || !*inputEnded_) return;
+    const xmlParserInputPtr input = parser_->input;
+    if (input == nullptr || !InInput(input->cur)) return;
+    const std::uint64_t consumed = input->consumed;
+    if (markOffset_ < consumed) return;
+    const std::uint64_t start = markOffset_ - consumed;
+    if (start > static_cast<std::uint64_t>(input->end - input->base)) return;
+    const std::string_view tail(Chars(input->base + start),
+                                static_cast<std::size_t>(input->end - input->base) - start);
+    const auto linesTo = [&](std::size_t at) {
+      long long line = markLine_;
+      for (std::size_t i = 0; i < at; ++i) {
+        if (tail[i] == '\n' || (tail[i] == '\r' && (i + 1 == tail.size() || tail[i + 1] != '\n'))) ++line;
+      }
+      return line;
+    };
+    // The markup the file breaks off in: the last opened, or for a comment, a processing
+    // instruction and a CDATA section, which may hold any markup, where it opened.
+    std::size_t opened = tail.rfind('<');
+    bool unfinished = opened != std::string_view::npos && tail.find('>', opened) == std::string_view::npos;
+    const std::pair<int, std::string_view> openings[] = {
+        {XML_ERR_COMMENT_NOT_FINISHED, "<!--"}, {XML_ERR_PI_NOT_FINISHED, "<?"},
+        {XML_ERR_CDATA_NOT_FINISHED, "<![CDATA["}};
+    for (const auto& [code, opening] : openings) {
+      const std::size_t at = tail.rfind(opening);
+      if (errorCode == code && at != std::string_view::npos) {
+        opened = at;
+        unfinished = true;
+      }
+    }
+    if (errorCode == XML_ERR_ATTRIBUTE_NOT_FINISHED || errorCode == XML_ERR_LITERAL_NOT_FINISHED ||
+        errorCode == XML_ERR_STRING_NOT_CLOSED)
+      unfinished = unfinished || opened != std::string_view::npos;
+    if (unfinished) {
+      endProblem = tail.substr(opened).starts_with("<![CDATA[") ? "unclosed CDATA section" : "unclosed token";
+      endLine = linesTo(opened);
+    } else if (input->cur == input->end) {
+      endProblem = "no element found";
+      endLine = linesTo(tail.size());
+    }
   }
 
   // An attribute's value as the parser gives it, where each "&" of the file's text stands as
@@ -452,7 +531,7 @@ class RecordCollector {
 
   void Open(const Opening& element) {
     if (!open_.empty()) {
-      EndMarkup();
+      EndRun();
       TXmlNode& child = NextChild();
       child.isText = false;
       AssignName(child.name, element.prefix, element.localName);
@@ -468,10 +547,12 @@ class RecordCollector {
     TakeAttributes(opening_, element);
     if (handler_.Opened(depth, opening_)) {
       recordDepth_ = depth;
+      // The opening element's name and attributes move into the record; the record's old
+      // storage serves the next opening.
       record_.isText = false;
-      record_.name = opening_.name;
+      record_.name.swap(opening_.name);
       record_.text.clear();
-      record_.attributes = opening_.attributes;
+      record_.attributes.swap(opening_.attributes);
       open_.push_back(&record_);
       used_.push_back(0);
     }
@@ -485,7 +566,7 @@ class RecordCollector {
       }
       return;
     }
-    EndMarkup();
+    EndRun();
     open_.back()->children.resize(used_.back());  // drops what the previous record had more
     open_.pop_back();
     used_.pop_back();
@@ -494,21 +575,15 @@ class RecordCollector {
     handler_.Record(recordDepth_, std::move(record_));
   }
 
-  void AddText(const std::string& text) {
+  // The text in `characters` becomes the next child; `characters` is left empty.
+  void TakeText(std::string& characters) {
     TXmlNode& node = NextChild();
     node.isText = true;
     node.name.clear();
-    node.text.assign(text);
+    node.text.swap(characters);
+    characters.clear();
     node.attributes.clear();
     node.children.clear();
-  }
-
-  // Ends the CDATA section being read: always a text.
-  void EndCdata() {
-    if (!inCdata_) return;
-    inCdata_ = false;
-    if (!open_.empty()) AddText(cdata_);
-    cdata_.clear();
   }
 
   // Ends the run of characters before a piece of markup: a text unless it is all space.
@@ -521,13 +596,8 @@ class RecordCollector {
         break;
       }
     }
-    if (!blank && !open_.empty()) AddText(run_);
+    if (!blank && !open_.empty()) TakeText(run_);
     run_.clear();
-  }
-
-  void EndMarkup() {
-    EndCdata();
-    EndRun();
   }
 
   xmlParserCtxtPtr parser_ = nullptr;
@@ -540,7 +610,9 @@ class RecordCollector {
   std::vector<std::size_t> used_;  // how many children of each open node are this record's
   std::string run_;              // characters since the last markup
   std::string cdata_;
-  bool inCdata_ = false;
+  const bool* inputEnded_ = nullptr;
+  std::uint64_t markOffset_ = 0;  // where the last markup or text reported ends
+  long long markLine_ = 1;        // the line there
 };
 
 // Problems the parser finds, in the words the readers have always used for them.
@@ -611,37 +683,94 @@ class LibraryMessagesCaught {
 };
 
 struct ParserDeleter {
-  void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
-};
-
-// Where the parser stands before it is told that the file has ended.
-struct StandBeforeEnd {
-  bool insideMarkup = false;  // the file ends inside markup that opened at `line`
-  bool insideCdata = false;
-  long long line = 0;
-  long long lastLine = 0;  // the line the file ends on
-};
-
-StandBeforeEnd StandOf(const RecordCollector& collector, xmlParserCtxtPtr parser) {
-  StandBeforeEnd stand;
-  stand.line = collector.Line();
-  const xmlParserInputPtr input = parser->input;
-  stand.insideCdata = parser->instate == XML_PARSER_CDATA_SECTION;
-  if (input == nullptr || input->cur == nullptr) return stand;
-  stand.insideMarkup = input->cur < input->end && *input->cur == '<';
-  // The lines of what the parser holds unread.
-  stand.lastLine = stand.line;
-  for (const xmlChar* c = input->cur; c < input->end; ++c) {
-    if (*c == '\n' || (*c == '\r' && (c + 1 == input->end || c[1] != '\n'))) ++stand.lastLine;
+  void operator()(xmlParserCtxt* parser) const {
+    // The parser keeps a document of its own for the entity declarations it has seen.
+    if (parser->myDoc != nullptr) xmlFreeDoc(parser->myDoc);
+    parser->myDoc = nullptr;
+    xmlFreeParserCtxt(parser);
   }
-  return stand;
-}
+};
 
 // The parser's settings: nothing loaded from the network or outside the file, no limit on
 // the size of a text or of the file, the declared encoding not applied (the text reaches the
 // parser in UTF-8 or in UTF-16 with its byte-order mark).
 constexpr int kParserOptions =
     XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC | XML_PARSE_NOWARNING;
+
+// What the parser reads: the file's blocks as they are, or converted from an eight-bit code
+// page; the first byte that is not white space noted on the way.
+class ParserInput {
+ public:
+  ParserInput(FileBlocks& file, const EightBitReading* eightBit, bool utf16)
+      : file_(file), eightBit_(eightBit), utf16_(utf16) {
+    if (utf16) firstText = '<';
+    if (eightBit_ != nullptr) next_ = file_.Next();
+  }
+
+  bool ended = false;  // the last byte has been given
+  int firstText = -1;
+  std::exception_ptr failure;  // of the reading
+
+  // Once it has stopped, the parser is told that the file has ended.
+  const RecordCollector* collector = nullptr;
+
+  static int Read(void* context, char* buffer, int len) {
+    ParserInput& self = *static_cast<ParserInput*>(context);
+    if (self.collector != nullptr && self.collector->Stopped()) return 0;
+    try {
+      while (self.pending_.empty() && !self.ended) self.Refill();
+    } catch (...) {
+      self.failure = std::current_exception();
+      return -1;
+    }
+    const std::size_t count = std::min(self.pending_.size(), static_cast<std::size_t>(std::max(len, 0)));
+    if (count == 0) return 0;
+    std::memcpy(buffer, self.pending_.data(), count);
+    self.pending_.remove_prefix(count);
+    return static_cast<int>(count);
+  }
+
+ private:
+  void Refill() {
+    if (eightBit_ == nullptr) {
+      pending_ = file_.Next();
+      ended = pending_.empty();
+      if (!utf16_) NoteFirstText(pending_);
+      return;
+    }
+    if (next_.empty() && text_.empty()) {
+      ended = true;
+      return;
+    }
+    text_.append(next_);
+    next_ = file_.Next();  // whether more follows
+    // Cut after a '<': no byte of a multi-byte code page's character is one.
+    const std::size_t cut = next_.empty() ? std::string::npos : text_.rfind('<');
+    const std::size_t taken = cut == std::string::npos ? text_.size() : cut + 1;
+    converted_ = EightBitToUtf8(std::string_view(text_).substr(0, taken), *eightBit_);
+    text_.erase(0, taken);
+    NoteFirstText(converted_);
+    pending_ = converted_;
+  }
+
+  void NoteFirstText(std::string_view piece) {
+    if (firstText >= 0) return;
+    for (char c : piece) {
+      if (!IsXmlSpace(c)) {
+        firstText = static_cast<unsigned char>(c);
+        return;
+      }
+    }
+  }
+
+  FileBlocks& file_;
+  const EightBitReading* eightBit_;  // null: the file's own bytes
+  bool utf16_;
+  std::string_view pending_;  // what the parser has not taken yet
+  std::string_view next_;     // the block after the one being converted
+  std::string text_;          // what is left to convert
+  std::string converted_;
+};
 
 }  // namespace
 
@@ -680,60 +809,22 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   xmlSAXHandler callbacks;
   RecordCollector::FillCallbacks(callbacks);
   RecordCollector collector(handler);
+  ParserInput input(file, eightBit ? &eightBitReading : nullptr, utf16);
+  input.collector = &collector;
   // UTF-16 is told by its byte-order mark among the first bytes; anything else reaches the
   // parser as UTF-8.
   std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(
-      xmlCreatePushParserCtxt(&callbacks, &collector, nullptr, 0, path.c_str()));
+      xmlCreateIOParserCtxt(&callbacks, &collector, &ParserInput::Read, nullptr, &input,
+                            utf16 ? XML_CHAR_ENCODING_NONE : XML_CHAR_ENCODING_UTF8));
   if (!parser) throw std::bad_alloc();
   xmlCtxtUseOptions(parser.get(), kParserOptions);
-  if (!utf16) xmlSwitchEncoding(parser.get(), XML_CHAR_ENCODING_UTF8);
-  collector.Attach(parser.get());
-  const LibraryMessagesCaught caught(collector);
-
-  int firstText = -1;  // the first byte that is not white space
-  const auto noteFirstText = [&](std::string_view piece) {
-    if (firstText >= 0) return;
-    for (char c : piece) {
-      if (!IsXmlSpace(c)) {
-        firstText = static_cast<unsigned char>(c);
-        return;
-      }
-    }
-  };
-  const auto push = [&](std::string_view piece) {
-    if (!piece.empty() && !collector.Stopped())
-      collector.ParseResult(xmlParseChunk(parser.get(), piece.data(), static_cast<int>(piece.size()), 0));
-  };
-  if (eightBit) {
-    std::string text, converted;
-    std::string_view block = file.Next();
-    while (!collector.Stopped()) {
-      text.append(block);
-      block = file.Next();  // whether more follows
-      const bool more = !block.empty();
-      // Cut after a '<': no byte of a multi-byte code page's character is one.
-      const std::size_t cut = more ? text.rfind('<') : std::string::npos;
-      const std::size_t taken = cut == std::string::npos ? text.size() : cut + 1;
-      converted = EightBitToUtf8(std::string_view(text).substr(0, taken), eightBitReading);
-      text.erase(0, taken);
-      noteFirstText(converted);
-      push(converted);
-      if (!more) break;
-    }
-  } else {
-    if (utf16) noteFirstText("<");
-    for (std::string_view block = file.Next(); !block.empty() && !collector.Stopped();
-         block = file.Next()) {
-      if (!utf16) noteFirstText(block);
-      push(block);
-    }
-  }
-  StandBeforeEnd stand;
-  if (!collector.Stopped()) {
-    stand = StandOf(collector, parser.get());
-    collector.ParseResult(xmlParseChunk(parser.get(), nullptr, 0, 1));
+  collector.Attach(parser.get(), &input.ended);
+  {
+    const LibraryMessagesCaught caught(collector);
+    xmlParseDocument(parser.get());
   }
   if (collector.failure) std::rethrow_exception(collector.failure);
+  if (input.failure) std::rethrow_exception(input.failure);
   if (collector.rootClosed) return outcome;
   if (!collector.entityRefused && collector.errorCode == 0) {
     if (parser->wellFormed) return outcome;
@@ -746,18 +837,15 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   if (collector.entityRefused) {
     text = "the file declares an entity, which is not read";
     lineNumber = collector.entityLine;
-  } else if (stand.line != 0 && (stand.insideMarkup || stand.insideCdata)) {
-    // The file breaks off inside markup: told where that markup opened.
-    text = stand.insideCdata ? "unclosed CDATA section" : "unclosed token";
-    lineNumber = stand.line;
+  } else if (!collector.endProblem.empty()) {
+    text = collector.endProblem;
+    lineNumber = collector.endLine;
   } else {
     text = ProblemText(collector.errorCode, collector.errorMessage);
-    // The file breaks off between markup: told at its end.
-    if (stand.line != 0 && text == "no element found") lineNumber = stand.lastLine;
   }
   const std::string problem = "line " + std::to_string(lineNumber) + ": " + text;
   if (!collector.rootOpened) {
-    const bool looksLikeXml = utf16 || firstText == '<';
+    const bool looksLikeXml = input.firstText == '<';
     if (text == "no element found" || !looksLikeXml)
       throw TImportError(diagnostic_key::kFileNotRead, "the file is empty or not XML (no element found)");
     TDiagnostic broken = ErrorDiagnostic(diagnostic_key::kBadValue, problem);

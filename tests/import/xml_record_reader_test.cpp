@@ -168,6 +168,24 @@ TEST(XmlRecordBlocks, LettersAcrossBlockBoundaries) {
   }
 }
 
+// A file that is UTF-8 up to a byte far past its first block is read in its declared code
+// page from the start: here a letter's lead byte ends the first block and what follows is no
+// part of it.
+TEST(XmlRecordBlocks, ABadByteBeyondTheFirstBlockSelectsTheCodePage) {
+  const std::size_t block = 1 << 20;
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"windows-1250\"?><JOBFile jobName=\"J\"><FieldBook><!--";
+  const std::string opening = "--><PointRecord><Name>";
+  text += std::string(block - 1 - text.size() - opening.size(), 'x') + opening;
+  ASSERT_EQ(text.size(), block - 1);
+  text += "\xC5" "A</Name><SurveyMethod>KeyedIn</SurveyMethod></PointRecord></FieldBook></JOBFile>";
+  TempFolder dir;
+  TMeasData d;
+  const TImportResult r = ImportJobXml(dir.Write("late.jxl", text), d);
+  EXPECT_TRUE(r.complete()) << r.message();
+  EXPECT_EQ(Names(d), std::vector<std::string>{"\xC4\xB9" "A"});  // "Ĺ" of the code page
+}
+
 // The reductions apply after the whole field book and the set-ups after all coordinate
 // points, wherever the file puts them.
 TEST(XmlRecordOrder, SectionsBeforeThePointsTheyName) {
