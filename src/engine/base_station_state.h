@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base_station.h"
+#include "infra/number_of_text.h"
 
 namespace kelvano {
 
@@ -30,19 +31,8 @@ struct TBaseStationState : TBaseStation {
   // the line found (none: none to the end), so unnamed bases do not search the file each time.
   std::optional<std::size_t> BaseIdSearchedFrom;
   std::optional<std::size_t> BaseIdFoundAt;
-  // A text of BaseN or BaseE as the number it reads, read again only when the text changes
-  // (every vector subtracts the base's plane coordinates).
-  struct TNumberOfText {
-    std::string text;
-    double value = 0;  // what the empty text reads
-    double Of(const std::string& current) {
-      if (current != text) {
-        text = current;
-        value = StrToFloatLenient(current);
-      }
-      return value;
-    }
-  };
+  // BaseN and BaseE as numbers, read again only when those texts change (every vector
+  // subtracts the base's plane coordinates).
   TNumberOfText BaseNNumber, BaseENumber;
 };
 

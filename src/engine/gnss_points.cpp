@@ -358,8 +358,9 @@ void TGpsRawReport::HandleGS(const std::string& line) {
 
   // Ellipsoidal height of the ground point for the WGS columns.
   const bool surveyCeType = SurveyCeTypeFile(*this);
-  const double antenna = ReductionAntennaHeight(*this);
-  const double l1 = StrToFloatLenient(FJob.l1Offset);
+  // As ReductionAntennaHeight gives it, and the L1 offset, read when their texts change.
+  const double antenna = FAntenna.unknown ? 0.0 : FAntennaHeightNumber.Of(FAntenna.height);
+  const double l1 = FL1OffsetNumber.Of(FJob.l1Offset);
   const bool reducedByAntenna = Options.wgs84.reducedByAntennaHeight;
   const bool hasObsHeight = !FObs.ObsHeight.empty();
   if (hasObsHeight) {

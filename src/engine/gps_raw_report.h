@@ -36,6 +36,7 @@
 #include "geodesy/grid_conversions.h"
 #include "infra/diagnostic.h"
 #include "infra/figure_text.h"
+#include "infra/number_of_text.h"
 #include "infra/short_text.h"
 #include "infra/text_utils.h"
 #include "points/geo_table.h"
@@ -463,6 +464,8 @@ class TGpsRawReport : public TRw5Reader {
   // Built at the first statistics scan of a body run, over the lines it walks.
   std::unique_ptr<TStatisticsScanIndex> FStatisticsIndex;
   TAntennaHeightState FAntenna;  // antenna heights and correction ranges of one body run
+  // The antenna height and the L1 offset as numbers, for the heights of every point.
+  TNumberOfText FAntennaHeightNumber, FL1OffsetNumber;
   // The observation values waiting for the next stored point.
   TPendingObservation FObs;
   // The current base and the base tables waiting for a point.

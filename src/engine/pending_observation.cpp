@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "infra/byte_scan.h"
 #include "infra/gps_time.h"
 #include "infra/time_zone.h"
 
@@ -461,8 +462,11 @@ struct TPlainComment {
 bool ReadPlainComment(std::string_view raw, TPlainComment& comment) {
   if (raw.size() <= 2 || raw[0] != '-' || raw[1] != '-') return false;
   const std::string_view text = raw.substr(2);
-  if (text.find('-') != std::string_view::npos || text.find(',') != std::string_view::npos)
-    return false;
+  // Neither a "-" nor a ",", looked for in one pass.
+  constexpr char kMarks[] = {'-', ','};
+  bool marked = false;
+  ForEachByteOf(text, kMarks, [&marked](std::size_t) { return marked = true; });
+  if (marked) return false;
   comment.average = StartsWithAverage(text);
   if (comment.average) {
     comment.rest = text.substr(kAverageName + kAverageMark.size());

@@ -22,21 +22,30 @@ bool PlausibleValue(double value, TQuantity quantity) {
 namespace {
 
 // Whether `text` is a plain decimal ("-" first or not, digits with at most one "." among
-// them) whose whole part has too few digits to leave the quantity's range: any such text
-// reads as a number of the quantity, without being read.
+// them) whose whole part is too short to leave the quantity's range: any such text reads as
+// a number of the quantity, without being read. A whole part of the most digits allowed
+// must begin with a digit below `topDigitBelow` (latitudes below 90, longitudes below 300).
 bool ShortPlainDecimal(std::string_view text, TQuantity quantity) {
-  std::size_t wholeDigitsAllowed = 0;  // the largest whole part of that many digits is inside
+  std::size_t wholeDigitsAllowed = 0;
+  char topDigitBelow = '9' + 1;
   switch (quantity) {
     case TQuantity::Length:
-    case TQuantity::Angle: wholeDigitsAllowed = 9; break;      // below 1e9
-    case TQuantity::Latitude: wholeDigitsAllowed = 1; break;   // below 10
-    case TQuantity::Longitude: wholeDigitsAllowed = 2; break;  // below 100
+    case TQuantity::Angle: wholeDigitsAllowed = 9; break;  // below 1e9
+    case TQuantity::Latitude:
+      wholeDigitsAllowed = 2;
+      topDigitBelow = '9';
+      break;
+    case TQuantity::Longitude:
+      wholeDigitsAllowed = 3;
+      topDigitBelow = '3';
+      break;
   }
   std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
   const std::size_t wholeStart = at;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
   const std::size_t wholeDigits = at - wholeStart;
   if (wholeDigits == 0 || wholeDigits > wholeDigitsAllowed) return false;
+  if (wholeDigits == wholeDigitsAllowed && text[wholeStart] >= topDigitBelow) return false;
   if (at == text.size()) return true;
   if (text[at] != '.') return false;
   for (++at; at < text.size(); ++at)

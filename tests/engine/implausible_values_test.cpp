@@ -56,9 +56,17 @@ TEST(PlausibleValues, Table) {
       {"0001000000001", TQuantity::Length, false},
       {"9.99999999999999999999", TQuantity::Latitude, true},
       {"-89.9999", TQuantity::Latitude, true},
+      {"89.99999999999999999999", TQuantity::Latitude, true},
+      {"90", TQuantity::Latitude, true},
       {"90.0000001", TQuantity::Latitude, false},
+      {"-95.5", TQuantity::Latitude, false},
+      {"123", TQuantity::Latitude, false},
       {"99.999999999999999999", TQuantity::Longitude, true},
+      {"299.99999999999999999", TQuantity::Longitude, true},
+      {"-360", TQuantity::Longitude, true},
       {"360.0000001", TQuantity::Longitude, false},
+      {"399", TQuantity::Longitude, false},
+      {"1000", TQuantity::Longitude, false},
       {"-1000000000.1", TQuantity::Angle, false},
       {"5.5.5", TQuantity::Length, true},  // read as far as it makes a number
   };
