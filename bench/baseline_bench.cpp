@@ -128,13 +128,14 @@ void BM_Report(benchmark::State& state, Kind kind, bool html) {
     heap_count::TRunCount count;
     count.Start();
     {
-      // The file read from a mapping and the body's lines waiting in a spool file, as the
-      // command does.
+      // The file read from a mapping, the body's lines waiting in a spool file and no rows
+      // for the exports, as the command does.
       const kelvano::TRawInput input = kelvano::ReadRawInput(
           path, kelvano::BuiltInRawFormats(), kelvano::TRw5Holding::Mapped);
       kelvano::TReportSpool spool;
       kelvano::TReportControl control;
       control.bodySink = spool.Sink();
+      control.keepExportRows = false;
       const kelvano::TReportDocument report =
           kelvano::MakeReport(input, options, services, control);
       const kelvano::TTextEntryWalk walk =

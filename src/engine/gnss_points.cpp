@@ -131,9 +131,9 @@ void TGpsRawReport::ReserveForStoredPoints(const TStoredPointCount& count) {
     ReserveInLargePages(FQualityRows, records);
     ReserveInLargePages(FVectorRows, records);
   }
-  // A row per point, and about one line in four more for headings, bases and dates (the
+  // A row per point, and about one line in two more for headings, bases and dates (the
   // lines handed over as they are made need no room).
-  if (!BodySink) FReportSL.reserve(FReportSL.size() + records + records / 4);
+  if (!BodySink) FReportSL.reserve(FReportSL.size() + records + records / 2);
 }
 
 bool TGpsRawReport::NamedBaseCollector() const {
