@@ -34,18 +34,19 @@ class EgstarDatReader {
   EgstarDatReader(const std::string& path, TMeasData& data) : path_(path), data_(data) {}
 
   void Run() {
-    const TTextLines lines = LoadImportText(path_, true);
-    if (lines.empty()) return;
+    TImportTextReader lines(path_, true);
+    std::string_view next;
+    // The first line is the column header of the file.
+    if (!lines.Next(next)) return;
     data_.JBDT = 0;
-    // The first line is the column header of the file. Each line is read in one buffer: the
-    // file is held once, in the list.
+    // Each line is read in one buffer: the file is never held whole.
     std::string line;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-      line.assign(lines[i]);
+    while (lines.Next(next)) {
+      line.assign(next);
       if (line.rfind(kBaseLinePrefix, 0) == 0) {
-        ReadBase(line, i + 1);
+        ReadBase(line, lines.LineNumber());
       } else {
-        ReadPoint(line, i + 1);
+        ReadPoint(line, lines.LineNumber());
       }
     }
     data_.CSNM = systemSearch_.ZoneText();

@@ -251,20 +251,21 @@ class LandstarCsvReader {
   void Run() {
     systems_.SetInputSystem("1992", false);
     systems_.SetOutputSystem("1992", false);
-    const TTextLines lines = LoadImportText(path_, true);
-    if (lines.empty()) return;
-    columns_ = ReadHeader(std::string(lines[0]));
+    TImportTextReader lines(path_, true);
+    std::string_view line;
+    if (!lines.Next(line)) return;
+    columns_ = ReadHeader(std::string(line));
     // Any other table would give points at made-up places.
     if (requireExportHeader_ && !IsPointExportLayout(columns_))
       ThrowLineError(path_, 1,
-                     "'" + Trim(lines[0]) +
+                     "'" + Trim(line) +
                          "' is not the header of a Landstar or SurvX point export (it needs a "
                          "point name column and the columns X and Y, or 84Lat and 84Lon)");
     data_.JBDT = 0;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    while (lines.Next(line)) {
       // An empty line (often one or more at the end of the file) holds no point.
-      if (TrimView(lines[i]).empty()) continue;
-      ReadPointLine(lines[i], i + 1);
+      if (TrimView(line).empty()) continue;
+      ReadPointLine(line, lines.LineNumber());
     }
     data_.CSNM = systemSearch_.ZoneText();
     data_.CorrectRecords();

@@ -23,12 +23,12 @@ class XPadRawReader {
 
   void Run() {
     // X-Pad writes the ANSI code page; a byte-order mark is not looked for.
-    const TTextLines lines = LoadImportText(path_, false);
-    // Each line read in one buffer: the file is held once, in the list.
+    TImportTextReader lines(path_, false);
+    // Each line read in one buffer: the file is never held whole.
     std::string line;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      line.assign(lines[i]);
-      ReadLine(line, i + 1);
+    for (std::string_view next; lines.Next(next);) {
+      line.assign(next);
+      ReadLine(line, lines.LineNumber());
     }
     data_.JBDT = data_.GetFirstDate();
     if (data_.JBDT == 0) data_.JBDT = jobDate_;

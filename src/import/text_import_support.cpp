@@ -1,12 +1,14 @@
 #include "import/text_import_support.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
 #include "geodesy/grid_conversions.h"
 #include "geodesy/projections_manager.h"
+#include "infra/byte_scan.h"
 #include "infra/dms.h"
 #include "infra/plausible_values.h"
 #include "infra/text_file.h"
@@ -19,9 +21,8 @@ namespace {
   throw TDiagnosticError(FileErrorDiagnostic(path, 0, diagnostic_key::kFileNotRead, what));
 }
 
-}  // namespace
-
-TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding) {
+// The size of the file; a missing, odd or too large file throws, naming it.
+std::uintmax_t CheckedImportFileSize(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
@@ -35,6 +36,129 @@ TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding) {
                              std::to_string(kMaxTextImportFileBytes / (1024 * 1024)) +
                              " MB are read)");
   }
+  return size;
+}
+
+constexpr std::size_t kImportBlockBytes = std::size_t{1} << 20;
+
+// Whether the bytes of the file in `in` read as they stand: well-formed UTF-8 (plain ASCII
+// is) without NUL bytes, after a UTF-8 byte-order mark when bomSelectsEncoding (`skip`
+// becomes its length). A UTF-16 mark, other bytes or a failed read: false.
+bool ReadsAsItStands(std::istream& in, bool bomSelectsEncoding, std::size_t& skip) {
+  skip = 0;
+  std::string block(kImportBlockBytes + 4, '\0');
+  std::size_t carried = 0;  // the start of a sequence cut by the end of the block before
+  bool first = true;
+  while (true) {
+    in.read(block.data() + carried, static_cast<std::streamsize>(kImportBlockBytes));
+    if (in.bad()) return false;
+    const std::size_t read = static_cast<std::size_t>(in.gcount());
+    std::string_view bytes(block.data(), carried + read);
+    if (first) {
+      first = false;
+      if (bomSelectsEncoding) {
+        if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return false;
+        if (bytes.starts_with("\xEF\xBB\xBF")) skip = 3;
+      }
+      bytes.remove_prefix(skip);
+    }
+    if (bytes.find('\0') != std::string_view::npos) return false;
+    const std::size_t wellFormed = WellFormedUtf8Prefix(bytes);
+    if (wellFormed == bytes.size()) {
+      if (read == 0) return true;
+      carried = 0;
+      continue;
+    }
+    // Fewer than four bytes left may be a sequence the next block completes.
+    if (read == 0 || bytes.size() - wellFormed >= 4) return false;
+    carried = bytes.size() - wellFormed;
+    std::memmove(block.data(), bytes.data() + wellFormed, carried);
+  }
+}
+
+}  // namespace
+
+TImportTextReader::TImportTextReader(const std::string& path, bool bomSelectsEncoding)
+    : FPath(path) {
+  CheckedImportFileSize(path);
+  FIn.open(path, std::ios::binary);
+  if (!FIn) ThrowFileError(path, "the file cannot be opened");
+  std::size_t skip = 0;
+  if (ReadsAsItStands(FIn, bomSelectsEncoding, skip)) {
+    FIn.clear();
+    if (FIn.seekg(static_cast<std::streamoff>(skip))) return;
+  }
+  // Another encoding or binary content: decoded (or refused) whole.
+  FIn.close();
+  FWhole = LoadImportText(path, bomSelectsEncoding);
+  FWholeFile = true;
+}
+
+bool TImportTextReader::ReadBlock() {
+  FBlock.resize(kImportBlockBytes);
+  FIn.read(FBlock.data(), static_cast<std::streamsize>(FBlock.size()));
+  if (FIn.bad()) ThrowFileError(FPath, "the file cannot be read completely");
+  FBlock.resize(static_cast<std::size_t>(FIn.gcount()));
+  FAt = 0;
+  return !FBlock.empty();
+}
+
+bool TImportTextReader::Next(std::string_view& line) {
+  if (FWholeFile) {
+    if (FLineNumber >= FWhole.size()) return false;
+    line = FWhole[FLineNumber++];
+    return true;
+  }
+  // Lines end at CR, LF or CR LF, as TTextLines splits them; a final break adds no line.
+  constexpr char kBreaks[] = {'\r', '\n'};
+  FJoined.clear();
+  bool joined = false;  // the line's start is in FJoined
+  while (true) {
+    if (FAt == FBlock.size()) {
+      if (!ReadBlock()) {
+        if (!joined) return false;
+        line = FJoined;
+        ++FLineNumber;
+        return true;
+      }
+      if (FLineFeedDue) {
+        FLineFeedDue = false;
+        if (FBlock[0] == '\n' && ++FAt == FBlock.size()) continue;
+      }
+    }
+    const std::string_view rest = std::string_view(FBlock).substr(FAt);
+    std::size_t end = std::string_view::npos;
+    ForEachByteOf(rest, kBreaks, [&end](std::size_t at) {
+      end = at;
+      return true;
+    });
+    if (end == std::string_view::npos) {
+      FJoined.append(rest);
+      joined = true;
+      FAt = FBlock.size();
+      continue;
+    }
+    FAt += end + 1;
+    if (rest[end] == '\r') {
+      if (FAt < FBlock.size()) {
+        if (FBlock[FAt] == '\n') ++FAt;
+      } else {
+        FLineFeedDue = true;
+      }
+    }
+    ++FLineNumber;
+    if (joined) {
+      FJoined.append(rest.substr(0, end));
+      line = FJoined;
+    } else {
+      line = rest.substr(0, end);
+    }
+    return true;
+  }
+}
+
+TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding) {
+  const std::uintmax_t size = CheckedImportFileSize(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) ThrowFileError(path, "the file cannot be opened");
   std::string bytes;

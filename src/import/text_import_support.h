@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,37 @@ inline constexpr std::uintmax_t kMaxTextImportFileBytes = 4ull * 1024 * 1024 * 1
 StringList LoadImportTextLines(const std::string& path, bool bomSelectsEncoding);
 // The same lines as views into one buffer, for large files.
 TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding);
+
+// The lines of a text file for an import, one at a time, as LoadImportText splits and decodes
+// them. A file that is UTF-8 (or plain ASCII) throughout, without NUL bytes, is read in blocks
+// and never held whole; any other one is loaded whole by LoadImportText (which throws for
+// binary content). The file is only read, so it may change meanwhile without harm: what was
+// read is what the lines are. Throws TTextImportError as LoadImportText does.
+class TImportTextReader {
+ public:
+  TImportTextReader(const std::string& path, bool bomSelectsEncoding);
+  TImportTextReader(const TImportTextReader&) = delete;
+  TImportTextReader& operator=(const TImportTextReader&) = delete;
+
+  // The next line into `line` (valid until the next call); false after the last one.
+  bool Next(std::string_view& line);
+  // The number of the line Next gave last, from 1.
+  std::size_t LineNumber() const { return FLineNumber; }
+
+ private:
+  // Reads the next block into FBlock; false at the end of the file.
+  bool ReadBlock();
+
+  std::string FPath;
+  std::ifstream FIn;
+  std::string FBlock;      // the block being split
+  std::size_t FAt = 0;     // where the next line starts in it
+  std::string FJoined;     // a line cut by the end of a block, joined from its pieces
+  bool FLineFeedDue = false;  // the block before ended in CR: an LF starting this one is its
+  TTextLines FWhole;       // the lines of a file loaded whole (FWholeFile)
+  bool FWholeFile = false;
+  std::size_t FLineNumber = 0;
+};
 
 // Throws TTextImportError "<path>: line <lineNumber>: <what>" (key diagnostic_key::kBadValue;
 // `value`, the text at fault, when there is one).
