@@ -2,7 +2,9 @@
 // and its reader. The readers of the formats other than RW5 read the file into a new
 // measurement list, which the RW5 writer turns into the lines the report engine walks.
 // A new format: its reader in src/import, a kind in raw_reader_choice.h and a row here.
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/raw_reader_choice.h"
 #include "import/meas_data.h"
@@ -30,6 +32,15 @@ void RefuseReadWithoutPoints(const std::string& path, const TMeasData& data,
       "the file holds no point: there is nothing to report"));
 }
 
+// The RW5 lines of data, in a temporary file while they are read, where one can be made.
+void WriteConvertedLines(TMeasData& data, TTextLines& rw5Lines) {
+  if (std::optional<TTextLines> spooled = WriteRW5LinesSpooled(data)) {
+    rw5Lines = std::move(*spooled);
+    return;
+  }
+  WriteRW5Lines(data, rw5Lines);
+}
+
 // The text readers throw on the first bad value, so the previous report stays.
 template <class Reader>
 TRawConverter TextReader(Reader read) {
@@ -37,7 +48,7 @@ TRawConverter TextReader(Reader read) {
     TMeasData data;
     read(path, data);
     RefuseReadWithoutPoints(path, data);
-    WriteRW5Lines(data, rw5Lines);
+    WriteConvertedLines(data, rw5Lines);
     return ImplausibleValuesDiagnostics(data.ImplausibleValues, data.ImplausibleValueCount, path);
   };
 }
@@ -49,7 +60,7 @@ TRawConverter XmlReader(Reader read) {
     TMeasData data;
     TImportResult result = read(path, data);
     RefuseReadWithoutPoints(path, data, result.diagnostics);
-    WriteRW5Lines(data, rw5Lines);
+    WriteConvertedLines(data, rw5Lines);
     TDiagnostics diagnostics = std::move(result.diagnostics);
     for (TDiagnostic& d :
          ImplausibleValuesDiagnostics(data.ImplausibleValues, data.ImplausibleValueCount, path))

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "infra/dms.h"
+#include "infra/line_spool.h"
 
 namespace kelvano {
 
@@ -25,7 +26,8 @@ TDmsText Dms(double degrees) { return DmsText(std::isfinite(degrees) ? degrees :
 // measurement can have) is written as none.
 std::string Length(double value) { return std::isfinite(value) ? FormatFixed(3, value) : ""; }
 
-void AppendRawLines(std::string_view raw, TTextLines& lines) {
+template <class Lines>
+void AppendRawLines(std::string_view raw, Lines& lines) {
   // Lines are separated by CR LF; a lone CR or LF is accepted as well.
   std::size_t start = 0;
   while (start <= raw.size()) {
@@ -57,10 +59,11 @@ std::string Rw5DateText(TDateTime t) { return FormatDateTime("mm-dd-yyyy", Writa
 
 std::string Rw5TimeText(TDateTime t) { return FormatTimeOfDay(Writable(t)); }
 
-void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
-  lines.clear();
-  // About four lines of some 60 bytes per point: one growth of the buffer at most.
-  lines.reserve(data.MeasPointList.size() * 4 + 3, data.MeasPointList.size() * 256);
+namespace {
+
+// The records of data, line by line, into `lines` (TTextLines or TLineSpool).
+template <class Lines>
+void WriteRecords(TMeasData& data, Lines& lines) {
   lines.Append({"JB,NM", data.JBNM, ",DT", Rw5DateText(data.JBDT)});
   lines.Append({"CS,CO3,ZGPolska,ZN", data.CSNM, ",DNWGS84"});
   lines.Append({"VA,PV3,GN", data.VAGN});
@@ -124,6 +127,22 @@ void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
     lines.Append({"GS,PN", p.name, ",N ", Length(p.x), ",E ", Length(p.y), ",EL", Length(p.h),
                   ",--", p.code});
   }
+}
+
+}  // namespace
+
+void WriteRW5Lines(TMeasData& data, TTextLines& lines) {
+  lines.clear();
+  // About four lines of some 60 bytes per point: one growth of the buffer at most.
+  lines.reserve(data.MeasPointList.size() * 4 + 3, data.MeasPointList.size() * 256);
+  WriteRecords(data, lines);
+}
+
+std::optional<TTextLines> WriteRW5LinesSpooled(TMeasData& data) {
+  TLineSpool spool;
+  if (!spool.Usable()) return std::nullopt;
+  WriteRecords(data, spool);
+  return spool.Finish();
 }
 
 }  // namespace kelvano

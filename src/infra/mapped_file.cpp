@@ -45,24 +45,27 @@ std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path) {
   }
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) ThrowOpenError(path, std::strerror(errno));
-  struct stat status {};
-  if (::fstat(fd, &status) != 0) {
-    const int err = errno;
+  try {
+    std::shared_ptr<const TMappedFile> file = OpenDescriptor(fd, path);
+    ::close(fd);  // the mapping keeps the file
+    return file;
+  } catch (...) {
     ::close(fd);
-    ThrowOpenError(path, std::strerror(err));
+    throw;
   }
+}
+
+std::shared_ptr<const TMappedFile> TMappedFile::OpenDescriptor(int fd, const std::string& path) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) ThrowOpenError(path, std::strerror(errno));
   std::shared_ptr<TMappedFile> file(new TMappedFile());
   file->FSize = static_cast<std::size_t>(status.st_size);
   if (file->FSize > 0) {
     void* data = ::mmap(nullptr, file->FSize, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (data == MAP_FAILED) {
-      const int err = errno;
-      ::close(fd);
-      ThrowReadError(path, "Cannot read file \"" + path + "\": " + std::strerror(err));
-    }
+    if (data == MAP_FAILED)
+      ThrowReadError(path, "Cannot read file \"" + path + "\": " + std::strerror(errno));
     file->FData = static_cast<const char*>(data);
   }
-  ::close(fd);  // the mapping keeps the file
   return file;
 }
 
@@ -83,6 +86,10 @@ void TMappedFile::ReleaseBefore(std::size_t offset) const {
 bool TMappedFile::Available() { return false; }
 
 std::shared_ptr<const TMappedFile> TMappedFile::Open(const std::string& path) {
+  ThrowOpenError(path, "files cannot be mapped on this system");
+}
+
+std::shared_ptr<const TMappedFile> TMappedFile::OpenDescriptor(int, const std::string& path) {
   ThrowOpenError(path, "files cannot be mapped on this system");
 }
 

@@ -19,6 +19,10 @@ class TMappedFile {
   // naming it, as loading a text file does, when it is missing, not a regular file or
   // cannot be mapped.
   static std::shared_ptr<const TMappedFile> Open(const std::string& path);
+  // Maps the open file `descriptor` (which stays open: the caller closes it); `name` names it
+  // in the error thrown when it cannot be mapped.
+  static std::shared_ptr<const TMappedFile> OpenDescriptor(int descriptor,
+                                                           const std::string& name);
   // Whether files can be mapped here at all (else Open always throws).
   static bool Available();
 

@@ -225,5 +225,33 @@ TEST(WriteRW5Lines, DamagedTimesAreWrittenAsNoTime) {
   EXPECT_TRUE(WithPrefix(lines, "JB,DT").empty());
 }
 
+TEST(WriteRW5LinesSpooled, GivesTheLinesWrittenInMemory) {
+  TMeasData d;
+  d.JBNM = "site12";
+  d.JBDT = kJune3;
+  Add(d, "A", kMeasBase, kJune3).ownGridKnown = true;
+  for (int i = 0; i < 3000; ++i) {
+    TMeasPoint& p = AddRover(d, std::to_string(i), "A", kJune3 + i / 2000.0);
+    p.code = "kod";
+    p.hAnt = 1.5 + i % 3;
+    p.EMA = i < 100 ? 10 : 15;
+  }
+  AddRover(d, "raw", "A", kJune4).AdditionalRaw = "--note\r\n--second";
+  const std::optional<TTextLines> spooled = WriteRW5LinesSpooled(d);
+  ASSERT_TRUE(spooled.has_value());
+  EXPECT_EQ(spooled->ToStrings(), Write(d));
+}
+
+TEST(WriteRW5LinesSpooled, ValuesWithLineBreaksAreLeftToTheListInMemory) {
+  // A file would read such a value back as two lines; the list keeps it one line.
+  for (const std::string name : {"a\nb", "a\rb"}) {
+    TMeasData d;
+    AddRover(d, name, "");
+    EXPECT_FALSE(WriteRW5LinesSpooled(d).has_value()) << name;
+    const StringList lines = Write(d);
+    EXPECT_EQ(WithPrefix(lines, "GS,PN" + name).size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace kelvano
