@@ -646,8 +646,10 @@ std::string ProblemText(int code, const std::string& parserMessage) {
     case XML_ERR_INVALID_CHAR:
       if (parserMessage.rfind("xmlParseCharRef", 0) == 0) return "reference to invalid character number";
       return "not well-formed (invalid token)";
-    case XML_ERR_INTERNAL_ERROR:  // the parser's own limits (nesting depth)
-      return parserMessage;
+    case XML_ERR_INTERNAL_ERROR:
+      // The parser's own limit of nesting is told in its words.
+      if (parserMessage.rfind("Excessive depth", 0) == 0) return parserMessage;
+      return "not well-formed (invalid token)";
     default:
       return "not well-formed (invalid token)";
   }
@@ -693,7 +695,7 @@ struct ParserDeleter {
 
 // The parser's settings: nothing loaded from the network or outside the file, no limit on
 // the size of a text or of the file, the declared encoding not applied (the text reaches the
-// parser in UTF-8 or in UTF-16 with its byte-order mark).
+// parser in UTF-8).
 constexpr int kParserOptions =
     XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_IGNORE_ENC | XML_PARSE_NOWARNING;
 
@@ -701,9 +703,10 @@ constexpr int kParserOptions =
 // page; the first byte that is not white space noted on the way.
 class ParserInput {
  public:
-  ParserInput(FileBlocks& file, const EightBitReading* eightBit, bool utf16)
+  enum class Utf16 { kNone, kLittleEndian, kBigEndian };
+
+  ParserInput(FileBlocks& file, const EightBitReading* eightBit, Utf16 utf16)
       : file_(file), eightBit_(eightBit), utf16_(utf16) {
-    if (utf16) firstText = '<';
     if (eightBit_ != nullptr) next_ = file_.Next();
   }
 
@@ -732,10 +735,14 @@ class ParserInput {
 
  private:
   void Refill() {
+    if (utf16_ != Utf16::kNone) {
+      RefillFromUtf16();
+      return;
+    }
     if (eightBit_ == nullptr) {
       pending_ = file_.Next();
       ended = pending_.empty();
-      if (!utf16_) NoteFirstText(pending_);
+      NoteFirstText(pending_);
       return;
     }
     if (next_.empty() && text_.empty()) {
@@ -753,6 +760,78 @@ class ParserInput {
     pending_ = converted_;
   }
 
+  // UTF-16 becomes UTF-8 block by block; a unit that is no character (a surrogate without
+  // its other half) becomes a byte that no UTF-8 text holds, which the parser stops at.
+  void RefillFromUtf16() {
+    const std::string_view block = file_.Next();
+    converted_.clear();
+    if (block.empty()) {
+      if (!carried_.empty() || highSurrogate_ != 0) converted_ += '\xFF';  // cut off
+      carried_.clear();
+      highSurrogate_ = 0;
+      pending_ = converted_;
+      ended = converted_.empty();
+      NoteFirstText(pending_);
+      return;
+    }
+    converted_.reserve(block.size() + block.size() / 2);
+    std::string_view bytes = block;
+    std::string joined;
+    if (!carried_.empty()) {
+      joined = carried_ + std::string(bytes.substr(0, 1));
+      bytes.remove_prefix(1);
+      carried_.clear();
+      TakeUnits(joined);
+    }
+    const std::size_t whole = bytes.size() & ~std::size_t{1};
+    TakeUnits(bytes.substr(0, whole));
+    carried_.assign(bytes.substr(whole));
+    pending_ = converted_;
+    NoteFirstText(pending_);
+  }
+
+  void TakeUnits(std::string_view bytes) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const auto b0 = static_cast<unsigned char>(bytes[i]);
+      const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+      const std::uint32_t unit = utf16_ == Utf16::kLittleEndian ? (b1 << 8 | b0) : (b0 << 8 | b1);
+      if (highSurrogate_ != 0) {
+        const std::uint32_t high = highSurrogate_;
+        highSurrogate_ = 0;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+          AppendUtf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+          continue;
+        }
+        converted_ += '\xFF';
+      }
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        highSurrogate_ = unit;
+      } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        converted_ += '\xFF';
+      } else {
+        AppendUtf8(unit);
+      }
+    }
+  }
+
+  void AppendUtf8(std::uint32_t cp) {
+    if (cp < 0x80) {
+      converted_ += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      converted_ += static_cast<char>(0xC0 | (cp >> 6));
+      converted_ += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      converted_ += static_cast<char>(0xE0 | (cp >> 12));
+      converted_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      converted_ += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      converted_ += static_cast<char>(0xF0 | (cp >> 18));
+      converted_ += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      converted_ += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      converted_ += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
   void NoteFirstText(std::string_view piece) {
     if (firstText >= 0) return;
     for (char c : piece) {
@@ -765,7 +844,9 @@ class ParserInput {
 
   FileBlocks& file_;
   const EightBitReading* eightBit_;  // null: the file's own bytes
-  bool utf16_;
+  Utf16 utf16_;
+  std::string carried_;             // the first byte of a UTF-16 unit cut by a block's end
+  std::uint32_t highSurrogate_ = 0;  // waiting for its other half
   std::string_view pending_;  // what the parser has not taken yet
   std::string_view next_;     // the block after the one being converted
   std::string text_;          // what is left to convert
@@ -802,6 +883,8 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
       outcome.notice = eightBitReading.notice;
     }
   }
+  // The text after a UTF-16 byte-order mark is converted here.
+  if (utf16) bomBytes = 2;
   file.Restart(bomBytes);
 
   static const bool parserReady = (xmlInitParser(), true);
@@ -809,13 +892,14 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   xmlSAXHandler callbacks;
   RecordCollector::FillCallbacks(callbacks);
   RecordCollector collector(handler);
-  ParserInput input(file, eightBit ? &eightBitReading : nullptr, utf16);
+  ParserInput input(file, eightBit ? &eightBitReading : nullptr,
+                    !utf16            ? ParserInput::Utf16::kNone
+                    : b0 == 0xFF      ? ParserInput::Utf16::kLittleEndian
+                                      : ParserInput::Utf16::kBigEndian);
   input.collector = &collector;
-  // UTF-16 is told by its byte-order mark among the first bytes; anything else reaches the
-  // parser as UTF-8.
-  std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(
-      xmlCreateIOParserCtxt(&callbacks, &collector, &ParserInput::Read, nullptr, &input,
-                            utf16 ? XML_CHAR_ENCODING_NONE : XML_CHAR_ENCODING_UTF8));
+  // The text reaches the parser in UTF-8, whatever the file declares.
+  std::unique_ptr<xmlParserCtxt, ParserDeleter> parser(xmlCreateIOParserCtxt(
+      &callbacks, &collector, &ParserInput::Read, nullptr, &input, XML_CHAR_ENCODING_UTF8));
   if (!parser) throw std::bad_alloc();
   xmlCtxtUseOptions(parser.get(), kParserOptions);
   collector.Attach(parser.get(), &input.ended);
@@ -845,7 +929,7 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
   }
   const std::string problem = "line " + std::to_string(lineNumber) + ": " + text;
   if (!collector.rootOpened) {
-    const bool looksLikeXml = input.firstText == '<';
+    const bool looksLikeXml = utf16 || input.firstText == '<';
     if (text == "no element found" || !looksLikeXml)
       throw TImportError(diagnostic_key::kFileNotRead, "the file is empty or not XML (no element found)");
     TDiagnostic broken = ErrorDiagnostic(diagnostic_key::kBadValue, problem);

@@ -168,6 +168,45 @@ TEST(XmlRecordBlocks, LettersAcrossBlockBoundaries) {
   }
 }
 
+// UTF-16 in either byte order, with letters of two units falling on the block boundaries;
+// a unit without its other half stops the reading there, the points before it kept.
+TEST(XmlRecordBlocks, Utf16AcrossBlockBoundaries) {
+  const auto utf16 = [](const std::u16string& text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t unit : text) {
+      const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+      bytes += littleEndian ? low : high;
+      bytes += littleEndian ? high : low;
+    }
+    return bytes;
+  };
+  std::u16string job = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><JOBFile jobName=\"J\"><FieldBook>";
+  std::size_t count = 0;
+  for (; job.size() < 3u << 19; ++count) {  // three blocks of bytes
+    job += u"<PointRecord><Name>" + std::u16string(count % 7, u'x') + u"\u0141\U0001F600" +
+           u"</Name><SurveyMethod>KeyedIn</SurveyMethod></PointRecord>\n";
+  }
+  TempFolder dir;
+  for (bool littleEndian : {true, false}) {
+    TMeasData d;
+    const TImportResult r =
+        ImportJobXml(dir.Write("wide.jxl", utf16(job + u"</FieldBook></JOBFile>", littleEndian)), d);
+    EXPECT_TRUE(r.complete()) << r.message();
+    ASSERT_EQ(d.MeasPointList.size(), count) << littleEndian;
+    for (std::size_t i = 0; i < count; ++i) {
+      ASSERT_EQ(d.MeasPointList[i]->name, std::string(i % 7, 'x') + "\xC5\x81\xF0\x9F\x98\x80") << i;
+    }
+  }
+  const std::u16string broken = u"<JOBFile jobName=\"J\"><FieldBook>\n"
+                                u"<PointRecord><Name>1</Name><SurveyMethod>KeyedIn</SurveyMethod></PointRecord>\n"
+                                u"<PointRecord><Name>\xD800</Name></PointRecord></FieldBook></JOBFile>";
+  TMeasData d;
+  const TImportResult r = ImportJobXml(dir.Write("broken.jxl", utf16(broken, true)), d);
+  EXPECT_FALSE(r.complete());
+  EXPECT_EQ(Names(d), std::vector<std::string>{"1"});
+  EXPECT_NE(r.message().find("line 3: not well-formed (invalid token)"), std::string::npos) << r.message();
+}
+
 // A file that is UTF-8 up to a byte far past its first block is read in its declared code
 // page from the start: here a letter's lead byte ends the first block and what follows is no
 // part of it.
