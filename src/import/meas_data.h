@@ -10,6 +10,7 @@
 
 #include "infra/date_time.h"
 #include "infra/diagnostic.h"
+#include "infra/short_text.h"
 #include "infra/text_utils.h"
 
 namespace kelvano {
@@ -34,18 +35,20 @@ class TShortString {
   TShortString& operator=(const char* text) { return *this = std::string_view(text); }
   TShortString& operator=(const std::string& text) { return *this = std::string_view(text); }
 
-  const std::string& str() const { return text_; }
-  operator const std::string&() const { return text_; }  // NOLINT
+  std::string_view view() const { return text_.view(); }
+  std::string str() const { return text_.str(); }
+  operator std::string_view() const { return text_.view(); }  // NOLINT
+  operator std::string() const { return text_.str(); }        // NOLINT
   bool empty() const { return text_.empty(); }
   static constexpr std::size_t capacity() { return N; }
 
-  friend bool operator==(const TShortString& a, const TShortString& b) { return a.text_ == b.text_; }
-  friend bool operator==(const TShortString& a, std::string_view b) { return a.text_ == b; }
-  friend bool operator==(const TShortString& a, const std::string& b) { return a.text_ == b; }
-  friend bool operator==(const TShortString& a, const char* b) { return a.text_ == b; }
+  friend bool operator==(const TShortString& a, const TShortString& b) { return a.view() == b.view(); }
+  friend bool operator==(const TShortString& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const TShortString& a, const std::string& b) { return a.view() == b; }
+  friend bool operator==(const TShortString& a, const char* b) { return a.view() == b; }
 
  private:
-  std::string text_;
+  TShortText text_;  // 16 bytes: the short names these are fit inside
 };
 
 // Kinds of point (TMeasPoint::sourceType).
@@ -59,28 +62,28 @@ enum TMeasSourceType : std::uint8_t {
 // One point of a job. Every field has a defined default so the writer can read
 // any field for any source format.
 struct TMeasPoint {
-  std::string name;
-  std::string code;
-  std::string AdditionalRaw;  // complete RW5 lines (CR LF separated) written before the epoch record
+  TShortText name;
+  TShortText code;
+  TShortText AdditionalRaw;   // complete RW5 lines (CR LF separated) written before the epoch record
   double x = 0;               // grid northing, m
   double y = 0;               // grid easting, m
   double h = 0;               // height in the national system, m
   double lat = 0;             // WGS 84, decimal degrees, north positive
   double lon = 0;             // WGS 84, decimal degrees, east positive
   double eh = 0;              // WGS 84 ellipsoidal height, m
-  float mp = 0;               // horizontal precision, m
-  float mh = 0;               // vertical precision, m
   TDateTime time = 0;         // local time of the measurement; 0 = unknown
-  std::uint8_t sourceType = kMeasStored;
   double hAnt = 0;            // antenna height, m
   double PDOP = 0;
+  float mp = 0;               // horizontal precision, m
+  float mh = 0;               // vertical precision, m
   std::int32_t EP = 0;        // epochs
   std::int32_t SAT = 0;       // satellites
   std::int32_t EMA = -1;      // elevation mask, whole degrees; -1 = unknown
-  TShortString<20> baseName;  // RTK reference of a measured point
-  TShortString<10> fixName;   // solution type as text ("Fix", "Float", "Auto")
+  std::uint8_t sourceType = kMeasStored;
   // x, y and h are a base's own grid coordinates, written after its base record.
   bool ownGridKnown = false;
+  TShortString<20> baseName;  // RTK reference of a measured point
+  TShortString<10> fixName;   // solution type as text ("Fix", "Float", "Auto")
 };
 
 using PMeasPoint = TMeasPoint*;

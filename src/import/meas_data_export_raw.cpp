@@ -88,8 +88,8 @@ void WriteRecords(TMeasData& data, Lines& lines) {
     }
     if (p.sourceType != kMeasRover) continue;
 
-    if (p.baseName.str() != lastBase) {
-      lastBase = p.baseName.str();
+    if (p.baseName.view() != lastBase) {
+      lastBase = p.baseName.view();
       // A missing base writes nothing; remembering its name keeps later rovers from looking again.
       if (PMeasPoint base = data.GetMPointByNrAndType(lastBase, kMeasBase)) {
         if (base->time == 0) base->time = p.time;
@@ -117,7 +117,7 @@ void WriteRecords(TMeasData& data, Lines& lines) {
       lines.Append({"AH,DCROVER,MA", FormatFixed(4, p.hAnt)});
     }
 
-    const std::string_view solution = NamesFix(p.fixName.str()) ? "10" : "0";
+    const std::string_view solution = NamesFix(p.fixName.view()) ? "10" : "0";
     lines.Append({"EP,TM", Rw5TimeText(p.time), ",LA", Dms(p.lat).view(), ",LN",
                   Dms(p.lon).view(), ",HT", Length(p.eh), ",RH", FormatFixed(6, p.mp),
                   ",RV", FormatFixed(6, p.mh), ",DH", ",DV", ",GM", solution,

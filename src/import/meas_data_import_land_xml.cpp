@@ -126,8 +126,8 @@ class LandXmlReader : public TXmlRecordHandler {
 
     // "12@3": the field software marks repeated measurements after an "@".
     for (const auto& p : data_.MeasPointList) {
-      const std::size_t at = p->name.find('@', 1);
-      if (at != std::string::npos) p->name.erase(at);
+      const std::size_t at = p->name.view().find('@', 1);
+      if (at != std::string_view::npos) p->name = TShortText(p->name.view().substr(0, at));
     }
 
     data_.JBDT = data_.GetFirstDate();

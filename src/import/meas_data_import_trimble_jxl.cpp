@@ -168,7 +168,7 @@ class JobXmlReader : public TXmlRecordHandler {
       p->eh = ReadNumber(ChildTextView(*wgs, "Height"), what, "Height");
       if (p->sourceType == kMeasBase) lastBase_ = systems_.GeodeticToCartesian(p->lat, p->lon, p->eh);
       // Network (VRS) references are stored as keyed-in points by the field software.
-      if (p->name.rfind("VRS", 0) == 0 && p->sourceType == kMeasStored) p->sourceType = kMeasBase;
+      if (p->name.view().starts_with("VRS") && p->sourceType == kMeasStored) p->sourceType = kMeasBase;
     } else if (const TXmlNode* ecef = record.Child("ECEF")) {
       SetGeodetic(*p, ReadNumber(ChildTextView(*ecef, "X"), what, "X"),
                   ReadNumber(ChildTextView(*ecef, "Y"), what, "Y"),

@@ -136,7 +136,7 @@ class XPadRawReader {
   TMeasData& data_;
   TDateTime jobDate_ = 0;
   PMeasPoint current_ = nullptr;
-  std::unordered_map<std::string, PMeasPoint> firstRover_;
+  std::unordered_map<std::string_view, PMeasPoint> firstRover_;  // views of the points' names
 };
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_P(BadInputTest, ValidSampleReads) {
   TMeasData d;
   GetParam().read(Write(GetParam().sample), d);
   ASSERT_FALSE(d.MeasPointList.empty());
-  EXPECT_EQ(d.MeasPointList.back()->name.back(), '1');
+  EXPECT_EQ(d.MeasPointList.back()->name.view().back(), '1');
 }
 
 TEST_P(BadInputTest, MissingFile) {
