@@ -151,9 +151,9 @@ class LandXmlReader : public TXmlRecordHandler {
     auto p = std::make_unique<TMeasPoint>();
     p->fixName = "Auto";
     p->name = cg.Attribute("name");
-    const std::string what = "point \"" + p->name + "\": ";
+    const std::string& what = What("point \"", p->name);
     const std::string_view stamp = cg.Attribute("timeStamp");
-    if (!stamp.empty()) p->time = ReadIsoTime(stamp, what + "timeStamp");
+    if (!stamp.empty()) p->time = ReadIsoTime(stamp, what, "timeStamp");
     p->sourceType = KindOfRole(cg.Attribute("role"));
 
     const std::string_view text = NodeTextView(&cg);
@@ -236,7 +236,7 @@ class LandXmlReader : public TXmlRecordHandler {
     ReserveForEachPoint(surveySetups_);
     SurveySetup& kept = surveySetups_.emplace_back();
     kept.name = position->Attribute("pntRef");
-    const std::string what = "set-up of \"" + kept.name + "\": ";
+    const std::string& what = What("set-up of \"", kept.name);
     kept.antennaHeight = Later(setup.Attribute("antennaHeight"), what, "antennaHeight");
     if (const TXmlNode* qc = position->Child("GPSQCInfoLevel2")) {
       kept.hasQuality = true;
@@ -269,7 +269,7 @@ class LandXmlReader : public TXmlRecordHandler {
     ReserveForEachPoint(vendorPoints_);
     VendorPoint& kept = vendorPoints_.emplace_back();
     kept.name = point.Attribute("uniqueID");
-    const std::string what = "point \"" + kept.name + "\": ";
+    const std::string& what = What("point \"", kept.name);
     const std::string_view cls = point.Attribute("class");
     if (cls == "measured") kept.kind = kMeasRover;
     else if (cls == "reference") kept.kind = kMeasBase;
@@ -312,7 +312,7 @@ class LandXmlReader : public TXmlRecordHandler {
     ReserveForEachPoint(vendorSetups_);
     VendorSetup& kept = vendorSetups_.emplace_back();
     kept.name = position->Attribute("targetPntRef");
-    const std::string what = "vendor set-up of \"" + kept.name + "\": ";
+    const std::string& what = What("vendor set-up of \"", kept.name);
     if (const TXmlNode* quality = position->Child("GPSQuality")) {
       kept.hasQuality = true;
       kept.pdop = Later(quality->Attribute("PDOP"), what, "PDOP");
@@ -353,6 +353,16 @@ class LandXmlReader : public TXmlRecordHandler {
   std::vector<std::string> failures_;  // of the kept records' numbers
   TDateTime jobTime_ = 0;
   std::unordered_map<std::string_view, PMeasPoint> firstByName_;  // views of the points' names
+
+  // "<kind>"<name>": ", the start of a message about a record, in a buffer used again for
+  // each record.
+  const std::string& What(std::string_view kind, std::string_view name) {
+    what_.assign(kind);
+    what_ += name;
+    what_ += "\": ";
+    return what_;
+  }
+  std::string what_;
 };
 
 }  // namespace

@@ -97,7 +97,7 @@ class JobXmlReader : public TXmlRecordHandler {
       PMeasPoint p = found == firstByName.end() ? nullptr : found->second;
       // A base keeps the grid of its own record (the reductions may leave its height empty).
       if (p == nullptr || !reduced.hasGrid || p->ownGridKnown) continue;
-      const std::string what = "reduced point \"" + reduced.name + "\": ";
+      const std::string& what = What("reduced point \"", reduced.name);
       p->x = ReadNumber(reduced.north, what, "North");
       p->y = ReadNumber(reduced.east, what, "East");
       p->h = ReadNumber(reduced.elevation, what, "Elevation");
@@ -139,9 +139,9 @@ class JobXmlReader : public TXmlRecordHandler {
     auto p = std::make_unique<TMeasPoint>();
     p->name = ChildText(record, "Name");
     p->code = ChildText(record, "Code");
-    const std::string what = "point \"" + p->name + "\": ";
+    const std::string& what = What("point \"", p->name);
     const std::string_view stamp = record.Attribute("TimeStamp");
-    if (!stamp.empty()) p->time = ReadIsoTime(stamp, what + "time stamp");
+    if (!stamp.empty()) p->time = ReadIsoTime(stamp, what, "time stamp");
 
     const std::string_view surveyMethod = ChildTextView(record, "SurveyMethod");
     p->sourceType = PointKind(ChildTextView(record, "Method"), surveyMethod);
@@ -230,6 +230,16 @@ class JobXmlReader : public TXmlRecordHandler {
   std::string pendingOffsetLine_;
   TCartesian lastBase_;
   TDateTime jobTime_ = 0;
+
+  // "<kind>"<name>": ", the start of a message about a record, in a buffer used again for
+  // each record.
+  const std::string& What(std::string_view kind, std::string_view name) {
+    what_.assign(kind);
+    what_ += name;
+    what_ += "\": ";
+    return what_;
+  }
+  std::string what_;
 };
 
 }  // namespace

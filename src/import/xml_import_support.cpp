@@ -63,6 +63,16 @@ double ReadNumber(std::string_view text, std::string_view whatStart, std::string
   return *value;
 }
 
+TDateTime ReadIsoTime(std::string_view text, std::string_view whatStart, std::string_view whatEnd) {
+  try {
+    const double t = ParseIso8601(text);
+    if (std::isfinite(t)) return t;
+  } catch (const std::exception&) {
+    // reported below
+  }
+  ThrowBadValue(std::string(whatStart) + std::string(whatEnd), text, "is not an ISO 8601 date-time");
+}
+
 TDateTime ReadIsoTime(std::string_view text, std::string_view what) {
   try {
     const double t = ParseIso8601(text);

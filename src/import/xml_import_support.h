@@ -28,6 +28,7 @@ double ReadNumber(std::string_view text, std::string_view whatStart, std::string
 // Whole numbers: ReadWholeNumber of text_import_support.h (0 when the text is not one).
 // ISO 8601 date-time; throws TImportError naming `what` and the text.
 TDateTime ReadIsoTime(std::string_view text, std::string_view what);
+TDateTime ReadIsoTime(std::string_view text, std::string_view whatStart, std::string_view whatEnd);
 
 
 // Runs one XML import: the file is read into `reader`, then `finish` does what needs all
