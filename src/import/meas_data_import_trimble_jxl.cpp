@@ -107,10 +107,11 @@ class JobXmlReader : public TXmlRecordHandler {
   enum class Section { kOther, kFieldBook, kReductions };
 
   // A point of the reductions: its name and its grid, as the file gives them.
+  // Short texts of 16 bytes: one is kept for each point until the end.
   struct ReducedPoint {
-    std::string name;
+    TShortText name;
     bool hasGrid = false;
-    std::string north, east, elevation;
+    TShortText north, east, elevation;
   };
 
   void StartFieldBook() {
@@ -123,13 +124,16 @@ class JobXmlReader : public TXmlRecordHandler {
   }
 
   void KeepReducedPoint(const TXmlNode& point) {
+    // Usually one for each point, after the points: room for as many at once, so that the
+    // list does not grow (held twice while it moves) at the largest moment of the reading.
+    if (reducedPoints_.empty()) reducedPoints_.reserve(data_.MeasPointList.size());
     ReducedPoint& reduced = reducedPoints_.emplace_back();
-    reduced.name = ChildText(point, "Name");
+    reduced.name = ChildTextView(point, "Name");
     if (const TXmlNode* grid = point.Child("Grid")) {
       reduced.hasGrid = true;
-      reduced.north = ChildText(*grid, "North");
-      reduced.east = ChildText(*grid, "East");
-      reduced.elevation = ChildText(*grid, "Elevation");
+      reduced.north = ChildTextView(*grid, "North");
+      reduced.east = ChildTextView(*grid, "East");
+      reduced.elevation = ChildTextView(*grid, "Elevation");
     }
   }
 
