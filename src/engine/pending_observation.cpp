@@ -536,6 +536,33 @@ void ApplyStatistics(const TStatisticsValues& values, std::string_view text,
   }
 }
 
+// A GPS time comment record ("--GT,PN5,SW2314,...") that holds no other "-" and whose
+// commas each stand alone: its normalised line is "," and the text after the "--", so its
+// fields (none of which begins at the line's start) read the same in the line itself.
+bool IsPlainGpsTimeComment(std::string_view raw) {
+  if (!StartsWith(raw, "--GT,")) return false;
+  const std::string_view text = raw.substr(2);
+  constexpr char kMarks[] = {'-', ','};
+  bool plain = true;
+  ForEachByteOf(text, kMarks, [text, &plain](std::size_t at) {
+    plain = text[at] == ',' &&
+            (at + 1 == text.size() || (text[at + 1] != ' ' && text[at + 1] != ','));
+    return !plain;
+  });
+  return plain;
+}
+
+// The GPS week and milliseconds ("EW", "ET") of a GPS time record as the point's local time,
+// and its date to `onDate`.
+void ApplyGpsTimeFields(std::string_view fields, TPendingObservation& obs,
+                        const std::function<void(const std::string& date)>& onDate) {
+  const std::string_view week = Rw5ValueView(fields, "EW");
+  const std::string_view ms = Rw5ValueView(fields, "ET");
+  const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0);
+  obs.ObsTime = TimeText(t);
+  if (onDate) onDate(DateText(t));
+}
+
 }  // namespace
 
 TStatisticsScanIndex::TStatisticsScanIndex(const TTextLines& lines)
@@ -613,6 +640,11 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
                       countFromFirstWord, obs);
       continue;
     }
+    // The usual GPS time comment record reads as its normalised line would: where it stands.
+    if (IsPlainGpsTimeComment(lines[i])) {
+      ApplyGpsTimeFields(lines[i], obs, onDate);
+      continue;
+    }
     // The normalised line, and the same after a "," as the keys are read from it.
     const std::string_view fields = StatisticsFields(lines[i], buffer);
     const std::string_view line = fields.substr(1);
@@ -632,11 +664,7 @@ void ScanPointStatistics(const TTextLines& lines, std::size_t pointLine, TPendin
       continue;
     }
     if (StartsWith(line, ",GT,")) {
-      const std::string_view week = Rw5ValueView(line, "EW");
-      const std::string_view ms = Rw5ValueView(line, "ET");
-      const TDateTime t = GpsTimeToLocal(StrToFloatLenient(week), StrToFloatLenient(ms) / 1000.0);
-      obs.ObsTime = TimeText(t);
-      if (onDate) onDate(DateText(t));
+      ApplyGpsTimeFields(line, obs, onDate);
       continue;
     }
     if (StartsWith(line, "GPS,") || line[2] == ',') break;

@@ -109,18 +109,26 @@ std::string_view Rw5RecordCode(std::string_view line) {
 }
 
 std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw) {
-  if (line.size() <= 5 || surveyToRaw) return line;
-  // Collectors comment out records they keep for reference ("--GS,PN7,..."): read them.
-  if (StartsWith(line, "--") && line[4] == ',') line.erase(0, 2);
-  // A date comment stands for the job date of what follows.
-  if (StartsWith(line, "--DT")) line.replace(0, 4, "JB,DT");
+  RewriteRw5CommentInPlace(line, surveyToRaw);
   return line;
 }
 
 std::string ApplyRw5GpsRewrite(std::string line) {
-  if (line.size() <= 5 || !StartsWith(line, "GPS,")) return line;
-  line.replace(0, 3, "EP");
+  RewriteRw5GpsInPlace(line);
   return line;
+}
+
+void RewriteRw5CommentInPlace(std::string& line, bool surveyToRaw) {
+  if (line.size() <= 5 || surveyToRaw) return;
+  // Collectors comment out records they keep for reference ("--GS,PN7,..."): read them.
+  if (StartsWith(line, "--") && line[4] == ',') line.erase(0, 2);
+  // A date comment stands for the job date of what follows.
+  if (StartsWith(line, "--DT")) line.replace(0, 4, "JB,DT");
+}
+
+void RewriteRw5GpsInPlace(std::string& line) {
+  if (line.size() <= 5 || !StartsWith(line, "GPS,")) return;
+  line.replace(0, 3, "EP");
 }
 
 void TRw5Reader::ResetReaderState() {
@@ -252,7 +260,7 @@ void TRw5Reader::RunMainPass(const TTextLines& lines) {
 
     if (work.size() > 5 &&
         (StartsWith(work, "--") || StartsWith(work, "GPS,") || StartsWith(work, "#"))) {
-      work = ApplyRw5CommentRewrites(std::move(work), CollectorSurveyToRaw);
+      RewriteRw5CommentInPlace(work, CollectorSurveyToRaw);
       if (StartsWith(work, "GPS,")) {
         if (baseBuiltFor != i) {
           if (std::optional<std::string> base = SynthesizeBaseRecord(work)) {
@@ -262,7 +270,7 @@ void TRw5Reader::RunMainPass(const TTextLines& lines) {
             continue;  // same i: the GPS line follows its base
           }
         }
-        work = ApplyRw5GpsRewrite(std::move(work));
+        RewriteRw5GpsInPlace(work);
       } else if (StartsWith(work, "#")) {
         work = RewriteHashLine(work);
       }

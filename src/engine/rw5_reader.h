@@ -60,6 +60,9 @@ bool JobDatesMonthFirst(const TTextLines& lines);
 // for lines longer than five characters. The base synthesis and "#" lines are not here.
 std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw);
 std::string ApplyRw5GpsRewrite(std::string line);
+// The same on a line where it stands.
+void RewriteRw5CommentInPlace(std::string& line, bool surveyToRaw);
+void RewriteRw5GpsInPlace(std::string& line);
 
 class TRw5Reader {
  public:

@@ -162,6 +162,39 @@ TEST(StatisticsScan, UtcTimeOfAGLineWhenNoTimeYet) {
   EXPECT_EQ(obs.ObsTime, "10:15:30");
 }
 
+// A GPS time comment record gives the point's local time and date whatever its shape:
+// commas alone or with blanks and commas after them, comment marks and minus signs among
+// its fields, a comma at its end.
+TEST(StatisticsScan, GpsTimeCommentsOfEveryShape) {
+  const ScopedTimeZone warsaw("Europe/Warsaw");
+  struct Case {
+    const char* line;
+    const char* time;
+    const char* date;
+  };
+  // GPS week 1898, 201600 s: 09:59:43 in Warsaw on 24-05-2016; 201601 s a second later.
+  const Case cases[] = {
+      {"--GT,PN100,SW1898,ST201590000,EW1898,ET201600000", "09:59:43", "24-05-2016"},
+      {"--GT,EW1898,ET201600000,", "09:59:43", "24-05-2016"},
+      {"--GT,PN100, EW1898,ET201601000", "09:59:44", "24-05-2016"},
+      {"--GT,PN100,,EW1898,,ET201601000", "09:59:44", "24-05-2016"},
+      {"--GT,PN100--X,EW1898,ET201600000", "09:59:43", "24-05-2016"},
+      {"--GT,PN-7,EW1898,ET201600000", "09:59:43", "24-05-2016"},
+      {"--GT,PN7,EW1898,ET201600000,--", "09:59:43", "24-05-2016"},
+      {"--GT,PN7,ET201600000,EW1898", "09:59:43", "24-05-2016"},
+      // The first ET is read: no number, the start of the week.
+      {"--GT,PN7,EW1898,ETX,ET201601000", "01:59:43", "22-05-2016"},
+      {"--GT,PN7, EW1898,ETX,ET201601000", "01:59:43", "22-05-2016"},
+  };
+  for (const Case& c : cases) {
+    TPendingObservation obs;
+    std::string date;
+    ScanPointStatistics({"GS,PN1", c.line}, 0, obs, [&](const std::string& d) { date = d; });
+    EXPECT_EQ(obs.ObsTime, c.time) << c.line;
+    EXPECT_EQ(date, c.date) << c.line;
+  }
+}
+
 // The status comment names the solution in words; the report shows its short form.
 TEST(StatisticsScan, StatusCommentGivesTheWholeSolutionName) {
   struct Case {
