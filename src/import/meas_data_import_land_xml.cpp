@@ -197,29 +197,31 @@ class LandXmlReader : public TXmlRecordHandler {
     return number.value;
   }
 
+  // One of each is kept for a point until the end: names in 16-byte texts, the flags beside
+  // each other.
   struct SurveySetup {
-    std::string name;
+    TShortText name;
     LaterNumber antennaHeight;
-    bool hasQuality = false;
     LaterNumber rms, xx, yy, zz;
+    bool hasQuality = false;
   };
   struct VendorPoint {
-    std::string name;
+    TShortText name;
     int kind = -1;  // the kind its class names, -1: none
     bool hasGeodetic = false;
-    LaterNumber lat, lon, eh;
     bool hasGrid = false;
+    LaterNumber lat, lon, eh;
     LaterNumber x, y, h;
   };
   struct VendorSetup {
-    std::string name;
-    bool hasQuality = false;
+    TShortText name;
+    TShortText base;
     LaterNumber pdop;
-    bool hasSatellites = false;
     int satellites = 0;
-    bool hasRtk = false;
-    std::string base;
     int positions = 0;
+    bool hasQuality = false;
+    bool hasSatellites = false;
+    bool hasRtk = false;
   };
 
   // The records kept for later usually come one per point, after the points: room for as
@@ -334,7 +336,7 @@ class LandXmlReader : public TXmlRecordHandler {
     if (setup.hasQuality) p->PDOP = Take(setup.pdop);
     if (setup.hasSatellites) p->SAT = setup.satellites;
     if (setup.hasRtk) {
-      p->baseName = setup.base;
+      p->baseName = setup.base.view();
       if (!setup.base.empty()) p->fixName = "Fix";
       p->EP = setup.positions;
     }
