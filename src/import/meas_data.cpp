@@ -1,5 +1,8 @@
 #include "import/meas_data.h"
 
+#include <algorithm>
+#include <bit>
+#include <functional>
 #include <utility>
 
 namespace kelvano {
@@ -46,6 +49,44 @@ TDateTime TMeasData::GetFirstDate() const {
     if (p->time != 0) return p->time;
   }
   return 0;
+}
+
+void TMeasPointNameIndex::Reserve(std::size_t points) {
+  // At most half the places are taken, so that a look-up ends soon.
+  const std::size_t places = std::bit_ceil(std::max<std::size_t>(16, points * 2));
+  if (places > FPlaces.size()) Rehash(places);
+}
+
+std::size_t TMeasPointNameIndex::PlaceOf(std::string_view name) const {
+  const std::size_t mask = FPlaces.size() - 1;
+  std::size_t place = std::hash<std::string_view>{}(name) & mask;
+  while (FPlaces[place] != nullptr && FPlaces[place]->name.view() != name)
+    place = (place + 1) & mask;
+  return place;
+}
+
+void TMeasPointNameIndex::Rehash(std::size_t places) {
+  std::vector<PMeasPoint> old(places, nullptr);
+  old.swap(FPlaces);
+  for (const PMeasPoint point : old)
+    if (point != nullptr) FPlaces[PlaceOf(point->name.view())] = point;
+}
+
+void TMeasPointNameIndex::AddIfNew(PMeasPoint point) {
+  if ((FCount + 1) * 2 > FPlaces.size()) Rehash(std::max<std::size_t>(16, FPlaces.size() * 2));
+  PMeasPoint& place = FPlaces[PlaceOf(point->name.view())];
+  if (place != nullptr) return;
+  place = point;
+  ++FCount;
+}
+
+PMeasPoint TMeasPointNameIndex::Find(std::string_view name) const {
+  return FPlaces.empty() ? nullptr : FPlaces[PlaceOf(name)];
+}
+
+void TMeasPointNameIndex::Clear() {
+  std::fill(FPlaces.begin(), FPlaces.end(), nullptr);
+  FCount = 0;
 }
 
 }  // namespace kelvano

@@ -88,6 +88,28 @@ struct TMeasPoint {
 
 using PMeasPoint = TMeasPoint*;
 
+// The first point of each name, in the order the points were added: a table of the points
+// themselves, 8 bytes a place, for the readers that look points up by name. The names are
+// read from the points, which must keep them (and stay where they are) while it is used.
+class TMeasPointNameIndex {
+ public:
+  // Room for `points` points without growing.
+  void Reserve(std::size_t points);
+  // Adds the point unless one of its name is there already.
+  void AddIfNew(PMeasPoint point);
+  // The point of that name; nullptr when none.
+  PMeasPoint Find(std::string_view name) const;
+  void Clear();
+
+ private:
+  // The place of `name`: its point's, or the empty place where it would go.
+  std::size_t PlaceOf(std::string_view name) const;
+  void Rehash(std::size_t places);
+
+  std::vector<PMeasPoint> FPlaces;  // a power of two of them, nullptr where empty
+  std::size_t FCount = 0;
+};
+
 class TMeasData {
  public:
   // Owns the points; list order is the order of the written records and of look-ups.

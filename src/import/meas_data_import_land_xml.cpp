@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <unordered_map>
 #include <vector>
 
 #include "import/xml_import_support.h"
@@ -138,14 +137,11 @@ class LandXmlReader : public TXmlRecordHandler {
   // The first point of each name in list order, as a walk of the list would find it; made
   // again when the order changes (the list itself does not grow while it is used).
   void IndexPointsByName() {
-    firstByName_.clear();
-    firstByName_.reserve(data_.MeasPointList.size());
-    for (const auto& p : data_.MeasPointList) firstByName_.emplace(p->name, p.get());
+    firstByName_.Clear();
+    firstByName_.Reserve(data_.MeasPointList.size());
+    for (const auto& p : data_.MeasPointList) firstByName_.AddIfNew(p.get());
   }
-  PMeasPoint PointNamed(std::string_view name) const {
-    const auto found = firstByName_.find(name);
-    return found == firstByName_.end() ? nullptr : found->second;
-  }
+  PMeasPoint PointNamed(std::string_view name) const { return firstByName_.Find(name); }
 
   void ReadCgPoint(const TXmlNode& cg) {
     auto p = std::make_unique<TMeasPoint>();
@@ -354,7 +350,7 @@ class LandXmlReader : public TXmlRecordHandler {
   std::vector<VendorSetup> vendorSetups_;
   std::vector<std::string> failures_;  // of the kept records' numbers
   TDateTime jobTime_ = 0;
-  std::unordered_map<std::string_view, PMeasPoint> firstByName_;  // views of the points' names
+  TMeasPointNameIndex firstByName_;
 
   // "<kind>"<name>": ", the start of a message about a record, in a buffer used again for
   // each record.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "geodesy/grid_conversions.h"
@@ -89,12 +88,11 @@ class JobXmlReader : public TXmlRecordHandler {
  private:
   void ApplyReductions() {
     // The first point of each name, as a search of the list from its start finds it.
-    std::unordered_map<std::string_view, PMeasPoint> firstByName;
-    firstByName.reserve(data_.MeasPointList.size());
-    for (const auto& point : data_.MeasPointList) firstByName.try_emplace(point->name, point.get());
+    TMeasPointNameIndex firstByName;
+    firstByName.Reserve(data_.MeasPointList.size());
+    for (const auto& point : data_.MeasPointList) firstByName.AddIfNew(point.get());
     for (const ReducedPoint& reduced : reducedPoints_) {
-      const auto found = firstByName.find(reduced.name);
-      PMeasPoint p = found == firstByName.end() ? nullptr : found->second;
+      PMeasPoint p = firstByName.Find(reduced.name);
       // A base keeps the grid of its own record (the reductions may leave its height empty).
       if (p == nullptr || !reduced.hasGrid || p->ownGridKnown) continue;
       const std::string& what = What("reduced point \"", reduced.name);

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <memory>
 #include <numbers>
-#include <unordered_map>
 
 namespace kelvano {
 
@@ -83,16 +82,15 @@ class XPadRawReader {
     p->sourceType = type == "GPS_BASE" ? kMeasBase : type == "GPS_POINT" ? kMeasRover : kMeasStored;
     PMeasPoint added = data_.Append(std::move(p));
     // The first measured point of a name is the one GPS records refer to.
-    if (added->sourceType == kMeasRover) firstRover_.try_emplace(added->name, added);
+    if (added->sourceType == kMeasRover) firstRover_.AddIfNew(added);
   }
 
   void ReadGps(const std::string& line, std::size_t lineNumber) {
     current_ = nullptr;
     const std::string name = GetRw5Value(line, "PT");
     if (name.empty()) return;
-    const auto found = firstRover_.find(name);
-    if (found == firstRover_.end()) return;
-    current_ = found->second;
+    current_ = firstRover_.Find(name);
+    if (current_ == nullptr) return;
     current_->baseName = GetRw5Value(line, "BS");
     current_->time = UtcToLocal(ReadDate(line, lineNumber) + ReadTime(line, lineNumber));
     current_->hAnt = StrToFloatLenient(GetRw5Value(line, "AH"));
@@ -136,7 +134,7 @@ class XPadRawReader {
   TMeasData& data_;
   TDateTime jobDate_ = 0;
   PMeasPoint current_ = nullptr;
-  std::unordered_map<std::string_view, PMeasPoint> firstRover_;  // views of the points' names
+  TMeasPointNameIndex firstRover_;
 };
 
 }  // namespace

@@ -91,5 +91,31 @@ TEST(MeasData, FirstDateSkipsPointsWithoutTime) {
   EXPECT_EQ(d.GetFirstDate(), 44350.5);
 }
 
+TEST(MeasPointNameIndex, FindsTheFirstPointOfEachName) {
+  TMeasData d;
+  TMeasPointNameIndex index;
+  EXPECT_EQ(index.Find("1"), nullptr);  // empty: nothing to find
+  // Enough names to make the table grow several times, each added twice: the first stays.
+  constexpr int kNames = 5000;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kNames; ++i)
+      index.AddIfNew(d.Append(Point(std::to_string(i), round == 0 ? kMeasRover : kMeasBase)));
+  index.AddIfNew(d.Append(Point("a name longer than sixteen bytes", kMeasRover)));
+  for (int i = 0; i < kNames; ++i) {
+    const PMeasPoint found = index.Find(std::to_string(i));
+    ASSERT_NE(found, nullptr) << i;
+    EXPECT_EQ(found, d.MeasPointList[static_cast<std::size_t>(i)].get()) << i;
+  }
+  EXPECT_EQ(index.Find("a name longer than sixteen bytes"), d.MeasPointList.back().get());
+  EXPECT_EQ(index.Find("5000"), nullptr);
+  EXPECT_EQ(index.Find(""), nullptr);
+
+  index.Clear();
+  EXPECT_EQ(index.Find("1"), nullptr);
+  index.Reserve(10);
+  index.AddIfNew(d.MeasPointList[kNames + 1].get());  // the second "1" now comes first
+  EXPECT_EQ(index.Find("1"), d.MeasPointList[kNames + 1].get());
+}
+
 }  // namespace
 }  // namespace kelvano
