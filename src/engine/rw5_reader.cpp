@@ -104,8 +104,11 @@ bool JobDatesMonthFirst(const TTextLines& lines) {
 }
 
 std::string_view Rw5RecordCode(std::string_view line) {
-  const std::size_t comma = line.substr(0, 5).find(',');
-  return line.substr(0, comma != std::string_view::npos ? comma : 2);
+  // Five bytes at most: looked at one by one.
+  const std::size_t head = line.size() < 5 ? line.size() : 5;
+  for (std::size_t at = 0; at < head; ++at)
+    if (line[at] == ',') return line.substr(0, at);
+  return line.substr(0, 2);
 }
 
 std::string ApplyRw5CommentRewrites(std::string line, bool surveyToRaw) {
