@@ -1,6 +1,9 @@
 #include "import/meas_data_import_egstar_dat.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "geodesy/grid_conversions.h"
 
@@ -13,20 +16,33 @@ constexpr const char* kBaseLinePrefix = "Rem BaseStation";
 constexpr int kBaseSplitFlags = 0;  // blanks separate, runs of separators count as one
 constexpr int kPointSplitFlags = kFieldBlanksInField | kFieldHighCharsSeparate | kFieldEmptyCount;
 
+// The fields of a line: views into it where it is plain ASCII without quotes (the usual
+// case), else copies held here. `views` is a buffer used again from line to line.
 class Fields {
  public:
-  explicit Fields(StringList fields) : fields_(std::move(fields)) {}
-  std::size_t Count() const { return fields_.size(); }
-  // Field n from 1; empty beyond the line, and "?" counts as empty.
-  std::string Text(int n) const {
-    if (n < 1 || n > static_cast<int>(fields_.size())) return {};
-    const std::string& value = fields_[static_cast<std::size_t>(n - 1)];
-    return value == "?" ? std::string() : value;
+  Fields(std::string_view line, int flags, std::vector<std::string_view>& views)
+      : views_(views) {
+    if (!SplitPlainFields(line, flags, kPointFields, views_)) {
+      owned_ = SplitFields(line, flags, kPointFields);
+      views_.assign(owned_.begin(), owned_.end());
+    }
   }
-  double Number(int n) const { return StrToFloatDot(Text(n)); }
+  Fields(const Fields&) = delete;
+  Fields& operator=(const Fields&) = delete;
+
+  std::size_t Count() const { return views_.size(); }
+  // Field n from 1; empty beyond the line, and "?" counts as empty.
+  std::string_view View(int n) const {
+    if (n < 1 || n > static_cast<int>(views_.size())) return {};
+    const std::string_view value = views_[static_cast<std::size_t>(n - 1)];
+    return value == "?" ? std::string_view() : value;
+  }
+  std::string Text(int n) const { return std::string(View(n)); }
+  double Number(int n) const { return StrToFloatDot(View(n)); }
 
  private:
-  StringList fields_;
+  std::vector<std::string_view>& views_;
+  StringList owned_;
 };
 
 class EgstarDatReader {
@@ -55,7 +71,7 @@ class EgstarDatReader {
 
  private:
   void ReadBase(const std::string& line, std::size_t lineNumber) {
-    const Fields f(SplitFields(line, kBaseSplitFlags, kPointFields));
+    const Fields f(line, kBaseSplitFlags, fieldViews_);
     auto base = std::make_unique<TMeasPoint>();
     base->sourceType = kMeasBase;
     base->name = std::to_string(nextBaseNumber_++);
@@ -68,7 +84,10 @@ class EgstarDatReader {
   }
 
   void ReadPoint(const std::string& line, std::size_t lineNumber) {
-    const Fields f(SplitFields(ReplaceAll(line, ",", "\t"), kPointSplitFlags, kPointFields));
+    // Commas separate as tabs do.
+    tabbed_.assign(line);
+    std::replace(tabbed_.begin(), tabbed_.end(), ',', '\t');
+    const Fields f(tabbed_, kPointSplitFlags, fieldViews_);
     if (f.Count() < kPointFields) return;  // comments and foreign lines
     auto p = std::make_unique<TMeasPoint>();
     p->PDOP = f.Number(11);
@@ -123,6 +142,8 @@ class EgstarDatReader {
   int epochCount_ = 5;
   int nextBaseNumber_ = 1001;
   bool offsetWritten_ = false;
+  std::string tabbed_;                         // the point line being read, commas made tabs
+  std::vector<std::string_view> fieldViews_;  // its fields
   TGridSystemSearch systemSearch_;
   TCoordinateSystems systems_;  // the recognised system, the reader's own
 };

@@ -157,6 +157,36 @@ TEST_F(EgstarDatTest, LineRules) {
   EXPECT_EQ(Rw5Lines(d)[3], "SP,PNA,N 5780000.000,E 7500000.000,EL120.456,--code");
 }
 
+TEST_F(EgstarDatTest, PlainAndOtherLinesSplitAlike) {
+  // Each line read as it is (plain ASCII: fields as views) and with a letter beyond ASCII
+  // (which separates, as '~' does) for the comma before field 30 (fields as copies) gives the
+  // same points, or the same error.
+  const auto outcome = [this](const std::string& line) {
+    try {
+      TMeasData d = Import({"header", line});
+      return Rw5Lines(d);
+    } catch (const TTextImportError& e) {
+      return StringList{e.what()};
+    }
+  };
+  const std::vector<std::map<int, std::string>> cases = {
+      {},
+      {{1, "P~1"}},             // above '|': a separator, the fields after it move on
+      {{5, "a|b"}, {6, ""}},    // '|' separates; an empty field counts
+      {{5, "with blanks"}},     // blanks belong to the field
+      {{1, "\"Q,1\""}},         // quoted: read as copies both times
+      {{7, "?"}, {9, " 0.5 "}},
+  };
+  for (const auto& fields : cases) {
+    const std::string plain = PointLine(fields);
+    std::string beyondAscii = plain;
+    std::size_t comma = std::string::npos;
+    for (int n = 0; n < 29; ++n) comma = beyondAscii.find(',', comma + 1);
+    beyondAscii.replace(comma, 1, "\xC5\xBC");  // U+017C
+    EXPECT_EQ(outcome(plain), outcome(beyondAscii)) << plain;
+  }
+}
+
 TEST_F(EgstarDatTest, ConversionErrorsNameFileLineAndValue) {
   struct Case {
     std::vector<std::string> lines;
