@@ -119,6 +119,7 @@ bool TImportTextReader::Next(std::string_view& line) {
         if (!joined) return false;
         line = FJoined;
         ++FLineNumber;
+        CheckStillAsChecked(line);
         return true;
       }
       if (FLineFeedDue) {
@@ -153,8 +154,19 @@ bool TImportTextReader::Next(std::string_view& line) {
     } else {
       line = rest.substr(0, end);
     }
+    CheckStillAsChecked(line);
     return true;
   }
+}
+
+void TImportTextReader::CheckStillAsChecked(std::string_view line) const {
+  // The file was found to be UTF-8 without NUL bytes before its first line was given; bytes
+  // that are not mean it was changed since, and would travel on undecoded.
+  if (WellFormedUtf8Prefix(line) == line.size() && line.find('\0') == std::string_view::npos)
+    return;
+  throw TDiagnosticError(FileErrorDiagnostic(FPath, static_cast<long long>(FLineNumber),
+                                             diagnostic_key::kFileNotRead,
+                                             "the file was changed while it was read"));
 }
 
 TTextLines LoadImportText(const std::string& path, bool bomSelectsEncoding) {

@@ -56,6 +56,8 @@ class TImportTextReader {
  private:
   // Reads the next block into FBlock; false at the end of the file.
   bool ReadBlock();
+  // Throws when a line read in blocks is no longer what the check of the file found.
+  void CheckStillAsChecked(std::string_view line) const;
 
   std::string FPath;
   std::ifstream FIn;

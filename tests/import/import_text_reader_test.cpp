@@ -2,6 +2,7 @@
 // numbers, whatever the line breaks, encodings and block boundaries.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,24 @@ TEST(TImportTextReader, RefusesWhatTheWholeFileLoadRefuses) {
   }
   EXPECT_THROW(TImportTextReader(folder.File("missing.txt"), true), TTextImportError);
   EXPECT_THROW(TImportTextReader(folder.str(), true), TTextImportError);
+}
+
+TEST(TImportTextReader, AFileChangedAfterItsCheckIsAnError) {
+  TempFolder folder;
+  const std::string path = folder.Write("changed.txt", "P1,1\nP2,2\n");
+  TImportTextReader reader(path, true);
+  // Written again in place while the reader holds it open: no longer UTF-8.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "P1,1\n\xB3\xF3d\n";
+  std::string_view line;
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "P1,1");
+  try {
+    reader.Next(line);
+    FAIL() << "changed bytes read as text";
+  } catch (const TTextImportError& e) {
+    EXPECT_EQ(e.diagnostic().file, path);
+    EXPECT_EQ(e.diagnostic().line, 2);
+  }
 }
 
 }  // namespace
