@@ -115,6 +115,7 @@ class LandXmlReader : public TXmlRecordHandler {
   }
 
   void Finish() {
+    finished_ = true;
     IndexPointsByName();
     for (const SurveySetup& setup : surveySetups_) ApplySurveySetup(setup);
     for (const VendorPoint& point : vendorPoints_) ApplyVendorPoint(point);
@@ -161,7 +162,8 @@ class LandXmlReader : public TXmlRecordHandler {
       p->y = ReadNumber(parts[1], what, "easting");
       if (count > 2) p->h = ReadNumber(parts[2], what, "height");
     }
-    data_.Append(std::move(p));
+    // The index follows the reading, for the set-ups applied at once.
+    firstByName_.AddIfNew(data_.Append(std::move(p)));
   }
 
   // A number of a kept record: its value, or the failure that reading it gives, raised
@@ -184,6 +186,7 @@ class LandXmlReader : public TXmlRecordHandler {
     }
     return number;
   }
+  static bool Fails(const LaterNumber& number) { return std::isnan(number.value); }
   double Take(const LaterNumber& number) const {
     if (std::isnan(number.value)) {
       std::uint64_t bits = 0;
@@ -231,8 +234,7 @@ class LandXmlReader : public TXmlRecordHandler {
   void KeepSurveySetup(const TXmlNode& setup) {
     const TXmlNode* position = setup.Child("GPSPosition");
     if (position == nullptr) return;  // a set-up without a position names no point
-    ReserveForEachPoint(surveySetups_);
-    SurveySetup& kept = surveySetups_.emplace_back();
+    SurveySetup kept;
     kept.name = position->Attribute("pntRef");
     const std::string& what = What("set-up of \"", kept.name);
     kept.antennaHeight = Later(setup.Attribute("antennaHeight"), what, "antennaHeight");
@@ -243,7 +245,43 @@ class LandXmlReader : public TXmlRecordHandler {
       kept.yy = Later(qc->Attribute("covarianceYY"), what, "covarianceYY");
       kept.zz = Later(qc->Attribute("covarianceZZ"), what, "covarianceZZ");
     }
+    if (!setupsKept_ && ApplySurveySetupNow(kept)) return;
+    // From the first one kept on, all are: the end applies them in file order.
+    setupsKept_ = true;
+    ReserveForEachPoint(surveySetups_);
+    surveySetups_.push_back(std::move(kept));
   }
+
+  // A set-up whose point is read already and which applies without a failure changes only
+  // that point's antenna height and precision, which nothing else sets: applied at once,
+  // it gives what applying it at the end gives, and it is not kept. Else false.
+  bool ApplySurveySetupNow(const SurveySetup& setup) {
+    if (PointNamed(setup.name) == nullptr || Fails(setup.antennaHeight)) return false;
+    if (setup.hasQuality) {
+      if (Fails(setup.rms) || Fails(setup.xx) || Fails(setup.yy) || Fails(setup.zz)) return false;
+      const double rms = setup.rms.value, xx = setup.xx.value, yy = setup.yy.value,
+                   zz = setup.zz.value;
+      if (rms < 0 || xx + yy < 0 || zz < 0) return false;
+    }
+    ApplySurveySetup(setup);
+    setupsApplied_ = true;
+    return true;
+  }
+
+ public:
+  // After a reading that stopped before its end (Finish not called): the set-ups applied
+  // at once are taken back, as a reading that keeps them all until the end never applies
+  // them then.
+  void TakeBackSetUpsIfUnfinished() {
+    if (finished_ || !setupsApplied_) return;
+    for (const auto& p : data_.MeasPointList) {
+      p->hAnt = 0;
+      p->mp = 0;
+      p->mh = 0;
+    }
+  }
+
+ private:
 
   void ApplySurveySetup(const SurveySetup& setup) {
     PMeasPoint p = PointNamed(setup.name);
@@ -345,6 +383,9 @@ class LandXmlReader : public TXmlRecordHandler {
   enum class Section { kOther, kCgPoints, kSurvey, kVendor, kCoordinateSystem };
   Section section_ = Section::kOther;
   bool vendorSurvey_ = false;
+  bool setupsKept_ = false;     // a set-up was kept for the end: all later ones are too
+  bool setupsApplied_ = false;  // a set-up was applied at once
+  bool finished_ = false;
   std::vector<SurveySetup> surveySetups_;
   std::vector<VendorPoint> vendorPoints_;
   std::vector<VendorSetup> vendorSetups_;
@@ -367,7 +408,9 @@ class LandXmlReader : public TXmlRecordHandler {
 
 TImportResult ImportLandXml(const std::string& filePath, TMeasData& data) {
   LandXmlReader reader(filePath, data);
-  return RunXmlImport(filePath, data, reader, [&] { reader.Finish(); });
+  TImportResult result = RunXmlImport(filePath, data, reader, [&] { reader.Finish(); });
+  reader.TakeBackSetUpsIfUnfinished();
+  return result;
 }
 
 }  // namespace kelvano

@@ -203,6 +203,39 @@ TEST(LandXmlRepeatedNames, EachLookUpFindsTheFirstPointOfTheName) {
   EXPECT_EQ(second.PDOP, 2.5);
 }
 
+// Set-ups apply in file order, each to the first point of its name, wherever they stand
+// in the file; a reading stopped by an error applies none.
+TEST(LandXmlSetUps, ApplyInFileOrderOrNotAtAll) {
+  const std::string setUp9 = "<GPSSetup antennaHeight=\"1\"><GPSPosition pntRef=\"9\"/></GPSSetup>";
+  const std::string setUp9Again = "<GPSSetup antennaHeight=\"2\"><GPSPosition pntRef=\"9\"/></GPSSetup>";
+  const std::string point9 = "<CgPoints><CgPoint name=\"9\">1 2</CgPoint></CgPoints>";
+  struct Case {
+    const char* what;
+    std::string body;
+    bool complete;
+    double antennaHeight;  // of point 9
+  };
+  const Case cases[] = {
+      {"set-up after its point", point9 + "<Survey>" + setUp9 + "</Survey>", true, 1},
+      {"set-up before its point", "<Survey>" + setUp9 + "</Survey>" + point9, true, 1},
+      {"the later of two set-ups wins", "<Survey>" + setUp9 + "</Survey>" + point9 +
+       "<Survey>" + setUp9Again + "</Survey>", true, 2},
+      {"a point with a bad value after the set-up",
+       point9 + "<Survey>" + setUp9 + "</Survey><CgPoints><CgPoint name=\"8\">1 x</CgPoint></CgPoints>",
+       false, 0},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.Write("setups.xml", "<LandXML>" + c.body + "</LandXML>");
+    TMeasData d;
+    EXPECT_EQ(ImportLandXml(path, d).complete(), c.complete) << c.what;
+    const auto nine = std::find_if(d.MeasPointList.begin(), d.MeasPointList.end(),
+                                   [](const auto& p) { return p->name == "9"; });
+    ASSERT_NE(nine, d.MeasPointList.end()) << c.what;
+    EXPECT_EQ((*nine)->hAnt, c.antennaHeight) << c.what;
+  }
+}
+
 TEST(LandXmlFailures, TruncatedFileKeepsTheWholePoints) {
   TempFolder dir;
   const std::string whole = test::ReadBytes(ImportFixture("survey_gnss.xml"));
