@@ -51,6 +51,42 @@ class TShortString {
   TShortText text_;  // 16 bytes: the short names these are fit inside
 };
 
+// A text most points leave empty: 8 bytes while it is empty, its text on the heap otherwise.
+class TRareText {
+ public:
+  TRareText() = default;
+  TRareText(const TRareText& other) { *this = other.view(); }
+  TRareText& operator=(const TRareText& other) {
+    if (this != &other) *this = other.view();
+    return *this;
+  }
+  TRareText(TRareText&&) noexcept = default;
+  TRareText& operator=(TRareText&&) noexcept = default;
+  TRareText& operator=(std::string_view text) {
+    if (text.empty()) {
+      text_.reset();
+    } else if (text_) {
+      text_->assign(text);
+    } else {
+      text_ = std::make_unique<std::string>(text);
+    }
+    return *this;
+  }
+  TRareText& operator+=(std::string_view tail) {
+    if (!text_) text_ = std::make_unique<std::string>();
+    text_->append(tail);
+    return *this;
+  }
+
+  std::string_view view() const { return text_ ? std::string_view(*text_) : std::string_view(); }
+  operator std::string_view() const { return view(); }  // NOLINT
+  bool empty() const { return !text_ || text_->empty(); }
+  friend bool operator==(const TRareText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  std::unique_ptr<std::string> text_;
+};
+
 // Kinds of point (TMeasPoint::sourceType).
 enum TMeasSourceType : std::uint8_t {
   kMeasStored = 0,   // keyed in, control point, stored coordinates: written as "SP"
@@ -64,7 +100,7 @@ enum TMeasSourceType : std::uint8_t {
 struct TMeasPoint {
   TShortText name;
   TShortText code;
-  TShortText AdditionalRaw;   // complete RW5 lines (CR LF separated) written before the epoch record
+  TRareText AdditionalRaw;    // complete RW5 lines (CR LF separated) written before the epoch record
   double x = 0;               // grid northing, m
   double y = 0;               // grid easting, m
   double h = 0;               // height in the national system, m
