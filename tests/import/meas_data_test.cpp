@@ -117,5 +117,21 @@ TEST(MeasPointNameIndex, FindsTheFirstPointOfEachName) {
   EXPECT_EQ(index.Find("1"), d.MeasPointList[kNames + 1].get());
 }
 
+TEST(MeasPoint, CopiesKeepTheirOwnExtraLines) {
+  TMeasPoint p;
+  EXPECT_TRUE(p.AdditionalRaw.empty());
+  p.AdditionalRaw = "EQ,DCROVER,VO0.1000";
+  TMeasPoint copy = p;
+  p.AdditionalRaw += "\r\n--note";
+  EXPECT_EQ(copy.AdditionalRaw, "EQ,DCROVER,VO0.1000");
+  EXPECT_EQ(p.AdditionalRaw, "EQ,DCROVER,VO0.1000\r\n--note");
+  copy = p;
+  p.AdditionalRaw = "";
+  EXPECT_TRUE(p.AdditionalRaw.empty());
+  EXPECT_EQ(copy.AdditionalRaw, "EQ,DCROVER,VO0.1000\r\n--note");
+  TMeasPoint moved = std::move(copy);
+  EXPECT_EQ(moved.AdditionalRaw, "EQ,DCROVER,VO0.1000\r\n--note");
+}
+
 }  // namespace
 }  // namespace kelvano
