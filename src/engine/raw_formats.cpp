@@ -41,10 +41,11 @@ void WriteConvertedLines(TMeasData& data, TTextLines& rw5Lines) {
   WriteRW5Lines(data, rw5Lines);
 }
 
-// The text readers throw on the first bad value, so the previous report stays.
+// The text readers throw on the first bad value, so the previous report stays. They read
+// their file in blocks whatever the holding.
 template <class Reader>
 TRawConverter TextReader(Reader read) {
-  return [read](const std::string& path, TTextLines& rw5Lines) -> TDiagnostics {
+  return [read](const std::string& path, TRw5Holding, TTextLines& rw5Lines) -> TDiagnostics {
     TMeasData data;
     read(path, data);
     RefuseReadWithoutPoints(path, data);
@@ -56,9 +57,12 @@ TRawConverter TextReader(Reader read) {
 // The XML readers keep what they read before an error; the result says so.
 template <class Reader>
 TRawConverter XmlReader(Reader read) {
-  return [read](const std::string& path, TTextLines& rw5Lines) -> TDiagnostics {
+  return [read](const std::string& path, TRw5Holding holding,
+                TTextLines& rw5Lines) -> TDiagnostics {
     TMeasData data;
-    TImportResult result = read(path, data);
+    TImportResult result = read(path, data,
+                                holding == TRw5Holding::Mapped ? TXmlFileReading::Mapped
+                                                               : TXmlFileReading::Blocks);
     RefuseReadWithoutPoints(path, data, result.diagnostics);
     WriteConvertedLines(data, rw5Lines);
     TDiagnostics diagnostics = std::move(result.diagnostics);

@@ -84,7 +84,7 @@ TRawInput ReadRawInput(const std::string& path, const TRawFormatTable& formats,
   // Never read another format as RW5: that would report garbage without a word.
   const TRawConverter* convert = formats.FindReader(input.kind);
   if (!convert) throw TUnsupportedRawFormat(path, input.kind);
-  input.diagnostics = (*convert)(path, input.lines);
+  input.diagnostics = (*convert)(path, holding, input.lines);
   input.converted = true;
   return input;
 }

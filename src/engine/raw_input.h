@@ -18,17 +18,6 @@ struct TRawInput {
   std::string warning() const { return DiagnosticsText(diagnostics); }  // their texts
 };
 
-// How the lines of an RW5 file are held while its report is made.
-enum class TRw5Holding {
-  // Read into memory: the file may change or go while the lines are used (the desktop
-  // program, which keeps what it read while the user works).
-  Copied,
-  // Read from a mapping of the file when it is UTF-8 (or plain ASCII) throughout, else
-  // copied: only the part being read is in memory. The file must stay as it is while the
-  // lines live (a short-lived program: the command).
-  Mapped,
-};
-
 // Reads a raw file of any supported format. A missing or unreadable file, unreadable content
 // or a format without a reader throws TDiagnosticError (TUnsupportedRawFormat for the last)
 // whose diagnostic names the file (its `file` is `path`). Safe to call from several threads

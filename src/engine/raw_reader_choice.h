@@ -31,12 +31,24 @@ std::string RawReaderName(TRawReaderKind kind);
 // Dots in folder names do not count.
 std::string UpperExtension(std::string_view path);
 
-// Turns a raw file of another format into RW5 lines; throws TDiagnosticError on unreadable
+// How a raw file is held while its report is made.
+enum class TRw5Holding {
+  // Read into memory: the file may change or go while the lines are used (the desktop
+  // program, which keeps what it read while the user works).
+  Copied,
+  // Read from a mapping of the file: an RW5 file when it is UTF-8 (or plain ASCII)
+  // throughout, else copied, and a JobXML or LandXML file while it is converted; only the
+  // part being read is in memory. The file must stay as it is while it is read and the
+  // lines live (a short-lived program: the command).
+  Mapped,
+};
+
+// Turns a raw file of another format into RW5 lines, reading it as `holding` says; throws TDiagnosticError on unreadable
 // content. Returns what the user must hear although the file was read (none for a clean
 // read): the XML readers keep what they read before an error (an error with the key
 // diagnostic_key::kIncompleteRead), values no measurement can have are read as missing.
 using TRawConverter =
-    std::function<TDiagnostics(const std::string& path, TTextLines& rw5Lines)>;
+    std::function<TDiagnostics(const std::string& path, TRw5Holding holding, TTextLines& rw5Lines)>;
 
 // The source-format flags that an extension and first line give.
 struct TSourceFlags {

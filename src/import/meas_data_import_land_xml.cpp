@@ -406,9 +406,10 @@ class LandXmlReader : public TXmlRecordHandler {
 
 }  // namespace
 
-TImportResult ImportLandXml(const std::string& filePath, TMeasData& data) {
+TImportResult ImportLandXml(const std::string& filePath, TMeasData& data, TXmlFileReading reading) {
   LandXmlReader reader(filePath, data);
-  TImportResult result = RunXmlImport(filePath, data, reader, [&] { reader.Finish(); });
+  TImportResult result =
+      RunXmlImport(filePath, data, reader, [&] { reader.Finish(); }, reading);
   reader.TakeBackSetUpsIfUnfinished();
   return result;
 }

@@ -6,6 +6,7 @@
 
 #include "import/import_result.h"
 #include "import/meas_data.h"
+#include "import/xml_record_reader.h"
 
 namespace kelvano {
 
@@ -13,6 +14,7 @@ namespace kelvano {
 // The points end up in reverse file order. Never throws: the first failure ends the
 // import, the points read before it stay in `data`, and the result says the file was not
 // read completely (with the file name and the failure).
-TImportResult ImportLandXml(const std::string& filePath, TMeasData& data);
+TImportResult ImportLandXml(const std::string& filePath, TMeasData& data,
+                           TXmlFileReading reading = TXmlFileReading::Blocks);
 
 }  // namespace kelvano

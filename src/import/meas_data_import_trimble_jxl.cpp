@@ -246,9 +246,9 @@ class JobXmlReader : public TXmlRecordHandler {
 
 }  // namespace
 
-TImportResult ImportJobXml(const std::string& filePath, TMeasData& data) {
+TImportResult ImportJobXml(const std::string& filePath, TMeasData& data, TXmlFileReading reading) {
   JobXmlReader reader(data);
-  return RunXmlImport(filePath, data, reader, [&] { reader.Finish(); });
+  return RunXmlImport(filePath, data, reader, [&] { reader.Finish(); }, reading);
 }
 
 }  // namespace kelvano

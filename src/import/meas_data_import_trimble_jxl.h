@@ -5,6 +5,7 @@
 
 #include "import/import_result.h"
 #include "import/meas_data.h"
+#include "import/xml_record_reader.h"
 
 namespace kelvano {
 
@@ -13,6 +14,7 @@ namespace kelvano {
 // `data`, and the result says the file was not read completely (with the file name and
 // the failure). Selects the 1992 system as input and output system for the geocentric
 // conversions.
-TImportResult ImportJobXml(const std::string& filePath, TMeasData& data);
+TImportResult ImportJobXml(const std::string& filePath, TMeasData& data,
+                           TXmlFileReading reading = TXmlFileReading::Blocks);
 
 }  // namespace kelvano

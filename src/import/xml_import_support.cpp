@@ -101,10 +101,10 @@ TDiagnostic IncompleteRead(const std::string& path, const std::string& problem,
 }  // namespace
 
 TImportResult RunXmlImport(const std::string& path, TMeasData& data, TXmlRecordHandler& reader,
-                           const std::function<void()>& finish) {
+                           const std::function<void()>& finish, TXmlFileReading reading) {
   TImportResult result;
   try {
-    const TXmlReadOutcome file = ReadXmlRecords(path, reader);
+    const TXmlReadOutcome file = ReadXmlRecords(path, reader, reading);
     finish();
     if (!file.parseProblem.empty()) {
       TDiagnostic incomplete =

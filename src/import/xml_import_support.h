@@ -36,6 +36,6 @@ TDateTime ReadIsoTime(std::string_view text, std::string_view whatStart, std::st
 // and how many points were read before. A file cut by a parse error is read as far as it
 // goes, finished, and reported as incomplete as well.
 TImportResult RunXmlImport(const std::string& path, TMeasData& data, TXmlRecordHandler& reader,
-                           const std::function<void()>& finish);
+                           const std::function<void()>& finish, TXmlFileReading reading);
 
 }  // namespace kelvano

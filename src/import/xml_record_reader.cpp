@@ -72,8 +72,9 @@ std::size_t BlockBytes(std::uintmax_t fileSize) {
 // reading handed back as it goes, or where the file cannot be mapped, read into a buffer.
 class FileBlocks {
  public:
-  FileBlocks(const std::string& path, std::uintmax_t size) : blockBytes_(BlockBytes(size)) {
-    if (TMappedFile::Available()) {
+  FileBlocks(const std::string& path, std::uintmax_t size, TXmlFileReading reading)
+      : blockBytes_(BlockBytes(size)) {
+    if (reading == TXmlFileReading::Mapped && TMappedFile::Available()) {
       try {
         mapped_ = TMappedFile::Open(path);
         return;
@@ -855,7 +856,8 @@ class ParserInput {
 
 }  // namespace
 
-TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handler) {
+TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handler,
+                               TXmlFileReading reading) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (ec) throw TImportError(diagnostic_key::kFileNotRead, "the file cannot be read (" + ec.message() + ")");
@@ -864,7 +866,7 @@ TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handl
                        " MB; at most " + std::to_string(kMaxXmlFileBytes / (1024 * 1024)) +
                        " MB are read)");
   }
-  FileBlocks file(path, size);
+  FileBlocks file(path, size, reading);
   std::string head(file.Next().substr(0, 300));  // what the encoding is told from
 
   TXmlReadOutcome outcome;

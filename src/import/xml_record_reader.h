@@ -66,6 +66,13 @@ struct TXmlReadOutcome {
 // declaration. Throws TImportError when the file cannot be read, holds no element, or
 // breaks before its root element has opened; exceptions from the handler end the reading
 // and pass through.
-TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handler);
+//
+// `reading` says how the file is read: in blocks into memory (the default: the file may be
+// changed or cut by another program while it is read), or from a mapping of the file, which
+// costs less but ends the process when the file is cut while it is read (for a short-lived
+// program that reads a file nobody writes: the command).
+enum class TXmlFileReading { Blocks, Mapped };
+TXmlReadOutcome ReadXmlRecords(const std::string& path, TXmlRecordHandler& handler,
+                               TXmlFileReading reading = TXmlFileReading::Blocks);
 
 }  // namespace kelvano

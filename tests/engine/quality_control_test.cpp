@@ -284,7 +284,7 @@ TEST_F(QualityExclusion, TheRerunReadsNoFile) {
   const std::string path = Write("points.csv", "any");
   int reads = 0;
   TRawFormatTable formats = BuiltInRawFormats();
-  formats.SetReader(TRawReaderKind::LandstarCsv, [&](const std::string&, TTextLines& lines) {
+  formats.SetReader(TRawReaderKind::LandstarCsv, [&](const std::string&, TRw5Holding, TTextLines& lines) {
     ++reads;
     lines = {"JB,NMcsv", "GS,PN1,N 5800000,E 6500000,EL100"};
     return TDiagnostics();

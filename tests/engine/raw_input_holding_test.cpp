@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/raw_input.h"
+#include "import/import_test_support.h"
 #include "support/temp_folder.h"
 
 namespace kelvano {
@@ -73,6 +74,43 @@ TEST(RawInputHolding, MappedFilesFailAsCopiedOnesDo) {
     EXPECT_NE(copiedMessage.find(path), std::string::npos) << copiedMessage;
     EXPECT_EQ(mappedMessage, copiedMessage);
   }
+}
+
+// A JobXML job of about `bytes` bytes, so that its records cross the reader's blocks.
+std::string LargeJobXml(std::size_t bytes) {
+  std::string text = "<?xml version=\"1.0\"?>\n<JOBFile jobName=\"big\"><FieldBook>\n";
+  for (int i = 0; text.size() < bytes; ++i)
+    text += "<PointRecord ID=\"" + std::to_string(i) + "\"><Name>" + std::to_string(i) +
+            "</Name><SurveyMethod>KeyedIn</SurveyMethod><Grid><North>" +
+            std::to_string(5000 + i) + ".125</North><East>7500.5</East><Elevation>101.25" +
+            "</Elevation></Grid></PointRecord>\n";
+  return text + "</FieldBook></JOBFile>\n";
+}
+
+// JobXML and LandXML are converted from a mapping for the command and from blocks read into
+// memory for the desktop program (whose file may be cut while it is read): the same lines
+// and the same diagnostics either way, a file that breaks off included.
+TEST(RawInputHolding, XmlFilesReadFromAMappingOrInBlocksGiveTheSameLines) {
+  const test::TempFolder folder;
+  const std::string large = LargeJobXml(3 << 20);
+  const std::vector<std::string> paths = {
+      test::ImportFixture("job_rtk.jxl"),
+      test::ImportFixture("survey_gnss.xml"),
+      folder.Write("large.jxl", large),
+      folder.Write("cut.jxl", large.substr(0, (2 << 20) + 777)),
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const TRawInput copied = ReadRawInput(path);
+    const TRawInput mapped = ReadRawInput(path, BuiltInRawFormats(), TRw5Holding::Mapped);
+    ASSERT_GE(copied.lines.size(), 2u);
+    EXPECT_TRUE(copied.converted);
+    EXPECT_TRUE(mapped.lines == copied.lines);
+    EXPECT_EQ(mapped.kind, copied.kind);
+    EXPECT_EQ(mapped.warning(), copied.warning());
+  }
+  EXPECT_NE(ReadRawInput(paths.back()).warning().find("could not be read completely"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(RawIntake, AFailedReadLeavesNothingBehindForTheNextReport) {
 TEST_F(RawIntake, RegisteredConvertersFeedTheInputAndMarkItConverted) {
   std::string seenPath;
   TRawFormatTable formats = BuiltInRawFormats();
-  formats.SetReader(TRawReaderKind::LandstarCsv, [&](const std::string& path, TTextLines& lines) {
+  formats.SetReader(TRawReaderKind::LandstarCsv, [&](const std::string& path, TRw5Holding, TTextLines& lines) {
     seenPath = path;
     lines = {"JB,NMconverted", "GS,PN1,N 1"};
     return TDiagnostics();
@@ -188,7 +188,7 @@ TEST_F(RawIntake, RegisteredConvertersFeedTheInputAndMarkItConverted) {
 
 TEST_F(RawIntake, AConverterErrorLeavesThePreviousInput) {
   TRawFormatTable formats = BuiltInRawFormats();
-  formats.SetReader(TRawReaderKind::EgstarDat, [](const std::string& path, TTextLines& lines) {
+  formats.SetReader(TRawReaderKind::EgstarDat, [](const std::string& path, TRw5Holding, TTextLines& lines) {
     lines = {"half"};
     throw std::runtime_error(path + ": bad date in line 3");
     return TDiagnostics();
@@ -202,7 +202,7 @@ TEST_F(RawIntake, AConverterErrorLeavesThePreviousInput) {
 
 TEST_F(RawIntake, APartlyReadJobIsReportedWithAWarning) {
   TRawFormatTable formats = BuiltInRawFormats();
-  formats.SetReader(TRawReaderKind::TrimbleJxl, [](const std::string& path, TTextLines& lines) {
+  formats.SetReader(TRawReaderKind::TrimbleJxl, [](const std::string& path, TRw5Holding, TTextLines& lines) {
     lines = {"JB,NMJ1"};
     return TDiagnostics{
         FileErrorDiagnostic(path, 0, diagnostic_key::kIncompleteRead, "read only up to point 7")};

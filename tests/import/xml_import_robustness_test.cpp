@@ -10,7 +10,7 @@
 namespace kelvano {
 namespace {
 
-using Importer = TImportResult (*)(const std::string&, TMeasData&);
+using Importer = TImportResult (*)(const std::string&, TMeasData&, TXmlFileReading);
 
 struct Reader {
   const char* fixture;
@@ -26,13 +26,18 @@ TEST(XmlImportRobustness, EveryCutIsReportedAsIncomplete) {
     const std::size_t end = whole.rfind('>') + 1;  // what follows is only the final line break
     for (std::size_t cut = 0; cut < end; cut += 13) {
       const std::string path = dir.Write("cut", whole.substr(0, cut));
-      TMeasData d;
-      const TImportResult r = reader.import(path, d);
-      EXPECT_FALSE(r.complete()) << reader.fixture << " cut at " << cut;
-      EXPECT_FALSE(r.message().empty());
-      TTextLines lines;
-      WriteRW5Lines(d, lines);  // whatever was kept can be written
-      EXPECT_GE(lines.size(), 3u);
+      std::string messages[2];
+      for (const TXmlFileReading reading : {TXmlFileReading::Blocks, TXmlFileReading::Mapped}) {
+        TMeasData d;
+        const TImportResult r = reader.import(path, d, reading);
+        EXPECT_FALSE(r.complete()) << reader.fixture << " cut at " << cut;
+        EXPECT_FALSE(r.message().empty());
+        messages[reading == TXmlFileReading::Mapped] = r.message();
+        TTextLines lines;
+        WriteRW5Lines(d, lines);  // whatever was kept can be written
+        EXPECT_GE(lines.size(), 3u);
+      }
+      EXPECT_EQ(messages[0], messages[1]) << reader.fixture << " cut at " << cut;
     }
   }
 }
@@ -49,7 +54,10 @@ TEST(XmlImportRobustness, FlippedBytesNeverCrash) {
         damaged[(state >> 8) % damaged.size()] = static_cast<char>(state >> 24);
       }
       TMeasData d;
-      const TImportResult r = reader.import(dir.Write("flip", damaged), d);
+      // Every other round from a mapping of the file, as the command reads it.
+      const TImportResult r = reader.import(
+          dir.Write("flip", damaged), d,
+          round % 2 == 0 ? TXmlFileReading::Blocks : TXmlFileReading::Mapped);
       if (!r.complete()) {
         EXPECT_NE(r.message().find("could not be read completely"), std::string::npos);
       }
