@@ -393,15 +393,7 @@ class LandXmlReader : public TXmlRecordHandler {
   TDateTime jobTime_ = 0;
   TMeasPointNameIndex firstByName_;
 
-  // "<kind>"<name>": ", the start of a message about a record, in a buffer used again for
-  // each record.
-  const std::string& What(std::string_view kind, std::string_view name) {
-    what_.assign(kind);
-    what_ += name;
-    what_ += "\": ";
-    return what_;
-  }
-  std::string what_;
+  TRecordMessageStart What;
 };
 
 }  // namespace

@@ -233,15 +233,7 @@ class JobXmlReader : public TXmlRecordHandler {
   TCartesian lastBase_;
   TDateTime jobTime_ = 0;
 
-  // "<kind>"<name>": ", the start of a message about a record, in a buffer used again for
-  // each record.
-  const std::string& What(std::string_view kind, std::string_view name) {
-    what_.assign(kind);
-    what_ += name;
-    what_ += "\": ";
-    return what_;
-  }
-  std::string what_;
+  TRecordMessageStart What;
 };
 
 }  // namespace

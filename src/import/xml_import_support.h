@@ -30,6 +30,20 @@ double ReadNumber(std::string_view text, std::string_view whatStart, std::string
 TDateTime ReadIsoTime(std::string_view text, std::string_view what);
 TDateTime ReadIsoTime(std::string_view text, std::string_view whatStart, std::string_view whatEnd);
 
+// "<kind>"<name>": ", the start of a message about a record, built in a buffer used again
+// for each record (the kind holds its opening quote: `What("point \"", name)`).
+class TRecordMessageStart {
+ public:
+  const std::string& operator()(std::string_view kind, std::string_view name) {
+    text_.assign(kind);
+    text_ += name;
+    text_ += "\": ";
+    return text_;
+  }
+
+ private:
+  std::string text_;
+};
 
 // Runs one XML import: the file is read into `reader`, then `finish` does what needs all
 // records. Any exception ends it (without `finish`); the result names the file, what failed

@@ -97,7 +97,7 @@ TEST(TImportTextReader, AFileChangedAfterItsCheckIsAnError) {
   const std::string path = folder.Write("changed.txt", "P1,1\nP2,2\n");
   TImportTextReader reader(path, true);
   // Written again in place while the reader holds it open: no longer UTF-8.
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << "P1,1\n\xB3\xF3d\n";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "P1,1\n\xB3\xF3" "d\n";
   std::string_view line;
   ASSERT_TRUE(reader.Next(line));
   EXPECT_EQ(line, "P1,1");

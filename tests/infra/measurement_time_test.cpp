@@ -77,9 +77,10 @@ TEST(TimeZone, OffsetOfTheMomentItselfNotOfToday) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UtcOffsetMinutesAt(c.utc), c.minutes) << FormatShortDateTime(c.utc);
-    if (c.localTimeOnce)
+    if (c.localTimeOnce) {
       EXPECT_EQ(UtcOffsetMinutesAtLocal(c.utc + c.minutes / 1440.0), c.minutes)
           << FormatShortDateTime(c.utc);
+    }
   }
   // The measurement of the issue: 16:14:40 UTC on 27 July 2023 is 18:14:40 in Warsaw.
   EXPECT_EQ(FormatShortDateTime(UtcToLocal(GpsWeekSecondsToUtc(2272, 404098))),
